@@ -1,0 +1,60 @@
+#pragma once
+// Pointer input. A pointer-down at a screen point goes to the topmost UI element under it (a
+// raycaster registered by the UI toolkit), else to the topmost world hit area (BoxCollider2D)
+// under it through the main camera. The handlers of the hit object receive the event; a click
+// is a down and an up on the same object.
+#include <functional>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+struct PointerEventData {
+    Vec2 position;        // screen pixels, bottom-left origin
+    Vec3 worldPosition;   // through the main camera
+    GameObject* target = nullptr;
+};
+
+class IPointerDownHandler {
+public:
+    virtual ~IPointerDownHandler() = default;
+    virtual void OnPointerDown(const PointerEventData& e) = 0;
+};
+class IPointerUpHandler {
+public:
+    virtual ~IPointerUpHandler() = default;
+    virtual void OnPointerUp(const PointerEventData& e) = 0;
+};
+class IPointerClickHandler {
+public:
+    virtual ~IPointerClickHandler() = default;
+    virtual void OnPointerClick(const PointerEventData& e) = 0;
+};
+
+/// A rectangular world hit area centred on its object (offset and size in local units).
+class BoxCollider2D : public Component {
+public:
+    Vec2 size{1, 1};
+    Vec2 offset{0, 0};
+    /// Higher wins where hit areas overlap.
+    int priority = 0;
+    bool OverlapPoint(Vec2 world) const;
+};
+
+class Input {
+public:
+    /// Finds the UI object under a screen point, or null; the UI toolkit installs one.
+    using Raycaster = std::function<GameObject*(Vec2 screen)>;
+    static void SetUIRaycaster(Raycaster raycaster);
+    static GameObject* RaycastWorld(Vec2 screen);
+    static GameObject* Raycast(Vec2 screen);
+
+    /// Delivers at once (tests); the main loop queues through Runtime::Post.
+    static void PointerDown(Vec2 screen);
+    static void PointerUp(Vec2 screen);
+    static bool multiTouchEnabled;
+};
+
+}  // namespace engine

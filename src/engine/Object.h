@@ -1,0 +1,72 @@
+#pragma once
+// Base of everything the engine can hand out a weak reference to: game objects, components,
+// tweens. Each object carries a shared life token; a Ref<T> holds the token and reads as null
+// once the object is gone, so "if it still exists" checks are always honest.
+#include <cassert>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace engine {
+
+struct LifeToken {
+    bool alive = true;
+};
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    /// Unique for the whole run, never reused.
+    std::uint64_t GetInstanceID() const { return id_; }
+    const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
+
+private:
+    std::shared_ptr<LifeToken> life_;
+    std::uint64_t id_;
+};
+
+/// Weak reference to an engine object. Never dangles: get() is null after destruction.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) : ptr_(p), life_(p ? static_cast<const Object*>(p)->lifeToken() : nullptr) {}
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Ref(const Ref<U>& o) : ptr_(o.raw()), life_(o.token()) {}
+
+    T* get() const { return life_ && life_->alive ? ptr_ : nullptr; }
+    T* operator->() const {
+        T* p = get();
+        assert(p && "Ref used after its object was destroyed");
+        return p;
+    }
+    T& operator*() const { return *operator->(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool alive() const { return get() != nullptr; }
+    void reset() { ptr_ = nullptr; life_.reset(); }
+
+    /// Identity comparisons work on dead references too (they compare what was pointed at).
+    bool operator==(const Ref& o) const { return ptr_ == o.ptr_ && (ptr_ == nullptr || life_ == o.life_); }
+    bool operator==(const T* p) const { return get() == p; }
+
+    /// The address that was referenced; for identity only, never dereference.
+    T* raw() const { return ptr_; }
+    const std::shared_ptr<LifeToken>& token() const { return life_; }
+
+private:
+    T* ptr_ = nullptr;
+    std::shared_ptr<LifeToken> life_;
+};
+
+}  // namespace engine
+
+template <class T>
+struct std::hash<engine::Ref<T>> {
+    std::size_t operator()(const engine::Ref<T>& r) const noexcept { return std::hash<const void*>()(r.raw()); }
+};

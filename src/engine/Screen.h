@@ -1,0 +1,25 @@
+#pragma once
+// The screen in pixels (origin bottom-left, y up) and its safe area.
+
+namespace engine {
+
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    bool Contains(float px, float py) const { return px >= x && px <= x + width && py >= y && py <= y + height; }
+    bool operator==(const Rect&) const = default;
+};
+
+struct Screen {
+    static int width();
+    static int height();
+    static float dpi();
+    static void SetSize(int width, int height, float dpi = 96);
+    /// The part of the screen free of notches and rounded corners; the whole screen on desktop.
+    static Rect safeArea();
+    static void SetSafeArea(Rect area);
+    /// Whether the screen may dim while the game runs.
+    static bool sleepAllowed();
+    static void SetSleepAllowed(bool allowed);
+};
+
+}  // namespace engine

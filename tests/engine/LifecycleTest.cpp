@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Template.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> g_hooks;
+
+class Recorder : public Component {
+public:
+    std::string tag = "r";
+    void Awake() override { g_hooks.push_back(tag + ":Awake"); }
+    void OnEnable() override { g_hooks.push_back(tag + ":OnEnable"); }
+    void Start() override { g_hooks.push_back(tag + ":Start"); }
+    void Update() override { g_hooks.push_back(tag + ":Update"); }
+    void OnDisable() override { g_hooks.push_back(tag + ":OnDisable"); }
+    void OnDestroy() override { g_hooks.push_back(tag + ":OnDestroy"); }
+};
+
+class LifecycleTest : public roost_test::EngineFixture {
+protected:
+    LifecycleTest() { g_hooks.clear(); }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, HookOrderIsTheContract) {
+    GameObject* go = GameObject::Create("A");
+    go->AddComponent<Recorder>();
+    EXPECT_EQ(g_hooks, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+    Frames(2);
+    EXPECT_EQ(g_hooks, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start", "r:Update", "r:Update"}));
+    g_hooks.clear();
+    Destroy(go);
+    EXPECT_TRUE(g_hooks.empty()) << "destruction waits for the end of the frame";
+    Frames(1);
+    EXPECT_EQ(g_hooks, (std::vector<std::string>{"r:Update", "r:OnDisable", "r:OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, TemplateRunsEveryAwakeAfterTheWholeTreeExists) {
+    Template t("Tree", [](GameObject& root) {
+        auto* a = root.AddComponent<Recorder>();
+        a->tag = "root";
+        g_hooks.push_back("built-root");
+        GameObject* child = GameObject::Create("Child", &root.transform());
+        child->AddComponent<Recorder>()->tag = "child";
+        g_hooks.push_back("built-child");
+    });
+    t.Instantiate();
+    EXPECT_EQ(g_hooks, (std::vector<std::string>{"built-root", "built-child", "root:Awake", "root:OnEnable",
+                                                 "child:Awake", "child:OnEnable"}));
+}
+
+TEST_F(LifecycleTest, SceneRunsAllAwakesBeforeAnyStart) {
+    SceneManager::Register("Two", [](Scene&) {
+        GameObject::Create("A")->AddComponent<Recorder>()->tag = "a";
+        GameObject::Create("B")->AddComponent<Recorder>()->tag = "b";
+    });
+    ASSERT_TRUE(SceneManager::LoadScene("Two"));
+    EXPECT_EQ(g_hooks, (std::vector<std::string>{"a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable", "a:Start", "b:Start"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectsWakeWhenActivated) {
+    GameObject* parent = GameObject::Create("P");
+    parent->SetActive(false);
+    GameObject* child = GameObject::Create("C", &parent->transform());
+    child->AddComponent<Recorder>();
+    EXPECT_TRUE(g_hooks.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(g_hooks, (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+    parent->SetActive(false);
+    EXPECT_EQ(g_hooks.back(), "r:OnDisable");
+    Frames(1);
+    EXPECT_EQ(g_hooks.back(), "r:OnDisable") << "no Start or Update while inactive";
+}
+
+TEST_F(LifecycleTest, RefReadsNullAfterDestruction) {
+    GameObject* go = GameObject::Create("A");
+    auto* rec = go->AddComponent<Recorder>();
+    Ref<GameObject> objRef(go);
+    Ref<Recorder> compRef(rec);
+    Destroy(go);
+    EXPECT_TRUE(objRef) << "still alive until the frame ends";
+    Frames(1);
+    EXPECT_FALSE(objRef);
+    EXPECT_FALSE(compRef);
+    EXPECT_TRUE(compRef == nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyingAParentTwiceOrWithItsChildIsHarmless) {
+    GameObject* parent = GameObject::Create("P");
+    GameObject* child = GameObject::Create("C", &parent->transform());
+    child->AddComponent<Recorder>();
+    Destroy(child);
+    Destroy(parent);
+    Destroy(parent);
+    Frames(1);
+    EXPECT_EQ(std::count(g_hooks.begin(), g_hooks.end(), "r:OnDestroy"), 1);
+}
+
+TEST_F(LifecycleTest, DontDestroyOnLoadSurvivesSceneChange) {
+    SceneManager::Register("Empty", [](Scene&) {});
+    GameObject* keep = GameObject::Create("Keep");
+    keep->AddComponent<Recorder>();
+    SceneManager::DontDestroyOnLoad(keep);
+    GameObject* lose = GameObject::Create("Lose");
+    Ref<GameObject> keepRef(keep), loseRef(lose);
+    SceneManager::LoadScene("Empty");
+    EXPECT_TRUE(keepRef);
+    EXPECT_FALSE(loseRef);
+}
+
+TEST_F(LifecycleTest, AsyncLoadHoldsAtNinetyPercentUntilAllowed) {
+    SceneManager::Register("Later", [](Scene&) { GameObject::Create("Built"); });
+    auto op = SceneManager::LoadSceneAsync("Later");
+    op->allowSceneActivation = false;
+    Frames(10);
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(FindGameObject("Built"), nullptr);
+    op->allowSceneActivation = true;
+    Frames(1);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_NE(FindGameObject("Built"), nullptr);
+}
+
+TEST_F(LifecycleTest, TransformWorldAndLocalAgreeUnderMirroredParents) {
+    GameObject* parent = GameObject::Create("P");
+    parent->transform().SetLocalPosition({2, 1, 0});
+    parent->transform().SetLocalScale({-1, 1, 1});
+    GameObject* child = GameObject::Create("C");
+    child->transform().SetPosition({3, 3, 0});
+    child->transform().SetParent(&parent->transform(), true);
+    EXPECT_TRUE(NearlyEqual(child->transform().position(), {3, 3, 0}));
+    EXPECT_TRUE(NearlyEqual(child->transform().localPosition(), {-1, 2, 0}));
+    EXPECT_FLOAT_EQ(child->transform().localScale().x, -1) << "world scale kept: mirrored parent cancels";
+    child->transform().SetParent(nullptr, false);
+    EXPECT_TRUE(NearlyEqual(child->transform().position(), {-1, 2, 0}));
+}
+
+TEST_F(LifecycleTest, SiblingOrderCanBeRearranged) {
+    GameObject* p = GameObject::Create("P");
+    for (const char* n : {"a", "b", "c"}) GameObject::Create(n, &p->transform());
+    p->transform().GetChild(2)->SetAsFirstSibling();
+    EXPECT_EQ(p->transform().GetChild(0)->gameObject().name(), "c");
+    EXPECT_EQ(p->transform().GetChild(1)->gameObject().name(), "a");
+    EXPECT_EQ(p->transform().Find("b")->GetSiblingIndex(), 2);
+}

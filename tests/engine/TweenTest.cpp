@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "engine/GameObject.h"
+#include "engine/Pool.h"
+#include "engine/Tween.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+class TweenTest : public roost_test::EngineFixture {};
+}  // namespace
+
+TEST_F(TweenTest, MoveReachesItsTargetAfterItsDurationAndCompletesOnce) {
+    GameObject* go = GameObject::Create("A");
+    int completed = 0;
+    Tweens::Move(go->transform(), {6, 0, 0}, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++completed; });
+    Frames(30);
+    EXPECT_NEAR(go->transform().position().x, 3.0f, 1e-3);
+    Frames(29);
+    EXPECT_EQ(completed, 0);
+    Frames(1);
+    EXPECT_EQ(completed, 1);
+    EXPECT_FLOAT_EQ(go->transform().position().x, 6.0f);
+    Frames(5);
+    EXPECT_EQ(completed, 1);
+}
+
+TEST_F(TweenTest, KillWithoutCompletingLeavesTheValueAndSkipsCallbacks) {
+    GameObject* go = GameObject::Create("A");
+    bool completed = false;
+    Tweens::Move(go->transform(), {6, 0, 0}, 1.0f).SetEase(Ease::Linear).OnComplete([&] { completed = true; });
+    Frames(30);
+    EXPECT_EQ(Tweens::Kill(go->transform()), 1);
+    Frames(60);
+    EXPECT_FALSE(completed);
+    EXPECT_NEAR(go->transform().position().x, 3.0f, 1e-3);
+}
+
+TEST_F(TweenTest, DelayedCallRunsOnRealTimeByDefault) {
+    int calls = 0, gameCalls = 0;
+    Tweens::DelayedCall(0.5f, [&] { ++calls; });
+    Tweens::DelayedCall(0.5f, [&] { ++gameCalls; }, false);
+    runtime->timeScale = 0;
+    Advance(0.6);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(gameCalls, 0);
+}
+
+TEST_F(TweenTest, ATweenDiesSilentlyWithItsTarget) {
+    GameObject* go = GameObject::Create("A");
+    bool completed = false;
+    Tweens::Move(go->transform(), {1, 0, 0}, 0.5f).OnComplete([&] { completed = true; });
+    Destroy(go);
+    Advance(1);
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(Tweens::Manager().activeCount(), 0);
+}
+
+TEST_F(TweenTest, YoyoLoopsComeBack) {
+    float v = 0;
+    Tweens::To<float>([&] { return v; }, [&](float x) { v = x; }, 1.0f, 0.5f)
+        .SetEase(Ease::Linear)
+        .SetLoops(2, LoopType::Yoyo);
+    Advance(0.5);
+    EXPECT_NEAR(v, 1.0f, 0.04f);
+    Advance(0.25);
+    EXPECT_NEAR(v, 0.5f, 0.04f);
+    Advance(0.3);
+    EXPECT_FLOAT_EQ(v, 0.0f);
+}
+
+TEST_F(TweenTest, IntegerTweenRoundsAndEndsExactly) {
+    int shown = 10;
+    Tweens::To<int>([&] { return shown; }, [&](int x) { shown = x; }, 35, 0.4f).SetEase(Ease::Linear);
+    Advance(0.2);
+    EXPECT_NEAR(shown, 22, 1);
+    Advance(0.3);
+    EXPECT_EQ(shown, 35);
+}
+
+TEST_F(TweenTest, SequenceRunsItsPartsInOrder) {
+    GameObject* go = GameObject::Create("A");
+    std::vector<int> order;
+    auto& seq = Tweens::NewSequence();
+    seq.Append(Tweens::LocalMoveX(go->transform(), 1, 0.2f).OnComplete([&] { order.push_back(1); }))
+        .AppendInterval(0.1f)
+        .AppendCallback([&] { order.push_back(2); })
+        .Append(Tweens::Scale(go->transform(), 2.0f, 0.2f))
+        .OnComplete([&] { order.push_back(3); });
+    Advance(0.25);
+    EXPECT_EQ(order, (std::vector<int>{1}));
+    Advance(0.1);
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    Advance(0.3);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    EXPECT_FLOAT_EQ(go->transform().localScale().x, 2.0f);
+}
+
+TEST_F(TweenTest, PunchReturnsToTheStartValue) {
+    GameObject* go = GameObject::Create("A");
+    float peak = 0;
+    Tweens::PunchScale(go->transform(), {0.3f, 0.3f, 0}, 0.5f).OnUpdate([&] {
+        peak = std::max(peak, go->transform().localScale().x);
+    });
+    Advance(0.6);
+    EXPECT_GT(peak, 1.2f);
+    EXPECT_FLOAT_EQ(go->transform().localScale().x, 1.0f);
+}
+
+TEST_F(TweenTest, EasesStartAtZeroAndEndAtOne) {
+    for (Ease e : {Ease::Linear, Ease::InOutSine, Ease::OutBounce, Ease::InBack, Ease::OutQuad, Ease::Unset}) {
+        EXPECT_NEAR(Evaluate(e, 0), 0, 1e-5) << static_cast<int>(e);
+        EXPECT_NEAR(Evaluate(e, 1), 1, 1e-5) << static_cast<int>(e);
+    }
+    EXPECT_LT(Evaluate(Ease::InBack, 0.2f), 0) << "in back dips below the start";
+    EXPECT_NEAR(Evaluate(Ease::InFlash, 1), 0, 1e-5) << "a flash comes back";
+    EXPECT_GT(Evaluate(Ease::InFlash, 0.6f), 0.5f);
+}
+
+namespace {
+struct PoolProbe : Component {
+    int spawned = 0, despawned = 0, awakes = 0;
+    void Awake() override { ++awakes; }
+    void OnSpawned() override { ++spawned; }
+    void OnDespawned() override { ++despawned; }
+};
+}  // namespace
+
+TEST_F(TweenTest, PoolRoundTripReusesTheObjectAndRunsItsHooks) {
+    Template t("Probe", [](GameObject& root) {
+        root.AddComponent<PoolProbe>();
+        root.transform().SetLocalScale({0.5f, 0.5f, 1});
+    });
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* a = Pool::Spawn(t, &parent->transform());
+    auto* probe = a->GetComponent<PoolProbe>();
+    EXPECT_EQ(probe->awakes, 1);
+    EXPECT_EQ(probe->spawned, 1);
+    a->transform().SetLocalScale({-0.5f, 0.5f, 1});
+    Pool::Despawn(a);
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_EQ(probe->despawned, 1);
+    GameObject* b = Pool::Spawn(t, &parent->transform());
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(probe->awakes, 1);
+    EXPECT_EQ(probe->spawned, 2);
+    EXPECT_FLOAT_EQ(b->transform().localScale().x, 0.5f) << "the template's scale comes back";
+    EXPECT_EQ(b->transform().parent(), &parent->transform());
+}

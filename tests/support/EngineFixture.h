@@ -1,0 +1,34 @@
+#pragma once
+// A fresh engine runtime per test, a scene to build in, the capture log and the headless
+// audio recorder, with helpers to step the deterministic clock.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/AudioSource.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+
+namespace roost_test {
+
+class EngineFixture : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    EngineFixture();
+    ~EngineFixture() override;
+
+    /// Steps frames of 1/60 s until `seconds` have passed.
+    void Advance(double seconds) { runtime->Advance(seconds, kFrame); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) runtime->Step(kFrame);
+    }
+    engine::HeadlessAudio& audio() { return *engine::Audio::headless(); }
+
+    std::unique_ptr<engine::Runtime> runtime;
+    engine::Scene* scene = nullptr;
+    engine::ScopedLogCapture log;
+};
+
+}  // namespace roost_test
