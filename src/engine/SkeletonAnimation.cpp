@@ -78,6 +78,8 @@ void SkeletonAnimation::SetSlotsToSetupPose() { ++setupPoseCount_; }
 
 void SkeletonAnimation::Apply() { ++applyCount_; }
 
+void SkeletonAnimation::CollectDrawParts(std::vector<SkeletonDrawPart>& /*out*/) const {}
+
 void SkeletonAnimation::Update() {
     if (!track_) return;
     track_->time += Time::deltaTime() * timeScale;

@@ -10,6 +10,8 @@
 
 #include "engine/Component.h"
 #include "engine/Json.h"
+#include "engine/Math.h"
+#include "engine/Sprite.h"
 
 namespace engine {
 
@@ -29,6 +31,14 @@ struct SkeletonData {
     /// Reads a skeleton asset; nothing (logged) when it cannot be read.
     static std::shared_ptr<SkeletonData> Load(const std::string& resourcePath);
     static std::shared_ptr<SkeletonData> FromJson(const Json& doc, const std::string& name);
+};
+
+/// One posed attachment: a sprite drawn as a quad of its world size centred on its pivot, mapped
+/// by `local` into the skeleton object's local space.
+struct SkeletonDrawPart {
+    std::shared_ptr<Sprite> sprite;
+    Affine2 local;
+    Color color = Color::White();
 };
 
 class SkeletonAnimation : public Component {
@@ -56,6 +66,9 @@ public:
     /// How often the pose was reset and applied (the runtime redraws from these).
     int setupPoseCount() const { return setupPoseCount_; }
     int applyCount() const { return applyCount_; }
+
+    /// The attachments of the current pose, in draw order (the renderer draws these).
+    void CollectDrawParts(std::vector<SkeletonDrawPart>& out) const;
 
     void Update() override;
 

@@ -1,0 +1,10 @@
+# Libraries the engine's backends wrap. They are linked privately: game code never includes them.
+find_package(SQLite3 REQUIRED)
+find_package(CURL REQUIRED)
+find_package(SDL2 REQUIRED)
+find_package(SDL2_image REQUIRED)
+find_package(SDL2_ttf REQUIRED)
+find_package(SDL2_mixer REQUIRED)
+target_link_libraries(roost_engine PRIVATE
+  SQLite::SQLite3 CURL::libcurl
+  SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer)
