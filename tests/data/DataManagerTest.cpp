@@ -156,6 +156,8 @@ struct Unreadable {
     bool partlyRead;  // the members that could be read survive
 };
 
+void PrintTo(const Unreadable& u, std::ostream* os) { *os << u.key << " <- " << ::testing::PrintToString(std::string(u.text)); }
+
 class UnreadableRecordTest : public DataFixture, public ::testing::WithParamInterface<Unreadable> {};
 
 TEST_P(UnreadableRecordTest, IsLoggedKeptAndReplacedByWhatCanBeRead) {
