@@ -30,7 +30,8 @@ long LocalOffsetAt(DateTime::Micros local) {
 
 // Local offset in seconds at the given UTC instant.
 long LocalOffsetAtUtc(sys_seconds utc) {
-    const std::time_t t = system_clock::to_time_t(utc);
+    // Straight from seconds: the system clock's nanoseconds only span 1678..2262.
+    const auto t = static_cast<std::time_t>(utc.time_since_epoch().count());
     std::tm localTm{};
     if (!localtime_r(&t, &localTm)) return 0;
     return localTm.tm_gmtoff;
@@ -145,5 +146,8 @@ std::optional<DateTime> DateTime::Parse(std::string_view text) {
     if (!r.AtEnd()) return std::nullopt;
     const auto utc = sys_time<microseconds>(wall.time_since_epoch() - seconds(offset));
     const long localOffset = LocalOffsetAtUtc(floor<seconds>(utc));
-    return DateTime(Micros(utc.time_since_epoch() + seconds(localOffset)));
+    const DateTime local(Micros(utc.time_since_epoch() + seconds(localOffset)));
+    // Only what the text form can hold again (four-digit years).
+    if (local.Year() < 1 || local.Year() > 9999) return std::nullopt;
+    return local;
 }
