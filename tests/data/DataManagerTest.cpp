@@ -257,7 +257,8 @@ TEST_F(DateTimeTest, FarYearsReadBackOrAreRefused) {
     EXPECT_EQ(DateTime::Parse(far->ToIso8601()), far);
     // Instants whose local time would need a five-digit or zero year.
     EXPECT_FALSE(DateTime::Parse("9999-12-31T23:59:59-12:00"));
-    EXPECT_FALSE(DateTime::Parse("0001-01-01T00:00:00+01:00"));
+    EXPECT_FALSE(DateTime::Parse("0001-01-01T00:00:00+05:00"));
+    EXPECT_EQ(DateTime::Parse("0001-01-01T00:00:00+01:00"), DateTime::MinValue());
 }
 
 TEST_F(DateTimeTest, TodayIsLocalMidnight) {
