@@ -112,7 +112,7 @@ std::string DateTime::ToIso8601() const {
 
 std::optional<DateTime> DateTime::Parse(std::string_view text) {
     Reader r{text};
-    int y, mo, d, h, mi, s;
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
     if (!r.Digits(4, y) || !r.Char('-') || !r.Digits(2, mo) || !r.Char('-') || !r.Digits(2, d)) return std::nullopt;
     if (!r.Char('T') || !r.Digits(2, h) || !r.Char(':') || !r.Digits(2, mi) || !r.Char(':') || !r.Digits(2, s))
         return std::nullopt;
@@ -139,7 +139,7 @@ std::optional<DateTime> DateTime::Parse(std::string_view text) {
     } else {
         const bool negative = r.Char('-');
         if (!negative && !r.Char('+')) return std::nullopt;
-        int oh, om;
+        int oh = 0, om = 0;
         if (!r.Digits(2, oh) || !r.Char(':') || !r.Digits(2, om) || oh > 23 || om > 59) return std::nullopt;
         offset = (oh * 3600L + om * 60L) * (negative ? -1 : 1);
     }
