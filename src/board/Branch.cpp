@@ -104,7 +104,8 @@ bool Branch::Add(Bird* bird, bool randomness) {
     engine::Ref<Branch> self(this);
     engine::Ref<Bird> moved(bird);
     engine::Tweens::LocalMove(bird->transform(), engine::Vec3::Zero(), time).OnComplete([self, moved, index] {
-        if (self && moved) self->Land(*moved, index);
+        // A branch that went back to the pool meanwhile no longer holds the bird: no landing there.
+        if (self && moved && self->Contains(moved.get())) self->Land(*moved, index);
     });
     return true;
 }
