@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Tween.h"
+#include "sdk/firebase/SettingsStore.h"
 
 namespace firebase::remote_config {
 
@@ -144,8 +145,8 @@ FirebaseRemoteConfig& FirebaseRemoteConfig::DefaultInstance() {
 }
 
 RemoteConfigSettings& FirebaseRemoteConfig::settings() {
-    static RemoteConfigSettings s;
-    return s;
+    detail::EnsureSettingsLoaded();
+    return detail::RawRemoteConfigSettings();
 }
 
 void FirebaseRemoteConfig::Reset() {
