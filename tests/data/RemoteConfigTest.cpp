@@ -72,6 +72,21 @@ TEST(RemoteValueParse, TypedValuesThrowOnTextThatDoesNotParse) {
     }
 }
 
+TEST(RemoteValueParse, FetchedValuesAreKeptAsTexts) {
+    std::string error;
+    const auto values = rc::ParseRemoteValues(
+        R"({"a": "text", "b": 12, "c": true, "d": null, "e": {"0": 60}, "f": [1, 2], "g": -1.5})", error);
+    ASSERT_TRUE(values);
+    const std::map<std::string, std::string> expected = {{"a", "text"}, {"b", "12"},       {"c", "true"}, {"d", ""},
+                                                         {"e", R"({"0":60})"}, {"f", "[1,2]"}, {"g", "-1.5"}};
+    EXPECT_EQ(*values, expected);
+    for (const char* bad : {"", "[1]", "\"text\"", "{\"a\": 1", "<html>portal</html>"}) {
+        error.clear();
+        EXPECT_FALSE(rc::ParseRemoteValues(bad, error)) << bad;
+        EXPECT_FALSE(error.empty());
+    }
+}
+
 TEST(RemoteValueParse, TimeConfigIsAJsonObjectOfRuleNumbers) {
     EXPECT_EQ(GameConfig::ParseTimeConfig(R"({"0":60,"2":3})"), (std::map<int, int>{{0, 60}, {2, 3}}));
     EXPECT_EQ(GameConfig::ParseTimeConfig("{}"), (std::map<int, int>{}));

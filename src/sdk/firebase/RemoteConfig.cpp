@@ -39,10 +39,10 @@ bool IsAddress(const std::string& source) {
     return source.starts_with("http://") || source.starts_with("https://") || source.starts_with("file://");
 }
 
-// The remote values of a source text: a JSON object; texts are kept as they are, other values
-// as their JSON text (true, 12, {"0":60}).
-std::optional<std::map<std::string, std::string>> ParseValues(const std::string& body, std::string& error) {
-    engine::Json json = engine::Json::parse(body, nullptr, false);
+}  // namespace
+
+std::optional<std::map<std::string, std::string>> ParseRemoteValues(std::string_view body, std::string& error) {
+    engine::Json json = engine::Json::parse(body.begin(), body.end(), nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         error = "the remote values are not a JSON object";
         return std::nullopt;
@@ -55,8 +55,6 @@ std::optional<std::map<std::string, std::string>> ParseValues(const std::string&
     }
     return values;
 }
-
-}  // namespace
 
 std::optional<bool> ParseBoolean(std::string_view text) {
     if (text.empty()) return false;
@@ -234,7 +232,7 @@ void FirebaseRemoteConfig::FinishFetch(std::uint64_t epoch, const std::string& b
     FetchTask task;
     std::string why = error;
     std::optional<std::map<std::string, std::string>> values;
-    if (why.empty()) values = ParseValues(body, why);
+    if (why.empty()) values = ParseRemoteValues(body, why);
     if (values) {
         fetched_ = std::move(values);
         info_.LastFetchStatus = LastFetchStatus::Success;
