@@ -136,6 +136,7 @@ std::optional<std::map<int, int>> GameConfig::ParseTimeConfig(std::string_view t
         if (error) *error = std::move(why);
         return std::nullopt;
     };
+    if (!engine::JsonDepthWithin(text, 8)) return fail("nests too deeply");
     engine::Json json = engine::Json::parse(text.begin(), text.end(), nullptr, false);
     if (json.is_discarded()) return fail(fmt::format("not JSON: {}", text.substr(0, 200)));
     if (!json.is_object()) return fail(fmt::format("not a JSON object: {}", text.substr(0, 200)));

@@ -8,6 +8,7 @@
 #include "data/IntegrationSettingManager.h"
 #include "data/PLUGIN_ID.h"
 #include "data/RemoteConfigController.h"
+#include "data/UserData.h"
 #include "engine/GameObject.h"
 #include "engine/Http.h"
 #include "engine/Resources.h"
@@ -85,6 +86,19 @@ TEST(RemoteValueParse, FetchedValuesAreKeptAsTexts) {
         EXPECT_FALSE(rc::ParseRemoteValues(bad, error)) << bad;
         EXPECT_FALSE(error.empty());
     }
+}
+
+TEST(RemoteValueParse, DeeplyNestedTextIsRefused) {
+    // A hostile answer: writing such a value back out would exhaust the stack.
+    const std::string deep = R"({"free_undo":)" + std::string(200000, '[') + std::string(200000, ']') + "}";
+    std::string error;
+    EXPECT_FALSE(rc::ParseRemoteValues(deep, error));
+    EXPECT_EQ(error, "the remote values nest too deeply");
+    EXPECT_FALSE(GameConfig::ParseTimeConfig(deep));
+    std::vector<std::string> problems;
+    EXPECT_FALSE(UserData::Parse(deep, &problems));
+    // Brackets inside texts do not count.
+    EXPECT_TRUE(rc::ParseRemoteValues(R"({"custom_classic_level": ")" + std::string(500, '[') + "\"}", error));
 }
 
 TEST(RemoteValueParse, TimeConfigIsAJsonObjectOfRuleNumbers) {

@@ -35,6 +35,9 @@ std::string Quote(std::string_view text) {
     return text.size() <= kShown ? fmt::format("\"{}\"", text) : fmt::format("\"{}...\"", text.substr(0, kShown));
 }
 
+// Values are written back out as text, which recurses once per level.
+constexpr int kMaxRemoteDepth = 64;
+
 bool IsAddress(const std::string& source) {
     return source.starts_with("http://") || source.starts_with("https://") || source.starts_with("file://");
 }
@@ -42,6 +45,10 @@ bool IsAddress(const std::string& source) {
 }  // namespace
 
 std::optional<std::map<std::string, std::string>> ParseRemoteValues(std::string_view body, std::string& error) {
+    if (!engine::JsonDepthWithin(body, kMaxRemoteDepth)) {
+        error = "the remote values nest too deeply";
+        return std::nullopt;
+    }
     engine::Json json = engine::Json::parse(body.begin(), body.end(), nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         error = "the remote values are not a JSON object";
