@@ -1,0 +1,10 @@
+#pragma once
+// Owner of the player's records, created on first use.
+#include "data/SaveGameData.h"
+
+class DataManager {
+public:
+    static DataManager& Instance();
+
+    ::SaveGameData SaveGameData;
+};
