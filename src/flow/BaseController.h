@@ -6,6 +6,6 @@ class MainController;
 
 class BaseController : public engine::Component {
 public:
-    /// The application controller, or null when the scene runs without one.
+    /// The application controller, or null when the scene runs without one (the test scene).
     static ::MainController* MainController();
 };

@@ -1,8 +1,15 @@
 #pragma once
-// The application-wide controller: holds the service controllers.
+// The application-wide controller: holds the service controllers and the scene controllers
+// that register with it.
 #include "engine/Object.h"
 #include "flow/BaseController.h"
 
+namespace Puzzle {
+class GameController;
+}
+class UIGameController;
+class LevelSceneManager;
+class AdController;
 class AnalyticController;
 class AppsFlyerAnalysticController;
 
@@ -10,6 +17,10 @@ class MainController : public BaseController {
 public:
     static engine::Ref<::MainController> _instance;
 
+    engine::Ref<Puzzle::GameController> Game;
+    engine::Ref<::UIGameController> UIGame;
+    engine::Ref<::LevelSceneManager> LevelSceneManager;
+    engine::Ref<::AdController> AdController;
     engine::Ref<::AnalyticController> AnalyticController;
     engine::Ref<::AppsFlyerAnalysticController> AppsFlyerAnalysticController;
 
