@@ -235,7 +235,7 @@ TEST_F(BranchTest, TweetsAndFlapsAreDrawnUniformlyWhateverTheColour) {
 }
 
 TEST_F(BranchTest, ShuffledBirdTemplatesKeepEqualColoursEqual) {
-    GameConfig::Instance().RandomBirdEachLevel = true;
+    Consts::GameConfig::Instance().RandomBirdEachLevel = true;
     const LevelData level = {{0, 1, 0, 1}, {1, 0, 1, 0}, {}};
     std::set<std::vector<std::vector<int>>> seen;
     for (int round = 0; round < 6; ++round) {
