@@ -1,0 +1,10 @@
+#include "data/GameConfig.h"
+
+namespace Consts {
+
+GameConfig* GameConfig::Instance() {
+    static GameConfig instance;
+    return &instance;
+}
+
+}  // namespace Consts
