@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/GameController.h"
+#include "data/GameConfig.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
@@ -85,6 +86,10 @@ int main(int argc, char** argv) {
     }
     if (engine::Resources::root().empty()) engine::Resources::SetRoot(engine::Resources::DefaultRoot());
     engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    // Until the packaged classic series exists, the small board test series stands in for it.
+    if (!engine::Resources::Find("levels/ClassicLevelQGD", {".json"}))
+        if (auto series = engine::Resources::LoadText("levels/BoardTestSeries.json"))
+            Consts::GameConfig::Instance().CustomClassicLevel = *series;
     engine::Runtime runtime;
     constexpr float dt = 1.0f / 60.0f;
     Puzzle::BoardContent::RegisterBoardTestScene(level);

@@ -324,3 +324,67 @@ TEST_F(BranchTest, TheFirstSceneStartOfANewPlayerClearsTheFirstLoadFlag) {
     Frames(1);
     EXPECT_FALSE(DataManager::Instance().SaveGameData.isFirstLoad);
 }
+
+TEST_F(BranchTest, TheStageLiftsItsCurtainWhenTheSceneStarts) {
+    engine::SpriteRenderer* curtain = game->levelBase()->PanelLoader.get();
+    ASSERT_NE(curtain, nullptr);
+    // The fixture ran the first frame: the fade has begun from a fully covered screen.
+    EXPECT_TRUE(curtain->gameObject().activeSelf());
+    EXPECT_EQ(curtain->color.r, 0.99f);
+    EXPECT_EQ(curtain->color.b, 0.96f);
+    Advance(0.55);
+    EXPECT_FALSE(curtain->gameObject().activeSelf());
+    EXPECT_NEAR(curtain->color.a, 0, 1e-4);
+    game->levelBase()->FadeOut();
+    Advance(0.15);
+    EXPECT_TRUE(curtain->gameObject().activeSelf());
+    EXPECT_NEAR(curtain->color.a, 1, 1e-4);
+}
+
+namespace {
+class WinTest : public BoardFixture {
+protected:
+    WinTest() : BoardFixture(/*withAudio=*/true) {}
+    int WinSounds() const {
+        int n = 0;
+        for (const auto& e : engine::Audio::headless()->events()) n += e.clip == "Sounds/Win";
+        return n;
+    }
+};
+}  // namespace
+
+TEST_F(WinTest, TheWinSoundFollowsVictoryBy3sOnlyWithAnApplicationController) {
+    for (bool withMain : {false, true}) {
+        SCOPED_TRACE(withMain ? "with a main controller" : "stand-alone");
+        GameController* board = game;
+        if (withMain) {
+            engine::Runtime::BuildGuard guard;
+            engine::GameObject::Create("Main")->AddComponent<MainController>();
+            board = engine::GameObject::Create("Game2")->AddComponent<GameController>();
+            board->SetLevelBase(game->levelBase());
+        }
+        game->Reset();
+        Frames(1);
+        audio().Clear();
+        board->InitLevel(LevelData{{0, 0, 0}, {0}});
+        Advance(2);
+        board->OnClickHandle(board->GetBranch(1));
+        board->OnClickHandle(board->GetBranch(0));
+        ASSERT_FALSE(board->IsPlaying());
+        Advance(2.9);
+        EXPECT_EQ(WinSounds(), 0);
+        Advance(0.2);
+        EXPECT_EQ(WinSounds(), withMain ? 1 : 0);
+        if (withMain) {
+            // A reset before the win sequence ends cancels it.
+            board->InitLevel(LevelData{{0, 0, 0}, {0}});
+            Advance(2);
+            board->OnClickHandle(board->GetBranch(1));
+            board->OnClickHandle(board->GetBranch(0));
+            Advance(1);
+            board->Reset();
+            Advance(3);
+            EXPECT_EQ(WinSounds(), 1);
+        }
+    }
+}
