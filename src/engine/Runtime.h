@@ -4,12 +4,14 @@
 //
 // One frame, Step(dt):
 //   1. clocks advance            5. routines waiting on frames, seconds or predicates resume
-//   2. queued input dispatches   6. tweens and delayed calls advance (game or real time)
+//   2. queued input and posted   6. tweens and delayed calls advance (game or real time)
 //   3. pending Start hooks       7. LateUpdate, then the frame is drawn (if a renderer is set)
 //   4. Update                    8. end-of-frame routines; deferred destruction; scene loads
+// Step 2 ends with the frame services (FrameServices.h: HTTP polling).
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
 #include <vector>
@@ -52,7 +54,8 @@ public:
     PoolManager& pools() { return *pools_; }
     std::mt19937& rng() { return rng_; }
 
-    /// Work queued for step 2 of the next frame (input, hand-overs from other threads).
+    /// Work queued for step 2 of the next frame (input, hand-overs from other threads; safe to
+    /// call from any thread while this runtime lives).
     void Post(std::function<void()> action);
     /// Called at step 7 of every frame (the renderer draws here).
     std::function<void()> onDraw;
@@ -122,6 +125,7 @@ private:
 
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
+    std::mutex postedMutex_;  // Post may be called from other threads
     std::vector<std::function<void()>> posted_;
     Runtime* previous_ = nullptr;
 };

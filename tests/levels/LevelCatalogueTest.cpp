@@ -2,6 +2,8 @@
 // remote replacement texts, and the remote texts that must never reach the board.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -25,7 +27,9 @@ constexpr const char* kPackagedChallenge = R"({"Level":[{"Lv":"1","B1":"4,4,4,4"
 class LevelCatalogue : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / fmt::format("roost-levels-{}", ::testing::UnitTest::GetInstance()->random_seed());
+        Consts::GameConfig::Instance();  // the tuning asset comes from the real assets
+        // One folder per process: ctest runs the cases of this suite side by side.
+        root_ = fs::temp_directory_path() / fmt::format("roost-levels-{}", ::getpid());
         fs::create_directories(root_ / "levels");
         fs::create_directories(root_ / "Birds");
         fs::copy_file(fs::path(ROOST_ASSETS_DIR) / "Birds/catalogue.json", root_ / "Birds/catalogue.json",
@@ -36,9 +40,9 @@ protected:
         engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     }
     void TearDown() override {
-        auto* config = Consts::GameConfig::Instance();
-        config->CustomClassicLevel.clear();
-        config->CustomChallengeLevel.clear();
+        auto& config = Consts::GameConfig::Instance();
+        config.CustomClassicLevel.clear();
+        config.CustomChallengeLevel.clear();
         engine::Resources::SetRoot(ROOST_ASSETS_DIR);
         fs::remove_all(root_);
     }
@@ -70,7 +74,7 @@ TEST_F(LevelCatalogue, DataIsAFreshOuterListEachCall) {
 TEST_F(LevelCatalogue, CustomTextReplacesTheSeriesAndIsLoggedWholeWhenShort) {
     const std::string custom = R"({"Level":[{"Lv":"1","B1":"5,5,6,6","B2":"6,6,5,5","B3":"x"}]})";
     ASSERT_LT(custom.size(), 200u);
-    Consts::GameConfig::Instance()->CustomClassicLevel = custom;
+    Consts::GameConfig::Instance().CustomClassicLevel = custom;
     QGDManager catalogue;
     EXPECT_EQ(catalogue.NumberClassicLevel(), 1);
     EXPECT_EQ(catalogue.GetClassicLevelData(1), (LevelData{{5, 5, 6, 6}, {6, 6, 5, 5}, {}}));
@@ -86,7 +90,7 @@ TEST_F(LevelCatalogue, LongCustomTextLogsItsLast200Characters) {
         custom += fmt::format(R"({}{{"Lv":"{}","B1":"0,0,1,1","B2":"1,1,0,0","B3":"x"}})", lv > 1 ? "," : "", lv);
     custom += "]}";
     ASSERT_GT(custom.size(), 200u);
-    Consts::GameConfig::Instance()->CustomChallengeLevel = custom;
+    Consts::GameConfig::Instance().CustomChallengeLevel = custom;
     QGDManager catalogue;
     EXPECT_EQ(catalogue.NumberChallengeLevel(), 12);
     EXPECT_EQ(log->Count(engine::LogLevel::Info, "=== We has custom challenge level config"), 1);
@@ -102,7 +106,7 @@ struct Refusal {
 class RefusedRemoteLevels : public LevelCatalogue, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(RefusedRemoteLevels, KeepThePackagedSeries) {
-    Consts::GameConfig::Instance()->CustomClassicLevel = GetParam().text;
+    Consts::GameConfig::Instance().CustomClassicLevel = GetParam().text;
     QGDManager catalogue;
     EXPECT_EQ(catalogue.NumberClassicLevel(), 3);
     EXPECT_EQ(catalogue.GetClassicLevelData(1), (LevelData{{0, 0, 1, 1}, {1, 1, 0, 0}, {}}));
