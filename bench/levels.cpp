@@ -63,7 +63,7 @@ void BM_SolverShortest(benchmark::State& state) {
     state.counters["states/s"] = benchmark::Counter(static_cast<double>(explored), benchmark::Counter::kIsRate);
     state.counters["moves/s"] = benchmark::Counter(static_cast<double>(generated), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SolverShortest)->Args({10, 300})->Args({1, 150})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolverShortest)->Args({10, 300})->Args({1, 150})->Args({1, 45})->Unit(benchmark::kMillisecond);
 
 // The full series check of both packaged series, one thread.
 void BM_ValidateBothSeries(benchmark::State& state) {
