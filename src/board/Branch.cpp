@@ -28,7 +28,10 @@ void PlayFlap(const Bird& bird) {
 void Branch::Awake() {
     _animator = gameObject().GetComponentInChildren<engine::Animator>(true);
     _sortingGroup = gameObject().GetComponentInChildren<engine::SortingGroup>(true);
+    // The branch picture sits on the root or, offset into the screen, on a child named "Sprite".
     _renderer = gameObject().GetComponent<engine::SpriteRenderer>();
+    if (!_renderer)
+        if (auto* child = transform().Find("Sprite")) _renderer = child->gameObject().GetComponent<engine::SpriteRenderer>();
     _stacks.reserve(STACK_SIZE);
     ResetBranchVariants();
     DisableSortingLayer();
