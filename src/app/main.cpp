@@ -1,122 +1,139 @@
-// roost: until the window exists, runs the stand-alone board test level headless on a fixed
-// frame step and prints its progress; with --autoplay it solves the level and plays it.
-//   roost [--test-level N] [--autoplay] [--assets DIR]     (no options: level 1, autoplayed)
+// roost: the game's executable. Until the full start-up exists it opens the stand-alone board
+// test scene on a classic level, in a window or off-screen.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
-#include <map>
+#include <memory>
 #include <string>
-#include <vector>
 
-#include "board/GameController.h"
+#include "app/TestLevelDriver.h"
+#include "engine/Application.h"
+#include "engine/AudioSource.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/MainLoop.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/SdlAudio.h"
+#include "engine/Window.h"
+#include "engine/ui/EventSystem.h"
 #include "scenes/BoardContent.h"
 
 namespace {
 
-using Stacks = std::vector<std::vector<int>>;
+const char* kUsage =
+    "usage: roost [options]\n"
+    "  --test-level N      open the board test scene on classic level N (default 1)\n"
+    "  --autoplay          play the level by itself, printing each move\n"
+    "  --headless          no window: run off-screen on a fixed 1/60 s step, silent\n"
+    "  --frames N          stop after N frames\n"
+    "  --screenshot FILE   write the last frame as PNG\n"
+    "  --size WxH          window (or off-screen) size in pixels\n"
+    "  --fullscreen        start fullscreen (F11 toggles)\n"
+    "  --assets DIR        packaged resources (default: assets/ next to the executable)\n"
+    "  --data-dir DIR      player data folder (default: $XDG_DATA_HOME/roost)\n"
+    "  --help              this text\n"
+    "keys in the test scene: U undo, S shuffle mode, B extra branch, Esc quit\n";
 
-bool Solved(const Stacks& s) {
-    for (const auto& b : s) {
-        if (b.empty()) continue;
-        if (b.size() != 4) return false;
-        for (int id : b)
-            if (id != b[0]) return false;
-    }
+bool ParseInt(const char* s, int& out) {
+    char* end = nullptr;
+    const long v = std::strtol(s, &end, 10);
+    if (!s[0] || *end || v < 0 || v > 1000000000) return false;
+    out = static_cast<int>(v);
     return true;
 }
 
-// Breadth-first search over stack states with the board's move rule: whole runs move, as many
-// birds as fit, and a branch filled with one colour releases its birds (classic levels).
-bool Solve(const Stacks& start, std::vector<std::pair<int, int>>& path) {
-    std::map<Stacks, std::pair<Stacks, std::pair<int, int>>> parent;
-    std::deque<Stacks> open{start};
-    parent[start] = {start, {-1, -1}};
-    while (!open.empty()) {
-        Stacks s = open.front();
-        open.pop_front();
-        if (Solved(s)) {
-            for (Stacks at = s; at != start; at = parent[at].first) path.insert(path.begin(), parent[at].second);
-            return true;
-        }
-        for (size_t a = 0; a < s.size(); ++a)
-            for (size_t b = 0; b < s.size(); ++b) {
-                if (a == b || s[a].empty() || s[b].size() >= 4) continue;
-                if (!s[b].empty() && s[b].back() != s[a].back()) continue;
-                Stacks next = s;
-                while (!next[a].empty() && next[b].size() < 4 && (next[b].empty() || next[b].back() == next[a].back())) {
-                    next[b].push_back(next[a].back());
-                    next[a].pop_back();
-                }
-                if (next[b].size() == 4 && Solved({next[b]})) next[b].clear();
-                if (parent.emplace(next, std::make_pair(s, std::make_pair(int(a), int(b)))).second) open.push_back(next);
-            }
-    }
-    return false;
+bool ParseSize(const char* s, int& w, int& h) {
+    const char* x = std::strchr(s, 'x');
+    if (!x) return false;
+    const std::string a(s, x);
+    return ParseInt(a.c_str(), w) && ParseInt(x + 1, h) && w >= 16 && h >= 16 && w <= 16384 && h <= 16384;
 }
 
-Stacks ReadBoard(const Puzzle::GameController& game) {
-    Stacks s;
-    for (int i = 0; i < game.BranchCount(); ++i) {
-        std::vector<int> ids;
-        for (const auto& bird : game.GetBranch(i)->Birds()) ids.push_back(bird ? bird->id : -1);
-        s.push_back(ids);
-    }
-    return s;
+int Fail(const char* what, const char* arg) {
+    std::fprintf(stderr, "roost: %s%s%s\n%s", what, arg ? ": " : "", arg ? arg : "", kUsage);
+    return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int level = 1;
-    bool autoplay = argc == 1;  // the play script with no options plays level 1 by itself
+    int level = 1, frames = 0;
+    bool autoplay = false, headless = false, fullscreen = false;
+    std::string screenshot;
+    engine::WindowOptions window;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--test-level") && i + 1 < argc) level = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--autoplay")) autoplay = true;
-        else if (!std::strcmp(argv[i], "--assets") && i + 1 < argc) engine::Resources::SetRoot(argv[++i]);
-        else {
-            std::fprintf(stderr, "usage: roost [--test-level N] [--autoplay] [--assets DIR]\n");
-            return 2;
+        const char* a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (!std::strcmp(a, "--test-level")) {
+            if (!hasValue || !ParseInt(argv[++i], level) || level < 1) return Fail("--test-level needs a level number", nullptr);
+        } else if (!std::strcmp(a, "--frames")) {
+            if (!hasValue || !ParseInt(argv[++i], frames) || frames < 1) return Fail("--frames needs a positive count", nullptr);
+        } else if (!std::strcmp(a, "--screenshot")) {
+            if (!hasValue) return Fail("--screenshot needs a file", nullptr);
+            screenshot = argv[++i];
+        } else if (!std::strcmp(a, "--size")) {
+            if (!hasValue || !ParseSize(argv[++i], window.width, window.height)) return Fail("--size needs WxH", nullptr);
+        } else if (!std::strcmp(a, "--assets")) {
+            if (!hasValue) return Fail("--assets needs a folder", nullptr);
+            engine::Resources::SetRoot(argv[++i]);
+        } else if (!std::strcmp(a, "--data-dir")) {
+            if (!hasValue) return Fail("--data-dir needs a folder", nullptr);
+            engine::Application::SetPersistentDataPath(argv[++i]);
+        } else if (!std::strcmp(a, "--autoplay")) {
+            autoplay = true;
+        } else if (!std::strcmp(a, "--headless")) {
+            headless = true;
+        } else if (!std::strcmp(a, "--fullscreen")) {
+            fullscreen = true;
+        } else {
+            return Fail("unknown option", a);
         }
     }
-    if (engine::Resources::root().empty()) engine::Resources::SetRoot(engine::Resources::DefaultRoot());
-    engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
-    engine::Runtime runtime;
-    constexpr float dt = 1.0f / 60.0f;
-    Puzzle::BoardContent::RegisterBoardTestScene(level);
-    engine::SceneManager::LoadScene(Puzzle::BoardContent::BOARD_TEST_SCENE);
-    runtime.Step(dt);
-    auto* game = engine::FindObjectOfType<Puzzle::GameController>();
-    if (!game || game->BranchCount() == 0) {
-        std::printf("level %d: nothing to play\n", level);
-        return 1;
-    }
-    std::printf("level %d: %d branches, %zu birds\n", level, game->BranchCount(), game->BirdFlyingStatus().size());
-    runtime.Advance(2.0, dt);  // the birds fly in
-    if (!autoplay) return 0;
+    // A headless run with nothing to stop it would never end.
+    if (headless && frames == 0 && !autoplay) frames = 1;
 
-    std::vector<std::pair<int, int>> path;
-    if (!Solve(ReadBoard(*game), path)) {
-        std::printf("level %d: no solution found\n", level);
+    engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    (void)engine::Resources::root();
+    engine::Application::SetTargetFrameRate(60);
+    engine::Application::SetVSyncCount(0);
+
+    window.headless = headless;
+    window.fullscreen = fullscreen;
+    window.vsync = engine::Application::vSyncCount() > 0;
+    auto win = engine::Window::Create(window);
+    if (!win) {
+        std::fprintf(stderr, "roost: no window could be opened (try --headless)\n");
         return 1;
     }
-    int moves = 0;
-    for (auto [a, b] : path) {
-        Puzzle::Branch* from = game->GetBranch(a);
-        // A source is selectable again once its last landing settled.
-        for (int f = 0; f < 600 && !from->CanClick() && game->IsPlaying(); ++f) runtime.Step(dt);
-        game->OnClickHandle(from);
-        game->OnClickHandle(game->GetBranch(b));
-        std::printf("move %d: branch %d -> branch %d\n", ++moves, a, b);
-        runtime.Step(dt);
+    if (!headless)
+        if (auto audio = engine::SdlAudio::Open()) engine::Audio::SetBackend(std::move(audio));
+
+    int code = 0;
+    {
+        engine::Runtime runtime;
+        engine::ui::EventSystem::Install();
+        Puzzle::BoardContent::RegisterBoardTestScene(level);
+        const bool verbose = autoplay;
+        engine::SceneManager::LoadScene(Puzzle::BoardContent::BOARD_TEST_SCENE);
+        engine::GameObject* driverObject = engine::GameObject::Create("TestLevelDriver");
+        engine::SceneManager::DontDestroyOnLoad(driverObject);
+        auto* driver = driverObject->AddComponent<app::TestLevelDriver>();
+        driver->level = level;
+        driver->autoplay = autoplay;
+        driver->verbose = verbose;
+        driver->quitWhenDone = autoplay && headless && frames == 0;
+        engine::MainLoopOptions loop;
+        loop.frames = frames;
+        loop.screenshot = screenshot;
+        code = engine::RunMainLoop(runtime, *win, loop);
+        if (code == 0 && autoplay && driver->quitWhenDone && !driver->won()) code = 1;
     }
-    for (int f = 0; f < 600 && game->IsPlaying(); ++f) runtime.Step(dt);
-    runtime.Advance(3.0, dt);
-    const bool won = !game->IsPlaying();
-    std::printf("level %d: %s after %d moves, %.2f s\n", level, won ? "won" : "not won", moves, runtime.realTime);
-    return won ? 0 : 1;
+    engine::Audio::SetBackend(nullptr);
+    win.reset();
+    return code;
 }

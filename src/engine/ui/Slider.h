@@ -1,18 +1,32 @@
 #pragma once
-// A horizontal slider with a value in [minValue, maxValue].
-#include <algorithm>
-
-#include "engine/Component.h"
+// A horizontal slider: value in [minValue, maxValue]; the fill rectangle spans the part up to
+// the value and the handle sits at it. Pressing or dragging over it sets the value.
+#include "engine/ui/Event.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine::ui {
 
-class Slider : public Component {
+class RectTransform;
+
+class Slider : public Selectable, public IDragHandler {
 public:
     float minValue = 0, maxValue = 1;
+    bool wholeNumbers = false;
+    Ref<RectTransform> fillRect, handleRect;
+    Event<float> onValueChanged;
+
     float value() const { return value_; }
-    void SetValue(float v) { value_ = std::clamp(v, minValue, maxValue); }
+    void SetValue(float v);
+    void SetValueWithoutNotify(float v);
+    float normalizedValue() const;
+
+    void OnPointerDown(const PointerEventData& e) override;
+    void OnDrag(const PointerEventData& e) override;
+    void LateUpdate() override;
 
 private:
+    void SetFromScreen(Vec2 screen);
+    void UpdateVisuals();
     float value_ = 0;
 };
 
