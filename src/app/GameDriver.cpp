@@ -11,6 +11,7 @@
 #include "engine/Input.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/Window.h"
 #include "flow/MainController.h"
 
 namespace app {
@@ -43,8 +44,23 @@ engine::GameObject* FindClickable(const std::string& name) {
     return found;
 }
 
+GameDriver::GameDriver(engine::Runtime& runtime, engine::Window* window)
+    : runtime_(runtime), window_(window), headless_(!window || window->headless()) {
+    runtime_.onDraw = [this] {
+        if (drawThisFrame_ && window_) window_->Render();
+    };
+}
+
+GameDriver::~GameDriver() { runtime_.onDraw = nullptr; }
+
 bool GameDriver::Step() {
     if (quit_) return false;
+    if (window_ && !window_->PumpEvents(runtime_)) {
+        quit_ = true;  // the window was closed; it has told the components already
+        return false;
+    }
+    // Headless frames are drawn only when looked at (a screenshot draws its own).
+    drawThisFrame_ = !headless_ && !window_->backgrounded();
     float dt = kFixedFrame;
     if (!headless_) {
         // Pace to the frame cap; the step takes the wall time that really passed.
@@ -61,7 +77,7 @@ bool GameDriver::Step() {
         }
     }
     runtime_.Step(dt);
-    if (present && !present()) engine::Application::Quit();
+    engine::Input::EndFrame();
     if (engine::Application::quitRequested()) Quit();
     return !quit_;
 }

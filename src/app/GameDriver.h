@@ -11,6 +11,7 @@
 namespace engine {
 class Runtime;
 class GameObject;
+class Window;
 }  // namespace engine
 
 namespace app {
@@ -19,7 +20,9 @@ class GameDriver {
 public:
     static constexpr float kFixedFrame = 1.0f / 60.0f;
 
-    GameDriver(engine::Runtime& runtime, bool headless) : runtime_(runtime), headless_(headless) {}
+    /// Without a window (tests) frames step the fixed frame time and nothing is drawn.
+    GameDriver(engine::Runtime& runtime, engine::Window* window);
+    ~GameDriver();
 
     /// One frame. False once the application has asked to quit.
     bool Step();
@@ -43,12 +46,11 @@ public:
     void Quit();
     bool quitting() const { return quit_; }
 
-    /// Set by the window backend: draws and pumps its events each frame; false when closed.
-    std::function<bool()> present;
-
 private:
     engine::Runtime& runtime_;
+    engine::Window* window_;
     bool headless_;
+    bool drawThisFrame_ = false;
     bool quit_ = false;
     double lastWall_ = -1;
 };

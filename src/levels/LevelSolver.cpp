@@ -1,5 +1,6 @@
 #include "levels/LevelSolver.h"
 
+#include <cstddef>
 #include <deque>
 #include <map>
 
@@ -36,8 +37,8 @@ SolveResult LevelSolver::Solve(const Stacks& start, std::size_t maxStates) const
             result.status = SolveResult::Status::Solved;
             return result;
         }
-        for (size_t a = 0; a < s.size(); ++a)
-            for (size_t b = 0; b < s.size(); ++b) {
+        for (std::size_t a = 0; a < s.size(); ++a)
+            for (std::size_t b = 0; b < s.size(); ++b) {
                 if (a == b || s[a].empty() || s[b].size() >= 4 || Full(s[a])) continue;
                 if (!s[b].empty() && s[b].back() != s[a].back()) continue;
                 Stacks next = s;

@@ -17,6 +17,8 @@
 
 namespace board_test {
 
+using Consts::GameConfig;
+
 inline std::shared_ptr<engine::AudioClip> Clip(const std::string& name) {
     auto clip = std::make_shared<engine::AudioClip>();
     clip->name = name;
@@ -31,6 +33,10 @@ protected:
         GameConfig::Instance().SwapBranchEachLevel = false;
         GameConfig::Instance().RandomBirdEachLevel = false;
         DataManager::Instance().SaveGameData = {};
+        // The aid tests count from no free uses left.
+        DataManager::Instance().SaveGameData.freeUndo = 0;
+        DataManager::Instance().SaveGameData.freeShuffle = 0;
+        DataManager::Instance().SaveGameData.freeBranch = 0;
         DataManager::Instance().UserData = {};
         for (const char* name : {"Sounds/Tweet1", "Sounds/Tweet2", "Sounds/Tweet3", "Sounds/Tweet4", "Sounds/Flap1",
                                  "Sounds/Flap2", "Sounds/Flap3", "Sounds/Music1", "Sounds/Music2", "Sounds/Music3",
