@@ -74,6 +74,14 @@ MainController& FlowFixture::StartMain() {
     return Main();
 }
 
+void FlowFixture::StartGameScene(const std::function<void()>& configure) {
+    StartMain();
+    Advance(1);  // the services settle
+    if (configure) configure();
+    engine::SceneManager::LoadScene(Scenes::GAME);
+    Frames(1);
+}
+
 bool FlowFixture::BootToGame(double maxSeconds) {
     engine::SceneManager::LoadScene(Scenes::BOOT);
     const double end = runtime->realTime + maxSeconds;

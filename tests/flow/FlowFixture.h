@@ -3,6 +3,7 @@
 // service controllers and popups, optionally the game scene, a private data folder (so the
 // preference store and the event log start empty), fake HTTP answers and a controllable
 // network. Restart() ends the "process" and starts a new one on the same data folder.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ protected:
 
     /// The main controller alone (as the boot scene holds it), started.
     MainController& StartMain();
+    /// The main controller, then the game scene straight away (no loading screen).
+    /// `configure` runs once the settings are copied and the services settled, before the game
+    /// scene is built (that is where remote values would have landed).
+    void StartGameScene(const std::function<void()>& configure = {});
     /// Boot, loading and game scenes, run until the game scene has started (or `maxSeconds`).
     bool BootToGame(double maxSeconds = 12);
     /// A new process on the same data folder: fresh runtime, records and run-time flags.
