@@ -7,6 +7,10 @@
 
 #include <fmt/format.h>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace Puzzle {
 
 namespace {
@@ -46,6 +50,9 @@ const std::array<BranchInfo, 65536>& Info() {
     }();
     return *table;
 }
+
+// Looked up on every move: a plain pointer, so the hot loops pay no initialisation guard.
+const BranchInfo* const gInfo = Info().data();
 
 struct Key {
     std::uint64_t w[3] = {0, 0, 0};
@@ -93,61 +100,110 @@ std::uint64_t Hash(const Key& k) {
     return h;
 }
 
-// Visited states in insertion order with their parents; an open-addressed index over them.
+// Large search tables are read at random; on 4 KiB pages nearly every read also misses the
+// TLB. Big blocks are therefore 2 MiB aligned and offered to the kernel as huge pages.
+template <class T>
+struct BigTableAllocator {
+    using value_type = T;
+    BigTableAllocator() = default;
+    template <class U>
+    BigTableAllocator(const BigTableAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        std::size_t bytes = n * sizeof(T);
+        constexpr std::size_t kHuge = std::size_t{2} << 20;
+        if (bytes < kHuge) return static_cast<T*>(::operator new(bytes));
+        bytes = (bytes + kHuge - 1) / kHuge * kHuge;
+        void* p = ::operator new(bytes, std::align_val_t{kHuge});
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        madvise(p, bytes, MADV_HUGEPAGE);
+#endif
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t n) {
+        constexpr std::size_t kHuge = std::size_t{2} << 20;
+        if (n * sizeof(T) < kHuge) ::operator delete(p);
+        else ::operator delete(p, std::align_val_t{kHuge});
+    }
+    template <class U>
+    bool operator==(const BigTableAllocator<U>&) const { return true; }
+};
+
+template <class T>
+using BigVector = std::vector<T, BigTableAllocator<T>>;
+
+// Visited states in insertion order with their parents, and an open-addressed index over
+// them. A slot keeps the node number and the high 38 bits of the key's hash; slot positions
+// come from the top hash bits, so the index grows without touching the nodes again.
 class StateSet {
 public:
+    static constexpr int kIndexBits = 26;
+    static constexpr std::size_t kMaxNodes = (std::size_t{1} << kIndexBits) - 2;
+
     explicit StateSet(std::size_t reserve) {
-        nodes_.reserve(std::min<std::size_t>(reserve, 1 << 20));
+        nodes_.reserve(std::min<std::size_t>(reserve, 1 << 12));
         parents_.reserve(nodes_.capacity());
-        slots_.assign(1 << 16, 0);
+        bits_ = 13;
+        slots_.assign(std::size_t{1} << bits_, 0);
     }
-    /// Index of the new node, or -1 if already present.
-    std::int64_t Insert(const Key& k, std::uint32_t parent) {
+    /// Index of the new node, or -1 if already present (or the set cannot grow further).
+    std::int64_t Insert(const Key& k, std::uint32_t parent) { return Insert(k, Hash(k), parent); }
+    std::int64_t Insert(const Key& k, std::uint64_t h, std::uint32_t parent) {
         if ((nodes_.size() + 1) * 2 > slots_.size()) Grow();
-        std::uint64_t h = Hash(k);
-        std::uint64_t tag = h >> 32;
-        std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+        if (nodes_.size() >= kMaxNodes) return -1;
+        const std::uint64_t tag = h >> kIndexBits;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = Position(h);; i = (i + 1) & mask) {
             std::uint64_t slot = slots_[i];
             if (slot == 0) {
-                slots_[i] = (tag << 32) | (nodes_.size() + 1);
+                slots_[i] = (tag << kIndexBits) | (nodes_.size() + 1);
                 nodes_.push_back(k);
                 parents_.push_back(parent);
                 return static_cast<std::int64_t>(nodes_.size() - 1);
             }
-            if ((slot >> 32) == tag && nodes_[(slot & 0xFFFFFFFFu) - 1] == k) return -1;
+            if ((slot >> kIndexBits) == tag && nodes_[Node(slot)] == k) return -1;
         }
     }
     bool Contains(const Key& k) const {
-        std::uint64_t h = Hash(k);
-        std::uint64_t tag = h >> 32;
-        std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+        const std::uint64_t h = Hash(k);
+        const std::uint64_t tag = h >> kIndexBits;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = Position(h);; i = (i + 1) & mask) {
             std::uint64_t slot = slots_[i];
             if (slot == 0) return false;
-            if ((slot >> 32) == tag && nodes_[(slot & 0xFFFFFFFFu) - 1] == k) return true;
+            if ((slot >> kIndexBits) == tag && nodes_[Node(slot)] == k) return true;
         }
+    }
+    /// Starts loading the slot a key will probe, so a batch of lookups overlaps its misses.
+    void Prefetch(std::uint64_t h) const { __builtin_prefetch(&slots_[Position(h)]); }
+    /// Starts loading the node a slot points at when its tag matches (a likely duplicate).
+    void PrefetchNode(std::uint64_t h) const {
+        std::uint64_t slot = slots_[Position(h)];
+        if (slot && (slot >> kIndexBits) == (h >> kIndexBits)) __builtin_prefetch(&nodes_[Node(slot)]);
     }
     const Key& node(std::size_t i) const { return nodes_[i]; }
     std::uint32_t parent(std::size_t i) const { return parents_[i]; }
     std::size_t size() const { return nodes_.size(); }
 
 private:
+    std::size_t Position(std::uint64_t h) const { return static_cast<std::size_t>(h >> (64 - bits_)); }
+    static std::size_t Node(std::uint64_t slot) { return static_cast<std::size_t>((slot & ((1ull << kIndexBits) - 1)) - 1); }
     void Grow() {
-        std::vector<std::uint64_t> bigger(slots_.size() * 2, 0);
-        std::size_t mask = bigger.size() - 1;
+        ++bits_;
+        BigVector<std::uint64_t> bigger(std::size_t{1} << bits_, 0);
+        const std::size_t mask = bigger.size() - 1;
         for (std::uint64_t slot : slots_) {
             if (!slot) continue;
-            std::uint64_t h = Hash(nodes_[(slot & 0xFFFFFFFFu) - 1]);
-            std::size_t i = h & mask;
+            // The stored tag is hash bits 26..63, which hold every bit a position needs.
+            std::size_t i = static_cast<std::size_t>((slot >> kIndexBits) >> (64 - kIndexBits - bits_));
             while (bigger[i]) i = (i + 1) & mask;
             bigger[i] = slot;
         }
         slots_.swap(bigger);
     }
-    std::vector<Key> nodes_;
-    std::vector<std::uint32_t> parents_;
-    std::vector<std::uint64_t> slots_;
+    BigVector<Key> nodes_;
+    BigVector<std::uint32_t> parents_;
+    BigVector<std::uint64_t> slots_;
+    int bits_ = 16;
 };
 
 struct Encoded {
@@ -179,14 +235,15 @@ Encoded Encode(const LevelData& level, SolveRule rule) {
             v |= static_cast<std::uint16_t>(it->second << (4 * k));
         }
         // A branch built full of one colour flies away at its first settle in classic play.
-        if (rule == SolveRule::Classic && Info()[v].full1) v = 0;
+        if (rule == SolveRule::Classic && gInfo[v].full1) v = 0;
         e.board.b[i] = v;
     }
     return e;
 }
 
 bool Won(const Board& s) {
-    const auto& info = Info();
+    const BranchInfo* info = gInfo;
+    if (s.n && s.b[0] == 0) return true;  // canonical boards sort empty branches last
     for (int i = 0; i < s.n; ++i)
         if (!info[s.b[i]].done) return false;
     return true;
@@ -194,7 +251,7 @@ bool Won(const Board& s) {
 
 // The tap-move from -> to on a board (any order), or false when the rule forbids it.
 inline bool Step(const Board& s, int from, int to, SolveRule rule, Board& out) {
-    const auto& info = Info();
+    const BranchInfo* info = gInfo;
     if (from == to) return false;
     const BranchInfo& f = info[s.b[from]];
     const BranchInfo& t = info[s.b[to]];
@@ -215,35 +272,46 @@ inline bool Step(const Board& s, int from, int to, SolveRule rule, Board& out) {
 // several empty branches only the first is tried (they are interchangeable).
 template <class F>
 inline void ForEachMove(const Board& s, SolveRule rule, F&& f) {
-    const auto& info = Info();
-    int firstEmpty = -1;
-    for (int i = 0; i < s.n; ++i)
-        if (s.b[i] == 0) {
-            firstEmpty = i;
-            break;
-        }
-    Board next;
-    for (int from = 0; from < s.n; ++from) {
+    const BranchInfo* info = gInfo;
+    int count[kMaxBranches], top[kMaxBranches];
+    int n = 0;  // non-empty branches; sorted, so they come first
+    while (n < s.n && s.b[n]) {
+        count[n] = info[s.b[n]].count;
+        top[n] = info[s.b[n]].top;
+        ++n;
+    }
+    const bool anyEmpty = n < s.n;
+    Board next = s;
+    for (int from = 0; from < n; ++from) {
         const BranchInfo& fi = info[s.b[from]];
-        if (fi.count == 0) break;  // sorted: only empty branches follow
         if (rule == SolveRule::Challenge && fi.full1) continue;
-        for (int to = 0; to < s.n; ++to) {
-            if (to == from) continue;
-            const BranchInfo& ti = info[s.b[to]];
-            if (ti.count == 0) {
-                if (to != firstEmpty || fi.run == fi.count) continue;
-            } else if (ti.count == kStack || ti.top != fi.top) {
-                continue;
-            }
-            Step(s, from, to, rule, next);
-            Canonicalise(next);
-            f(from, to, next);
+        const int k0 = fi.run;
+        const std::uint16_t fromMaskFull = s.b[from];
+        auto emit = [&](int to, int room) {
+            int k = std::min(k0, room);
+            next.b[from] = static_cast<std::uint16_t>(fromMaskFull & ((1u << (4 * (count[from] - k))) - 1));
+            int base = to < n ? count[to] : 0;
+            std::uint16_t add = static_cast<std::uint16_t>(((0x1111u * top[from]) & ((1u << (4 * k)) - 1)) << (4 * base));
+            std::uint16_t old = next.b[to];
+            next.b[to] = static_cast<std::uint16_t>(old | add);
+            if (rule == SolveRule::Classic && info[next.b[to]].full1) next.b[to] = 0;
+            Board sorted = next;
+            Canonicalise(sorted);
+            f(from, to, sorted);
+            next.b[to] = old;
+            next.b[from] = fromMaskFull;
+        };
+        for (int to = 0; to < n; ++to) {
+            if (to == from || count[to] == kStack || top[to] != top[from]) continue;
+            emit(to, kStack - count[to]);
         }
+        // Empty branches are interchangeable: try the first; a one-coloured stack gains nothing.
+        if (anyEmpty && fi.run != fi.count) emit(n, kStack);
     }
 }
 
 int Bound(const Board& s) {
-    const auto& info = Info();
+    const BranchInfo* info = gInfo;
     int h = 0;
     int bottoms[16] = {};
     for (int i = 0; i < s.n; ++i) {
@@ -305,15 +373,34 @@ SolveResult LevelSolver::Shortest(const LevelData& level, std::size_t maxStates)
     set.Insert(Pack(canon), 0);
     const int n = start.n;
     std::int64_t goal = -1;
+    // Successors of one state are hashed as a batch and their slots prefetched before any
+    // is looked up: the visited set is far larger than the caches, so this is what bounds speed.
+    struct Succ {
+        Key key;
+        std::uint64_t hash;
+        bool won;
+    };
+    std::vector<Succ> batch;
+    batch.reserve(kMaxBranches * kMaxBranches);
     for (std::size_t i = 0; i < set.size() && goal < 0; ++i) {
         Board s = Unpack(set.node(i), n);
         ++r.explored;
+        batch.clear();
         ForEachMove(s, _rule, [&](int, int, const Board& next) {
-            ++r.generated;
-            if (goal >= 0) return;
-            std::int64_t idx = set.Insert(Pack(next), static_cast<std::uint32_t>(i));
-            if (idx >= 0 && Won(next)) goal = idx;
+            Key k = Pack(next);
+            std::uint64_t h = Hash(k);
+            set.Prefetch(h);
+            batch.push_back({k, h, Won(next)});
         });
+        r.generated += batch.size();
+        for (const Succ& c : batch) set.PrefetchNode(c.hash);
+        for (const Succ& c : batch) {
+            std::int64_t idx = set.Insert(c.key, c.hash, static_cast<std::uint32_t>(i));
+            if (idx >= 0 && c.won) {
+                goal = idx;
+                break;
+            }
+        }
         if (goal < 0 && set.size() > maxStates) {
             r.status = SolveResult::Status::GaveUp;
             return r;
@@ -345,7 +432,7 @@ SolveResult LevelSolver::Any(const LevelData& level, std::size_t maxStates) cons
         r.minimal = true;
         return r;
     }
-    const auto& info = Info();
+    const BranchInfo* info = gInfo;
     struct Pending {
         Key key;
         std::uint32_t parent;
