@@ -36,7 +36,7 @@ protected:
         engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     }
     void TearDown() override {
-        auto* config = Consts::GameConfig::Instance();
+        auto* config = &Consts::GameConfig::Instance();
         config->CustomClassicLevel.clear();
         config->CustomChallengeLevel.clear();
         engine::Resources::SetRoot(ROOST_ASSETS_DIR);
@@ -70,7 +70,7 @@ TEST_F(LevelCatalogue, DataIsAFreshOuterListEachCall) {
 TEST_F(LevelCatalogue, CustomTextReplacesTheSeriesAndIsLoggedWholeWhenShort) {
     const std::string custom = R"({"Level":[{"Lv":"1","B1":"5,5,6,6","B2":"6,6,5,5","B3":"x"}]})";
     ASSERT_LT(custom.size(), 200u);
-    Consts::GameConfig::Instance()->CustomClassicLevel = custom;
+    Consts::GameConfig::Instance().CustomClassicLevel = custom;
     QGDManager catalogue;
     EXPECT_EQ(catalogue.NumberClassicLevel(), 1);
     EXPECT_EQ(catalogue.GetClassicLevelData(1), (LevelData{{5, 5, 6, 6}, {6, 6, 5, 5}, {}}));
@@ -86,7 +86,7 @@ TEST_F(LevelCatalogue, LongCustomTextLogsItsLast200Characters) {
         custom += fmt::format(R"({}{{"Lv":"{}","B1":"0,0,1,1","B2":"1,1,0,0","B3":"x"}})", lv > 1 ? "," : "", lv);
     custom += "]}";
     ASSERT_GT(custom.size(), 200u);
-    Consts::GameConfig::Instance()->CustomChallengeLevel = custom;
+    Consts::GameConfig::Instance().CustomChallengeLevel = custom;
     QGDManager catalogue;
     EXPECT_EQ(catalogue.NumberChallengeLevel(), 12);
     EXPECT_EQ(log->Count(engine::LogLevel::Info, "=== We has custom challenge level config"), 1);
@@ -102,7 +102,7 @@ struct Refusal {
 class RefusedRemoteLevels : public LevelCatalogue, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(RefusedRemoteLevels, KeepThePackagedSeries) {
-    Consts::GameConfig::Instance()->CustomClassicLevel = GetParam().text;
+    Consts::GameConfig::Instance().CustomClassicLevel = GetParam().text;
     QGDManager catalogue;
     EXPECT_EQ(catalogue.NumberClassicLevel(), 3);
     EXPECT_EQ(catalogue.GetClassicLevelData(1), (LevelData{{0, 0, 1, 1}, {1, 1, 0, 0}, {}}));
