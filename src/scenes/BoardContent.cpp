@@ -4,6 +4,8 @@
 
 #include "board/Branches.h"
 #include "engine/Animator.h"
+#include "engine/CameraFit.h"
+#include "engine/DipAnimatorController.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -97,6 +99,7 @@ engine::GameObject* Child(engine::GameObject& parent, const std::string& name, e
 }
 
 constexpr float kBranchLength = 2.5f;
+constexpr float kBirdScale = 0.62f;
 
 }  // namespace
 
@@ -110,6 +113,8 @@ const std::vector<engine::Template>& BoardContent::BirdTemplates() {
             list.emplace_back(fmt::format("Bird{}", id), [skeleton, trail, id](engine::GameObject& root) {
                 root.AddComponent<Bird>()->id = id;
                 engine::GameObject* body = Child(root, "Skeleton");
+                // The skeletons are drawn about 0.85 units wide; perches space birds 0.55 apart.
+                body->transform().SetLocalScale({kBirdScale, kBirdScale, 1});
                 auto* anim = body->AddComponent<engine::SkeletonAnimation>();
                 anim->skeletonData = skeleton;
                 anim->SetAnimation(0, "idle", true);
@@ -153,14 +158,18 @@ const engine::Template& BoardContent::BranchTemplate(int style) {
                 branch->icOk = ok;
                 branch->icWrong = wrong;
                 for (int i = 0; i < Branch::STACK_SIZE; ++i)
-                    branch->birdPos.emplace_back(Child(root, fmt::format("Slot{}", i), {0.45f + 0.55f * i, 0.3f, 0}));
+                    branch->birdPos.emplace_back(Child(root, fmt::format("Slot{}", i), {0.6f + 0.55f * i, 0.3f, 0}));
                 engine::GameObject* statusObject = Child(root, "Status", {kBranchLength / 2, 0.95f, 0});
                 auto* status = statusObject->AddComponent<engine::SpriteRenderer>();
                 status->size = {0.5f, 0.5f};
                 status->sortingOrder = 20;
                 status->SetEnabled(false);
                 branch->status = status;
-                root.AddComponent<engine::Animator>();
+                // "bird" dips the perch as a bird settles; "birdCount" lets it sag under its load.
+                auto* animator = root.AddComponent<engine::Animator>();
+                auto dip = std::make_shared<engine::DipAnimatorController>("bird", "birdCount");
+                dip->target = picture;
+                animator->controller = dip;
                 root.AddComponent<engine::SortingGroup>()->SetEnabled(false);
                 auto* hit = root.AddComponent<engine::BoxCollider2D>();
                 hit->size = {kBranchLength, 1.0f};
@@ -252,6 +261,8 @@ engine::Camera* BoardContent::AddCamera() {
     go->transform().SetPosition({0, 0, -10});
     auto* camera = go->AddComponent<engine::Camera>();
     camera->orthographicSize = 5;
+    // Narrow screens (9:20) see more height rather than losing the birds at the edges.
+    go->AddComponent<engine::CameraFit>();
     return camera;
 }
 
