@@ -473,6 +473,7 @@ struct RenderBackend::Impl {
                 case DrawCommand::Kind::Text: DrawText(c); break;
             }
         }
+        SDL_RenderFlush(renderer);  // the surface must hold the whole frame before anyone reads it
         lastCount = static_cast<int>(list.commands.size());
         if (frame % 60 == 0) Evict();
     }

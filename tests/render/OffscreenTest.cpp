@@ -131,3 +131,70 @@ INSTANTIATE_TEST_SUITE_P(Aspects, OffscreenTest,
                          ::testing::Values(ScreenCase{1080, 1920}, ScreenCase{1080, 2400}, ScreenCase{1536, 2048}));
 
 }  // namespace
+
+#include "engine/RenderBackend.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using OffscreenUiTest = roost_test::EngineFixture;
+
+TEST_F(OffscreenUiTest, PanelsTextsAndSlicedImagesReachThePixels) {
+    ASSERT_FALSE(engine::RenderBackend::FontPath().empty()) << "DejaVu Sans not found";
+    auto window = Window::Create({.width = 540, .height = 960, .headless = true});
+    ASSERT_TRUE(window);
+    GameObject* root = GameObject::Create("Canvas");
+    root->AddComponent<ui::RectTransform>();
+    root->AddComponent<ui::Canvas>();
+    // A dark panel filling the lower half, with a white title in it.
+    ui::RectTransform* panel = ui::CreateUIObject("Panel", &root->transform());
+    panel->anchorMin = {0, 0};
+    panel->anchorMax = {1, 0.5f};
+    panel->sizeDelta = {0, 0};
+    panel->gameObject().AddComponent<ui::Image>()->color = Color::Hex(0x203040);
+    ui::RectTransform* title = ui::CreateUIObject("Title", panel);
+    title->Stretch();
+    auto* text = title->gameObject().AddComponent<ui::Text>();
+    text->text = "LEVEL 12";
+    text->fontSize = 160;
+    text->bold = true;
+    // A sliced frame: a 30 x 30 picture with 10-pixel borders, red edges and a green middle.
+    const fs::path svg = fs::temp_directory_path() / ("roost_frame_" + std::to_string(::getpid()) + ".svg");
+    {
+        std::ofstream out(svg);
+        out << R"(<svg xmlns="http://www.w3.org/2000/svg" width="30" height="30"><rect width="30" height="30" fill="#ff0000"/>)"
+            << R"(<rect x="10" y="10" width="10" height="10" fill="#00ff00"/></svg>)";
+    }
+    auto frameSprite = std::make_shared<Sprite>();
+    frameSprite->file = svg.string();
+    frameSprite->width = frameSprite->height = 30;
+    frameSprite->border = {10, 10, 10, 10};
+    ui::RectTransform* frame = ui::CreateUIObject("Frame", &root->transform());
+    frame->SetAnchor({0.5f, 0.75f});
+    frame->sizeDelta = {600, 300};
+    auto* image = frame->gameObject().AddComponent<ui::Image>();
+    image->sprite = frameSprite;
+    image->type = ui::Image::Type::Sliced;
+    Frames(1);
+
+    const PixelImage shot = window->Capture();
+    fs::remove(svg);
+    ASSERT_EQ(shot.width, 540);
+    // The canvas is half the reference size: 0.5 pixels per unit.
+    EXPECT_LE(shot.AtScreen({20, 20}).DistanceTo(Color::Hex(0x203040)), 2) << "the panel";
+    int white = 0;
+    for (int y = 240 - 100; y < 240 + 100; ++y)  // centred in the panel
+        for (int x = 0; x < 540; ++x) white += shot.AtScreen({float(x), float(y)}).DistanceTo(Color::White()) <= 30;
+    EXPECT_GT(white, 500) << "the title's glyphs";
+    EXPECT_LT(white, 540 * 200 / 2) << "only glyphs, not a white box";
+    // Frame: 300 x 150 pixels centred at (270, 720); borders stay 5 pixels (10 units) thick.
+    EXPECT_LE(shot.AtScreen({120 + 2, 720}).DistanceTo(Color(1, 0, 0)), 10) << "left border";
+    EXPECT_LE(shot.AtScreen({270, 720}).DistanceTo(Color(0, 1, 0)), 10) << "stretched middle";
+    EXPECT_LE(shot.AtScreen({400, 720}).DistanceTo(Color(0, 1, 0)), 10) << "the middle reaches near the right edge";
+    EXPECT_LE(shot.AtScreen({420 - 2, 720}).DistanceTo(Color(1, 0, 0)), 10) << "right border";
+}
+
+}  // namespace
