@@ -61,4 +61,3 @@ TEST_F(SpriteAssetsTest, BranchSlotsLieOnTheLimbInsideTheScreenWithRoomForABird)
         previous = x;
     }
 }
-}
