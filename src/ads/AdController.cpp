@@ -1,0 +1,3 @@
+#include "ads/AdController.h"
+
+void AdController::ShowApplovinFullAdsIfPossible(std::function<void()> /*onClose*/) {}

@@ -1,0 +1,3 @@
+#include "analytics/AnalyticController.h"
+
+void AnalyticController::LogLevelEnd(int /*level*/) {}

@@ -1,0 +1,33 @@
+#include "board/BackgroundManager.h"
+
+#include "board/SkinSelection.h"
+#include "data/DataManager.h"
+#include "ui/AudioController.h"
+
+namespace Puzzle {
+
+engine::Ref<BackgroundManager> BackgroundManager::_instance;
+
+void BackgroundManager::Awake() { _instance = this; }
+
+void BackgroundManager::Start() { Reload(); }
+
+void BackgroundManager::OnDestroy() {
+    if (_instance.get() == this) _instance.reset();
+}
+
+const BackgroundSkin& BackgroundManager::Current() const {
+    static const BackgroundSkin none;
+    const BackgroundSkin* skin =
+        SelectSkin(backgrounds, DataManager::Instance().SaveGameData.selectedBackground, "BackgroundManager");
+    return skin ? *skin : none;
+}
+
+void BackgroundManager::Reload() {
+    const BackgroundSkin& current = Current();
+    if (backgroundImage) backgroundImage->sprite = current.background;
+    if (auto* audio = AudioController::Instance())
+        if (auto music = current.RandomBackgroundMusic()) audio->PlayLoop(music);
+}
+
+}  // namespace Puzzle

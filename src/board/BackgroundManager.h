@@ -1,0 +1,27 @@
+#pragma once
+// Catalogue of backgrounds: shows the selected one and starts its music.
+#include <vector>
+
+#include "board/BackgroundSkin.h"
+#include "engine/Component.h"
+#include "engine/SpriteRenderer.h"
+
+namespace Puzzle {
+
+class BackgroundManager : public engine::Component {
+public:
+    static engine::Ref<BackgroundManager> _instance;
+    static BackgroundManager* Instance() { return _instance.get(); }
+
+    std::vector<BackgroundSkin> backgrounds;
+    engine::Ref<engine::SpriteRenderer> backgroundImage;
+
+    const BackgroundSkin& Current() const;
+    void Reload();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+};
+
+}  // namespace Puzzle

@@ -1,0 +1,101 @@
+#include "board/Bird.h"
+
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+
+namespace Puzzle {
+
+void Bird::Awake() {
+    _skeletonAnimation = gameObject().GetComponentInChildren<engine::SkeletonAnimation>(true);
+    _renderer = gameObject().GetComponentInChildren<engine::MeshRenderer>(true);
+    _particleSystem = gameObject().GetComponentInChildren<engine::ParticleSystem>(true);
+    DisableParticleEffect();
+}
+
+void Bird::SetContinuous(const std::string& animationName) {
+    if (_skeletonAnimation) _skeletonAnimation->SetAnimation(0, animationName, true);
+}
+
+void Bird::CancelOneTime() {
+    if (_animRoutine) _animRoutine->Kill();
+    _animRoutine.reset();
+}
+
+void Bird::Highlight() { SetContinuous("touching"); }
+
+void Bird::UnHighlight() { SetContinuous("idle"); }
+
+void Bird::Flying() {
+    CancelOneTime();
+    SetContinuous("fly");
+}
+
+void Bird::Grounding() {
+    CancelOneTime();
+    PlayAnimationOneTime("grounding", [this] { SetContinuous("idle"); });
+}
+
+void Bird::PlayAnimationOneTime(const std::string& animationName, std::function<void()> callback) {
+    float duration = 0;
+    if (_skeletonAnimation && _skeletonAnimation->skeletonData) {
+        if (const auto* anim = _skeletonAnimation->skeletonData->FindAnimation(animationName))
+            duration = anim->duration;
+        _skeletonAnimation->SetAnimation(0, animationName, false);
+    }
+    if (!callback) return;
+    // Targeted at this bird so it dies with it; real time so a stopped game clock cannot hold it.
+    _animRoutine = &engine::Tweens::DelayedCall(duration, std::move(callback)).SetTarget(this);
+}
+
+void Bird::SetOrder(int order) {
+    if (_renderer) _renderer->sortingOrder = order;
+}
+
+int Bird::GetOrder() const { return _renderer ? _renderer->sortingOrder : 0; }
+
+void Bird::Flip() {
+    auto s = transform().localScale();
+    s.x = -s.x;
+    transform().SetLocalScale(s);
+}
+
+void Bird::ChangeSkin(const std::string& skin) {
+    if (!_skeletonAnimation) return;
+    _skeletonAnimation->SetSkin(skin);
+    _skeletonAnimation->SetSlotsToSetupPose();
+    _skeletonAnimation->Apply();
+}
+
+void Bird::EnableParticleEffect() {
+    if (_particleSystem) _particleSystem->gameObject().SetActive(true);
+}
+
+void Bird::DisableParticleEffect() {
+    if (_particleSystem) _particleSystem->gameObject().SetActive(false);
+}
+
+bool Bird::IsParticleEffectOn() const { return _particleSystem && _particleSystem->gameObject().activeSelf(); }
+
+void Bird::Reset() {
+    DisableParticleEffect();
+    direction = BranchDirection::LEFT;
+    transform().SetPosition({-10, -10, 0});
+    isFlying = false;
+}
+
+void Bird::OnDespawned() {
+    // A bird back in the pool must not land or settle anywhere later.
+    engine::Tweens::Kill(&gameObject());
+    CancelOneTime();
+    Reset();
+}
+
+std::string Bird::ToString() const { return gameObject().name(); }
+
+std::string Bird::CurrentAnimation() const {
+    if (!_skeletonAnimation) return {};
+    const auto* entry = _skeletonAnimation->GetCurrent(0);
+    return entry ? entry->animation : std::string{};
+}
+
+}  // namespace Puzzle

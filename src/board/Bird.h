@@ -1,0 +1,53 @@
+#pragma once
+// One bird on the board: a pooled object drawn by a skeleton, with the colour id the move rules
+// compare and the side it faces.
+#include <functional>
+#include <string>
+
+#include "board/BranchDirection.h"
+#include "engine/Component.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/ParticleSystem.h"
+#include "engine/SkeletonAnimation.h"
+#include "engine/Tween.h"
+
+namespace Puzzle {
+
+class Bird : public engine::Component {
+public:
+    int id = 0;
+    BranchDirection direction = BranchDirection::LEFT;
+    bool isFlying = false;
+
+    void Highlight();
+    void UnHighlight();
+    void Flying();
+    void Grounding();
+    /// Plays the animation once on track 0; `callback` runs after its length in real time.
+    void PlayAnimationOneTime(const std::string& animationName, std::function<void()> callback);
+    void SetOrder(int order);
+    int GetOrder() const;
+    void Flip();
+    void ChangeSkin(const std::string& skin);
+    void EnableParticleEffect();
+    void DisableParticleEffect();
+    bool IsParticleEffectOn() const;
+    void Reset();
+    std::string ToString() const;
+    /// The current animation on track 0, or "" when none.
+    std::string CurrentAnimation() const;
+
+    void Awake() override;
+    void OnDespawned() override;
+
+private:
+    void CancelOneTime();
+    void SetContinuous(const std::string& animationName);
+
+    engine::Ref<engine::ParticleSystem> _particleSystem;
+    engine::Ref<engine::SkeletonAnimation> _skeletonAnimation;
+    engine::Ref<engine::MeshRenderer> _renderer;
+    engine::Ref<engine::Tween> _animRoutine;
+};
+
+}  // namespace Puzzle

@@ -1,0 +1,277 @@
+#include "board/Branch.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "board/BirdManager.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/Transform.h"
+#include "engine/Tween.h"
+#include "ui/AudioController.h"
+
+namespace Puzzle {
+
+const int Branch::BirdTrigger = engine::Animator::StringToHash("bird");
+const int Branch::BirdCountTrigger = engine::Animator::StringToHash("birdCount");
+
+namespace {
+void PlayFlap(const Bird& bird) {
+    auto* audio = AudioController::Instance();
+    auto* birds = BirdManager::Instance();
+    if (audio && birds) audio->PlayOneShot(birds->GetFlap(bird.id), 1);
+}
+}  // namespace
+
+void Branch::Awake() {
+    _animator = gameObject().GetComponentInChildren<engine::Animator>(true);
+    _sortingGroup = gameObject().GetComponentInChildren<engine::SortingGroup>(true);
+    // The branch picture sits on the root or, offset into the screen, on a child named "Sprite".
+    _renderer = gameObject().GetComponent<engine::SpriteRenderer>();
+    if (!_renderer)
+        if (auto* child = transform().Find("Sprite")) _renderer = child->gameObject().GetComponent<engine::SpriteRenderer>();
+    _stacks.reserve(STACK_SIZE);
+    ResetBranchVariants();
+    DisableSortingLayer();
+}
+
+std::vector<Bird*> Branch::GetContinuousBird() const {
+    std::vector<Bird*> run;
+    if (_stacks.empty()) return run;
+    Bird* top = Top();
+    if (!top) return run;
+    for (auto it = _stacks.rbegin(); it != _stacks.rend(); ++it) {
+        Bird* b = it->get();
+        if (!b || b->id != top->id) break;
+        run.push_back(b);
+    }
+    return run;
+}
+
+bool Branch::IsHomogenous() const {
+    if (_stacks.empty()) return true;
+    const Bird* top = Top();
+    for (const auto& b : _stacks)
+        if (!b || !top || b->id != top->id) return false;
+    return true;
+}
+
+bool Branch::CanAction() const {
+    return std::none_of(_stacks.begin(), _stacks.end(), [](const engine::Ref<Bird>& b) { return b && b->isFlying; });
+}
+
+bool Branch::Contains(const Bird* bird) const {
+    return std::any_of(_stacks.begin(), _stacks.end(), [bird](const engine::Ref<Bird>& b) { return b.get() == bird; });
+}
+
+std::string Branch::ToString() const {
+    std::string text = "Branch " + gameObject().name() + ": ";
+    for (auto it = _stacks.rbegin(); it != _stacks.rend(); ++it) {
+        if (it != _stacks.rbegin()) text += " - ";
+        text += *it ? (*it)->ToString() : std::string("?");
+    }
+    return text;
+}
+
+engine::GameObject* Branch::Slot(int index) const {
+    if (index >= 0 && index < static_cast<int>(birdPos.size()))
+        if (auto* slot = birdPos[static_cast<size_t>(index)].get()) return slot;
+    // A template without enough anchors still perches the bird, on the branch itself.
+    return &gameObject();
+}
+
+bool Branch::Add(Bird* bird, bool randomness) {
+    if (!bird) return false;
+    if (IsFull()) {
+        engine::Log::Warning(fmt::format("Branch is full: {0}", ToString()));
+        return false;
+    }
+    _stacks.emplace_back(bird);
+    _eventEnable = false;
+    const int index = Size() - 1;
+    engine::GameObject* slot = Slot(index);
+    bird->SetOrder(index + 5);
+    bird->Flying();
+    const float time = randomness ? 1 + engine::Random::Range(-0.25f, 0.25f) : 1.0f;
+    bird->transform().SetParent(&slot->transform(), true);
+    // A bird still flying elsewhere is redirected: its earlier landing never happens.
+    engine::Tweens::Kill(&bird->gameObject());
+    bird->isFlying = true;
+    PlayFlap(*bird);
+    // Flying to the anchor's local origin lands in the slot even if the column slides meanwhile.
+    engine::Ref<Branch> self(this);
+    engine::Ref<Bird> moved(bird);
+    engine::Tweens::LocalMove(bird->transform(), engine::Vec3::Zero(), time).OnComplete([self, moved, index] {
+        if (self && moved) self->Land(*moved, index);
+    });
+    return true;
+}
+
+void Branch::Land(Bird& bird, int index) {
+    bird.SetOrder(index + 1);
+    bird.isFlying = false;
+    bird.Grounding();
+    if (bird.direction != direction) {
+        bird.Flip();
+        bird.direction = direction;
+    }
+    engine::Ref<Bird> landed(&bird);
+    // Real time: a stopped game clock does not hold the settle back.
+    engine::Tweens::DelayedCall(0.5f, [this, landed] { Settle(landed); }).SetTarget(this);
+}
+
+void Branch::Settle(const engine::Ref<Bird>& bird) {
+    engine::Ref<Branch> self(this);
+    _eventEnable = true;
+    if (_animator) {
+        _animator->SetTrigger(BirdTrigger);
+        _animator->SetInteger(BirdCountTrigger, Size());
+    }
+    // A bird that has already been moved on is pending its new flight, not this one.
+    if (OnFlyingFinish && bird && Contains(bird.get()) && !bird->isFlying) OnFlyingFinish(bird.get());
+    if (!self || !gameObject().activeInHierarchy()) return;
+    if (CanAction() && IsSolve()) {
+        _eventEnable = false;
+        if (freeAfterSolve) {
+            if (OnSolve) OnSolve(this);
+            if (self && gameObject().activeInHierarchy()) StartCoroutine(FreeAllBirdRoutine());
+        }
+    }
+}
+
+Bird* Branch::Pop() {
+    if (_stacks.empty()) return nullptr;
+    if (_animator) _animator->SetInteger(BirdCountTrigger, Size() - 1);
+    Bird* bird = _stacks.back().get();
+    _stacks.pop_back();
+    return bird;
+}
+
+engine::Routine Branch::FreeAllBirdRoutine() {
+    while (!_stacks.empty()) {
+        engine::Ref<Bird> bird = _stacks.back();
+        _stacks.pop_back();
+        if (bird) {
+            // A bird still landing here leaves instead; it must not land afterwards.
+            engine::Tweens::Kill(&bird->gameObject());
+            bird->isFlying = false;
+            bird->Flying();
+            bird->EnableParticleEffect();
+            const engine::Vec3 base = target ? target->transform().position() : transform().position();
+            const float dx = engine::Random::Range(-1.5f, 1.5f);
+            const float dy = engine::Random::Range(-1.5f, 1.5f);
+            PlayFlap(*bird);
+            engine::Ref<Branch> self(this);
+            engine::Tweens::Move(bird->transform(), base + engine::Vec3{dx, dy, 0}, 1.5f).OnComplete([self, bird] {
+                if (self && bird && self->OnFlyingFinish) self->OnFlyingFinish(bird.get());
+            });
+        }
+        co_await engine::WaitForSeconds(0.05);
+    }
+    _eventEnable = true;
+}
+
+engine::Routine Branch::FreeAllBirdDelayRoutine(float delay) {
+    co_await engine::WaitForSeconds(delay);
+    co_await FreeAllBirdRoutine();
+}
+
+void Branch::FreeAllBirdDelay(float delay) {
+    if (!gameObject().activeInHierarchy()) return;
+    StartCoroutine(FreeAllBirdDelayRoutine(delay));
+}
+
+void Branch::HighlightBirds() {
+    for (Bird* b : GetContinuousBird()) b->Highlight();
+}
+
+void Branch::UnHighlightBirds() {
+    for (auto& b : _stacks)
+        if (b) b->UnHighlight();
+}
+
+void Branch::SetStatus(bool valid) {
+    if (!status) return;
+    status->SetEnabled(true);
+    status->sprite = valid ? icOk : icWrong;
+}
+
+void Branch::ClearStatus() {
+    if (status) status->SetEnabled(false);
+}
+
+void Branch::UpdateStatus() {
+    if (status) status->flipX = direction == BranchDirection::RIGHT;
+}
+
+void Branch::EnableSortingLayer() {
+    if (_sortingGroup) _sortingGroup->SetEnabled(true);
+}
+
+void Branch::DisableSortingLayer() {
+    if (_sortingGroup) _sortingGroup->SetEnabled(false);
+}
+
+void Branch::UpdateSortingLayer(int orderInLayer) {
+    if (_sortingGroup) _sortingGroup->sortingOrder = orderInLayer;
+}
+
+void Branch::ChangeBranchVariants(const std::vector<std::shared_ptr<engine::Sprite>>& newVariants) {
+    if (newVariants.empty() || !_renderer) return;
+    _renderer->sprite =
+        newVariants[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(newVariants.size())))];
+}
+
+void Branch::Shuffle() {
+    const int r = static_cast<int>(GetContinuousBird().size());
+    for (int i = 0; i < r; ++i) {
+        Bird* b = Pop();
+        _stacks.insert(_stacks.begin(), engine::Ref<Bird>(b));
+    }
+    engine::Ref<Branch> self(this);
+    for (int p = Size() - 1; p >= 0; --p) {
+        engine::Ref<Bird> bird = _stacks[static_cast<size_t>(p)];
+        if (!bird) continue;
+        // A bird still flying in is re-aimed at its new slot; its arrival is then its landing.
+        const bool wasFlying = bird->isFlying;
+        engine::Tweens::Kill(&bird->gameObject());
+        bird->Flying();
+        bird->SetOrder(p);
+        engine::Tweens::Move(bird->transform(), Slot(p)->transform().position(), 0.5f)
+            .OnComplete([self, bird, p, wasFlying] {
+                if (!self || !bird) return;
+                if (wasFlying) {
+                    self->Land(*bird, p);
+                    return;
+                }
+                bird->Grounding();
+                if (self->_animator) {
+                    self->_animator->SetTrigger(BirdTrigger);
+                    self->_animator->SetInteger(BirdCountTrigger, self->Size());
+                }
+            });
+    }
+}
+
+void Branch::OnPointerDown(const engine::PointerEventData& /*e*/) {
+    engine::Ref<Branch> self(this);
+    if (OnClick) OnClick(this);
+    if (self && OnClickTutorial) OnClickTutorial(this);
+}
+
+void Branch::OnDespawned() {
+    // Nothing scheduled for the last level may reach this branch in the next one.
+    engine::Tweens::Kill(this);
+    engine::Tweens::Kill(&gameObject());
+    StopAllCoroutines();
+    _stacks.clear();
+    _eventEnable = true;
+    if (_animator) _animator->SetInteger(BirdCountTrigger, 0);
+    transform().SetLocalPosition(engine::Vec3::Zero());
+    ClearStatus();
+    ResetBranchVariants();
+}
+
+}  // namespace Puzzle

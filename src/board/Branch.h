@@ -1,0 +1,101 @@
+#pragma once
+// One perch of the board: a stack of at most four birds, their slots, the tap events, the
+// fly-in, settle and solve steps, and the release of all birds off the screen.
+//
+// The stack changes at once; the flights on screen follow. Game logic reads only the stack
+// and the flags, never the screen.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/Bird.h"
+#include "board/BranchDirection.h"
+#include "engine/Animator.h"
+#include "engine/Component.h"
+#include "engine/Input.h"
+#include "engine/Routine.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteRenderer.h"
+
+namespace Puzzle {
+
+class Branch : public engine::Component, public engine::IPointerDownHandler {
+public:
+    static constexpr int STACK_SIZE = 4;
+    static const int BirdTrigger;
+    static const int BirdCountTrigger;
+
+    using Stack = std::vector<engine::Ref<Bird>>;  // index 0 is the bottom bird
+
+    std::vector<engine::Ref<engine::GameObject>> birdPos;
+    BranchDirection direction = BranchDirection::LEFT;
+    std::function<void(Branch*)> OnClick;
+    std::function<void(Branch*)> OnClickTutorial;
+    std::function<void(Branch*)> OnSolve;
+    std::function<void(Bird*)> OnFlyingFinish;
+    bool freeAfterSolve = true;
+    engine::Ref<engine::GameObject> target;
+    std::vector<std::shared_ptr<engine::Sprite>> variants;
+    engine::Ref<engine::SpriteRenderer> status;
+    std::shared_ptr<engine::Sprite> icWrong, icOk;
+
+    // Queries.
+    int Size() const { return static_cast<int>(_stacks.size()); }
+    bool IsEmpty() const { return _stacks.empty(); }
+    bool IsFull() const { return Size() >= STACK_SIZE; }
+    Bird* Top() const { return _stacks.empty() ? nullptr : _stacks.back().get(); }
+    /// The run of same-coloured birds on top, top bird first; empty for an empty branch.
+    std::vector<Bird*> GetContinuousBird() const;
+    bool IsHomogenous() const;
+    bool IsSolve() const { return IsFull() && IsHomogenous(); }
+    bool CanAction() const;
+    bool CanClick() const { return _eventEnable; }
+    void EnableEvent() { _eventEnable = true; }
+    void DisableEvent() { _eventEnable = false; }
+    Stack Snapshot() const { return _stacks; }
+    const Stack& Birds() const { return _stacks; }
+    bool Contains(const Bird* bird) const;
+    std::string ToString() const;
+
+    // Changes.
+    bool Add(Bird* bird, bool randomness);
+    Bird* Pop();
+    engine::Routine FreeAllBirdRoutine();
+    void FreeAllBirdDelay(float delay);
+    void FreeAllBird() { FreeAllBirdDelay(1); }
+    void HighlightBirds();
+    void UnHighlightBirds();
+    void SetStatus(bool valid);
+    void ClearStatus();
+    void UpdateStatus();
+    void EnableSortingLayer();
+    void DisableSortingLayer();
+    void UpdateSortingLayer(int orderInLayer);
+    void ChangeBranchVariants(const std::vector<std::shared_ptr<engine::Sprite>>& newVariants);
+    void ResetBranchVariants() { ChangeBranchVariants(variants); }
+    void Shuffle();
+
+    // Presentation state, for tests and the renderer.
+    engine::SpriteRenderer* renderer() const { return _renderer.get(); }
+    engine::SortingGroup* sortingGroup() const { return _sortingGroup.get(); }
+    engine::Animator* animator() const { return _animator.get(); }
+
+    void OnPointerDown(const engine::PointerEventData& e) override;
+    void Awake() override;
+    void OnDespawned() override;
+
+private:
+    engine::GameObject* Slot(int index) const;
+    void Land(Bird& bird, int index);
+    void Settle(const engine::Ref<Bird>& bird);
+    engine::Routine FreeAllBirdDelayRoutine(float delay);
+
+    engine::Ref<engine::SpriteRenderer> _renderer;
+    engine::Ref<engine::SortingGroup> _sortingGroup;
+    Stack _stacks;
+    engine::Ref<engine::Animator> _animator;
+    bool _eventEnable = true;
+};
+
+}  // namespace Puzzle

@@ -1,0 +1,24 @@
+#pragma once
+// Catalogue of branch styles; the current template follows the player's selection.
+#include <vector>
+
+#include "board/BranchSkin.h"
+#include "engine/Component.h"
+
+namespace Puzzle {
+
+class BranchManager : public engine::Component {
+public:
+    static engine::Ref<BranchManager> _instance;
+    static BranchManager* Instance() { return _instance.get(); }
+
+    std::vector<BranchSkin> skins;
+
+    /// The branch template of the selected style; empty when the catalogue is.
+    engine::Template Current() const;
+
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+}  // namespace Puzzle

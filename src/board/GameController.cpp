@@ -1,0 +1,456 @@
+#include "board/GameController.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "ads/AdController.h"
+#include "analytics/AnalyticController.h"
+#include "board/BirdManager.h"
+#include "board/BirdSkinManager.h"
+#include "board/BranchManager.h"
+#include "board/Branches.h"
+#include "data/DataManager.h"
+#include "data/GameConfig.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Pool.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/Transform.h"
+#include "flow/LevelSceneManager.h"
+#include "flow/MainController.h"
+#include "levels/QGDManager.h"
+#include "ui/AudioController.h"
+#include "ui/PopupComplete.h"
+#include "ui/UIGameController.h"
+
+namespace Puzzle {
+
+namespace {
+constexpr engine::Vec3 kOffRight{2, 2, 0};
+constexpr engine::Vec3 kOffLeft{-2, 2, 0};
+}  // namespace
+
+UIGameController* GameController::HUD() const {
+    if (!_isHasMainController) return nullptr;
+    auto* main = MainController();
+    return main ? main->UIGame.get() : nullptr;
+}
+
+void GameController::Awake() {
+    _branches.reserve(MAX_BRANCH);
+    _birdFlyingStatus.reserve(MAX_BRANCH * Branch::STACK_SIZE);
+    if (!_levelBase) _levelBase = engine::FindObjectOfType<LevelBase>(true);
+    auto* main = MainController();
+    _isHasMainController = main != nullptr;
+    if (main) main->Game = this;
+}
+
+void GameController::Start() {
+    if (auto* camera = engine::Camera::main(); camera && _levelBase) {
+        const float h = camera->orthographicSize * camera->aspect();
+        const float cx = transform().localPosition().x;
+        if (_levelBase->leftBranches) _levelBase->leftBranches->transform().SetPosition({cx - h - 0.15f, 0.5f, 0});
+        if (_levelBase->rightBranches) _levelBase->rightBranches->transform().SetPosition({cx + h + 0.15f, 0.5f, 0});
+    }
+    if (isTest) {
+        InitLevel(QGDManager::Instance().GetClassicLevelData(level));
+        return;
+    }
+    auto& save = DataManager::Instance().SaveGameData;
+    if (!_isHasMainController) return;
+    if (save.isFirstLoad) {
+        if (auto* main = MainController(); main && main->LevelSceneManager) main->LevelSceneManager->LoadNextLevel();
+        save.isFirstLoad = false;
+    } else if (auto* hud = HUD()) {
+        hud->SetUIOnLobby();
+    }
+}
+
+void GameController::InitLevel(LevelData& levelData) {
+    Reset();
+    if (levelData.empty()) engine::Log::Warning("Level has no branches");
+    if (static_cast<int>(levelData.size()) > MAX_BRANCH) {
+        engine::Log::Warning(fmt::format("Level has {} branches; only the first {} are used", levelData.size(), MAX_BRANCH));
+        levelData.resize(MAX_BRANCH);
+    }
+    auto& config = GameConfig::Instance();
+    if (config.SwapBranchEachLevel) {
+        const int count = static_cast<int>(levelData.size());
+        for (int i = 0; i < count; ++i)
+            std::swap(levelData[static_cast<size_t>(i)], levelData[static_cast<size_t>(engine::Random::Range(i, count))]);
+    }
+    auto* birds = BirdManager::Instance();
+    if (config.RandomBirdEachLevel && birds) birds->ShuffleBirds();
+
+    engine::Template branchTemplate = BranchManager::Instance() ? BranchManager::Instance()->Current() : engine::Template{};
+    if (!branchTemplate || !_levelBase || !_levelBase->leftBranches || !_levelBase->rightBranches) {
+        engine::Log::Error("GameController: no branch template or stage; the level is not built");
+        return;
+    }
+    for (size_t i = 0; i < levelData.size(); ++i) {
+        const bool left = i % 2 == 0;
+        Branches& column = left ? *_levelBase->leftBranches : *_levelBase->rightBranches;
+        auto* branch = engine::Pool::Spawn<Branch>(branchTemplate, &column.transform());
+        if (!branch) {
+            engine::Log::Error("GameController: the branch template has no Branch");
+            return;
+        }
+        SetupBranch(*branch, left ? BranchDirection::LEFT : BranchDirection::RIGHT);
+        _branches.emplace_back(branch);
+    }
+    _levelBase->leftBranches->Sort();
+    _levelBase->rightBranches->Sort();
+
+    const std::string skin = BirdSkinManager::Instance() ? BirdSkinManager::Instance()->Current().skinName : "default";
+    for (size_t i = 0; i < levelData.size(); ++i) {
+        Branch& branch = *_branches[i];
+        for (int id : levelData[i]) {
+            const engine::Template birdTemplate = birds ? birds->GetBird(id) : engine::Template{};
+            if (!birdTemplate) {
+                engine::Log::Warning(fmt::format("No bird template for colour {} (branch {}); skipped", id, i));
+                continue;
+            }
+            if (branch.IsFull()) {
+                // Refused like any fifth bird, but never taken from the pool, so nothing is left over.
+                engine::Log::Warning(fmt::format("Branch is full: {0}", branch.ToString()));
+                continue;
+            }
+            auto* bird = engine::Pool::Spawn<Bird>(birdTemplate);
+            if (!bird) continue;
+            bird->ChangeSkin(skin);
+            PlaceOffScreen(*bird, branch);
+            if (bird->direction != branch.direction) {
+                bird->Flip();
+                bird->direction = branch.direction;
+            }
+            branch.Add(bird, true);
+            _birdFlyingStatus.emplace_back(bird, false);
+        }
+    }
+}
+
+void GameController::PlaceOffScreen(Bird& bird, const Branch& branch) const {
+    const engine::Vec3 offset = branch.direction == BranchDirection::RIGHT ? kOffRight : kOffLeft;
+    bird.transform().SetPosition(branch.transform().position() + offset);
+}
+
+void GameController::Reset() {
+    if (_isShuffleMode) {
+        ToggleShuffleMode();
+        if (auto* hud = HUD()) hud->TurnOffUIShuffle();
+    }
+    _selectBranch.reset();
+    _isShowMoveHint = false;
+    if (_winRoutine) StopCoroutine(_winRoutine);
+    _winRoutine = {};
+    for (auto& [bird, pending] : _birdFlyingStatus) {
+        if (!bird) continue;
+        bird->transform().SetPosition(engine::Vec3::Zero());
+        engine::Pool::Despawn(&bird->gameObject());
+    }
+    _birdFlyingStatus.clear();
+    for (auto& branch : _branches) {
+        if (!branch) continue;
+        branch->transform().SetPosition(engine::Vec3::Zero());
+        engine::Pool::Despawn(&branch->gameObject());
+    }
+    _branches.clear();
+    _isPlaying = true;
+    _histories.clear();
+}
+
+void GameController::SetupBranch(Branch& branch, BranchDirection direction) {
+    branch.direction = direction;
+    if (direction == BranchDirection::RIGHT) {
+        auto s = branch.transform().localScale();
+        s.x = -s.x;
+        branch.transform().SetLocalScale(s);
+    }
+    branch.freeAfterSolve = freeBranchAfterSolve;
+    if (_levelBase)
+        branch.target = direction == BranchDirection::RIGHT ? _levelBase->leftFlyingPos : _levelBase->rightFlyingPos;
+    branch.UpdateStatus();
+    branch.EnableEvent();
+    // Branches live in the pool longer than this controller: listen through a weak reference.
+    engine::Ref<GameController> self(this);
+    branch.OnClick = [self](Branch* b) {
+        if (self) self->OnClickHandle(b);
+    };
+    branch.OnSolve = [self](Branch* b) {
+        if (self) self->OnSolveHandle(b);
+    };
+    branch.OnFlyingFinish = [self](Bird* b) {
+        if (self) self->OnFlyingFinishHandle(b);
+    };
+}
+
+bool GameController::IsValidMove(const Branch* start, const Branch* end) const {
+    if (!start || !end || start == end || start->IsEmpty()) return false;
+    if (end->IsEmpty()) return true;
+    if (end->IsFull()) return false;
+    const Bird* a = start->Top();
+    const Bird* b = end->Top();
+    return a && b && a->id == b->id;
+}
+
+void GameController::MakeMove(Branch* start, Branch* end) {
+    // Never take a bird that the destination would refuse: it would be left nowhere.
+    if (!start || !end || start->IsEmpty() || end->IsFull()) return;
+    Bird* bird = start->Pop();
+    if (!bird) return;
+    end->Add(bird, false);
+    SetPending(bird, true);
+    if (auto* hud = HUD()) hud->UpdateItemButtons();
+}
+
+void GameController::OnClickHandle(Branch* branch) {
+    if (!_isPlaying || !branch) return;
+    if (_isShuffleMode) {
+        if (branch->CanClick()) {
+            Shuffle(*branch);
+            _isShuffleMode = false;
+        }
+        return;
+    }
+    Branch* selected = _selectBranch.get();
+    if (!selected) {
+        _selectBranch.reset();
+        if (!branch->CanClick()) return;
+        _selectBranch = branch;
+        branch->HighlightBirds();
+        if (auto* audio = AudioController::Instance())
+            if (auto* birds = BirdManager::Instance())
+                audio->PlayOneShot(birds->GetTweet(branch->Top() ? branch->Top()->id : 0), 1);
+        if (_isShowMoveHint) ShowMoveHint();
+        if (_isHasMainController)
+            if (auto* main = MainController(); main && main->AdController)
+                main->AdController->ShowApplovinFullAdsIfPossible(nullptr);
+        return;
+    }
+    ClearMoveHint();
+    if (selected == branch) {
+        selected->UnHighlightBirds();
+        _selectBranch.reset();
+        return;
+    }
+    if (IsValidMove(selected, branch)) {
+        if (auto* hud = HUD()) hud->DisableUndo();
+        _histories.emplace_back(*selected, *branch);
+        while (IsValidMove(selected, branch)) MakeMove(selected, branch);
+        if (!selected->IsEmpty()) selected->UnHighlightBirds();
+    } else {
+        selected->UnHighlightBirds();
+    }
+    if (IsSolved()) {
+        Victory();
+        return;
+    }
+    _selectBranch.reset();
+}
+
+bool GameController::IsPending(const Bird* bird) const {
+    for (const auto& [b, pending] : _birdFlyingStatus)
+        if (b.raw() == bird) return pending;
+    return false;
+}
+
+void GameController::SetPending(Bird* bird, bool pending) {
+    if (!bird) return;
+    for (auto& entry : _birdFlyingStatus)
+        if (entry.first.raw() == bird) {
+            entry.second = pending;
+            return;
+        }
+    _birdFlyingStatus.emplace_back(bird, pending);
+}
+
+void GameController::OnFlyingFinishHandle(Bird* bird) {
+    if (!bird) return;
+    for (auto& entry : _birdFlyingStatus)
+        if (entry.first.raw() == bird) {
+            entry.second = false;
+            break;
+        }
+    if (auto* hud = HUD()) {
+        if (CanUndo()) hud->EnableUndo();
+        else hud->DisableUndo();
+    }
+}
+
+void GameController::OnSolveHandle(Branch* branch) {
+    if (freeBranchAfterSolve && branch) {
+        for (const auto& bird : branch->Snapshot()) SetPending(bird.get(), true);
+        if (auto* hud = HUD()) hud->DisableUndo();
+    }
+    if (IsSolved()) Victory();
+}
+
+bool GameController::IsSolved() const {
+    return std::all_of(_branches.begin(), _branches.end(), [](const engine::Ref<Branch>& b) {
+        return !b || b->IsEmpty() || b->IsSolve();
+    });
+}
+
+void GameController::Victory() {
+    if (!_isPlaying) return;
+    _isPlaying = false;
+    if (auto* hud = HUD()) hud->SetUIOnWin();
+    for (auto& branch : _branches) {
+        if (!branch) continue;
+        branch->DisableEvent();
+        if (!freeBranchAfterSolve) branch->FreeAllBirdDelay(1);
+    }
+    if (_isHasMainController) {
+        if (auto* main = MainController(); main && main->AnalyticController)
+            main->AnalyticController->LogLevelEnd(DataManager::Instance().UserData.CurrentLevel());
+        _winRoutine = StartCoroutine(WinRoutine());
+    }
+}
+
+engine::Routine GameController::WinRoutine() {
+    co_await engine::WaitForSeconds(3);
+    if (auto* audio = AudioController::Instance()) audio->PlayOneShot("Sounds/Win", 1);
+    PopupComplete::Show();
+}
+
+Branch* GameController::GetBranch(int index) const {
+    if (index < 0 || index >= static_cast<int>(_branches.size())) return nullptr;
+    return _branches[static_cast<size_t>(index)].get();
+}
+
+void GameController::UpdateBranchSkin() {
+    if (!BranchManager::Instance()) return;
+    const engine::Template current = BranchManager::Instance()->Current();
+    const Branch* style = current.Get<Branch>();
+    if (!style) return;
+    for (auto& branch : _branches)
+        if (branch) branch->ChangeBranchVariants(style->variants);
+}
+
+void GameController::UpdateBirdSkin() {
+    if (!BirdSkinManager::Instance() || _birdFlyingStatus.empty()) return;
+    const std::string skin = BirdSkinManager::Instance()->Current().skinName;
+    for (auto& [bird, pending] : _birdFlyingStatus)
+        if (bird) bird->ChangeSkin(skin);
+}
+
+// --- aids ---
+
+bool GameController::CanUndo() const {
+    if (!_isPlaying || _histories.empty()) return false;
+    return std::none_of(_birdFlyingStatus.begin(), _birdFlyingStatus.end(), [](const auto& e) { return e.second; });
+}
+
+bool GameController::Undo() {
+    if (_histories.empty()) return false;
+    MoveHistory record = std::move(_histories.back());
+    _histories.pop_back();
+    if (auto* hud = HUD()) hud->DisableUndo();
+    UndoMove(record);
+    --DataManager::Instance().SaveGameData.freeUndo;
+    return true;
+}
+
+void GameController::UndoMove(const MoveHistory& record) {
+    Branch* start = record.start.get();
+    Branch* end = record.end.get();
+    if (!start || !end) return;
+    if (end->IsEmpty()) {
+        // The move completed the destination and its birds flew off: bring them all back.
+        auto comeBack = [this](Bird* bird, Branch& to) {
+            if (!bird) return;
+            bird->DisableParticleEffect();
+            PlaceOffScreen(*bird, to);
+            SetPending(bird, true);
+            to.Add(bird, false);
+        };
+        for (auto it = record.endSnapshot.rbegin(); it != record.endSnapshot.rend(); ++it) comeBack(it->get(), *end);
+        const int k = std::clamp(static_cast<int>(record.startSnapshot.size()) - start->Size(), 0,
+                                 static_cast<int>(record.startSnapshot.size()));
+        for (int i = 0; i < k; ++i)
+            comeBack(record.startSnapshot[record.startSnapshot.size() - 1 - static_cast<size_t>(i)].get(), *start);
+        return;
+    }
+    const int k = end->Size() - static_cast<int>(record.endSnapshot.size());
+    for (int i = 0; i < k; ++i) {
+        Bird* bird = end->Pop();
+        if (!bird) break;
+        SetPending(bird, true);
+        start->Add(bird, false);
+    }
+}
+
+void GameController::ToggleShuffleMode() {
+    _isShuffleMode = !_isShuffleMode;
+    if (_levelBase && _levelBase->shuffleOverlay) _levelBase->shuffleOverlay->SetActive(_isShuffleMode);
+    for (auto& branch : _branches) {
+        if (!branch) continue;
+        if (_isShuffleMode) {
+            branch->EnableSortingLayer();
+            if (branch->IsEmpty()) {
+                branch->UpdateSortingLayer(-1);
+                branch->DisableEvent();
+            } else {
+                branch->UpdateSortingLayer(1);
+                if (branch->Size() == 1) branch->DisableEvent();
+            }
+        } else {
+            branch->DisableSortingLayer();
+            branch->UpdateSortingLayer(0);
+            branch->EnableEvent();
+        }
+    }
+}
+
+bool GameController::Shuffle(Branch& branch) {
+    if (branch.IsEmpty() || branch.IsHomogenous()) {
+        if (_isShuffleMode) ToggleShuffleMode();
+        if (auto* hud = HUD()) hud->TurnOffUIShuffle();
+        return false;
+    }
+    branch.Shuffle();
+    --DataManager::Instance().SaveGameData.freeShuffle;
+    if (_isShuffleMode) ToggleShuffleMode();
+    if (auto* hud = HUD()) {
+        hud->DisableUndo();
+        hud->TurnOffUIShuffle();
+        hud->UpdateItemButtons();
+    }
+    return true;
+}
+
+void GameController::AddBranch() {
+    if (!CanAddBranch()) {
+        engine::Log::Warning(fmt::format("The board already has {} branches", MAX_BRANCH));
+        return;
+    }
+    const int n = static_cast<int>(_branches.size());
+    const engine::Template branchTemplate =
+        BranchManager::Instance() ? BranchManager::Instance()->Current() : engine::Template{};
+    if (!branchTemplate || !_levelBase || !_levelBase->leftBranches || !_levelBase->rightBranches) return;
+    auto* branch = engine::Pool::Spawn<Branch>(branchTemplate);
+    if (!branch) return;
+    branch->gameObject().SetActive(false);
+    _branches.emplace_back(branch);
+    const bool left = n % 2 == 0;
+    SetupBranch(*branch, left ? BranchDirection::LEFT : BranchDirection::RIGHT);
+    (left ? _levelBase->leftBranches : _levelBase->rightBranches)->AddNewBranch(branch);
+    --DataManager::Instance().SaveGameData.freeBranch;
+}
+
+void GameController::ShowMoveHint() {
+    Branch* selected = _selectBranch.get();
+    if (!_isShowMoveHint || !selected) return;
+    for (auto& branch : _branches)
+        if (branch && branch.get() != selected) branch->SetStatus(IsValidMove(selected, branch.get()));
+}
+
+void GameController::ClearMoveHint() {
+    for (auto& branch : _branches)
+        if (branch) branch->ClearStatus();
+}
+
+}  // namespace Puzzle

@@ -1,0 +1,96 @@
+#pragma once
+// The board's controller: builds a level, lays the branches out in the two columns, turns taps
+// into selections and moves, records moves for undo, tracks the birds still in flight, and
+// decides when the level is won. Also runs in the stand-alone test scene, where there is no
+// application controller and every HUD, popup, analytics and progression call is skipped.
+#include <utility>
+#include <vector>
+
+#include "board/Bird.h"
+#include "board/Branch.h"
+#include "board/BranchDirection.h"
+#include "board/LevelBase.h"
+#include "board/MoveHistory.h"
+#include "engine/Routine.h"
+#include "flow/BaseController.h"
+
+class UIGameController;
+
+namespace Puzzle {
+
+/// Level data: one list of colour ids per branch, bottom bird first.
+using LevelData = std::vector<std::vector<int>>;
+
+class GameController : public BaseController {
+public:
+    static constexpr int MAX_BRANCH = 12;
+
+    bool freeBranchAfterSolve = true;
+    bool isTest = false;
+    int level = 1;
+
+    // Level build and moves.
+    void InitLevel(LevelData& levelData);
+    void InitLevel(LevelData&& levelData) { InitLevel(levelData); }
+    void Reset();
+    void SetupBranch(Branch& branch, BranchDirection direction);
+    bool IsValidMove(const Branch* start, const Branch* end) const;
+    void MakeMove(Branch* start, Branch* end);
+    void OnClickHandle(Branch* branch);
+    void OnFlyingFinishHandle(Bird* bird);
+    void OnSolveHandle(Branch* branch);
+    bool IsSolved() const;
+    void Victory();
+    Branch* GetBranch(int index) const;
+    bool IsPlaying() const { return _isPlaying; }
+    void UpdateBranchSkin();
+    void UpdateBirdSkin();
+
+    // Aids.
+    bool CanUndo() const;
+    bool Undo();
+    void UndoMove(const MoveHistory& record);
+    bool IsShuffleMode() const { return _isShuffleMode; }
+    void ToggleShuffleMode();
+    bool Shuffle(Branch& branch);
+    bool CanAddBranch() const { return static_cast<int>(_branches.size()) < MAX_BRANCH; }
+    void AddBranch();
+    void EnableMoveHint() { _isShowMoveHint = true; }
+    void DisableMoveHint() { _isShowMoveHint = false; }
+    void ShowMoveHint();
+    void ClearMoveHint();
+
+    // Read access for the HUD, the tutorial and tests.
+    int BranchCount() const { return static_cast<int>(_branches.size()); }
+    Branch* SelectedBranch() const { return _selectBranch.get(); }
+    int HistoryCount() const { return static_cast<int>(_histories.size()); }
+    bool IsMoveHintOn() const { return _isShowMoveHint; }
+    /// Every bird of the level in the order it was built, with its pending-flight flag.
+    const std::vector<std::pair<engine::Ref<Bird>, bool>>& BirdFlyingStatus() const { return _birdFlyingStatus; }
+    bool IsPending(const Bird* bird) const;
+    LevelBase* levelBase() const { return _levelBase.get(); }
+    void SetLevelBase(LevelBase* stage) { _levelBase = stage; }
+
+    void Awake() override;
+    void Start() override;
+
+private:
+    UIGameController* HUD() const;
+    void SetPending(Bird* bird, bool pending);
+    void PlaceOffScreen(Bird& bird, const Branch& branch) const;
+    engine::Routine WinRoutine();
+
+    engine::Ref<LevelBase> _levelBase;
+    bool _isShowMoveHint = false;
+    bool _isHasMainController = false;
+    bool _isPlaying = true;
+    bool _isShuffleMode = false;
+    std::vector<engine::Ref<Branch>> _branches;
+    // Insertion-ordered so that every walk over the birds is the same from run to run.
+    std::vector<std::pair<engine::Ref<Bird>, bool>> _birdFlyingStatus;
+    engine::Ref<Branch> _selectBranch;
+    std::vector<MoveHistory> _histories;
+    engine::RoutineHandle _winRoutine;
+};
+
+}  // namespace Puzzle

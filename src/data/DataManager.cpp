@@ -1,0 +1,6 @@
+#include "data/DataManager.h"
+
+DataManager& DataManager::Instance() {
+    static DataManager instance;
+    return instance;
+}

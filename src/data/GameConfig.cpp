@@ -1,0 +1,6 @@
+#include "data/GameConfig.h"
+
+GameConfig& GameConfig::Instance() {
+    static GameConfig instance;
+    return instance;
+}

@@ -1,0 +1,456 @@
+#include "engine/RenderBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <tuple>
+#include <unordered_map>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+
+bool EndsWith(const std::string& s, const char* suffix) {
+    const size_t n = std::char_traits<char>::length(suffix);
+    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
+
+std::string FindFont(bool bold) {
+    namespace fs = std::filesystem;
+    const char* name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    if (const char* env = std::getenv("ROOST_FONT_DIR"); env && *env) {
+        const fs::path p = fs::path(env) / name;
+        if (fs::is_regular_file(p)) return p.string();
+    }
+    for (const char* dir : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/local/share/fonts"}) {
+        const fs::path p = fs::path(dir) / name;
+        std::error_code ec;
+        if (fs::is_regular_file(p, ec)) return p.string();
+    }
+    // Another layout of the font folders: look for the file anywhere under them.
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator("/usr/share/fonts", ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->path().filename() == name) return it->path().string();
+    return {};
+}
+
+}  // namespace
+
+struct RenderBackend::Impl {
+    struct TextureEntry {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        std::string file;
+        std::int64_t lastUsed = 0;
+    };
+    struct TextEntry {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        std::int64_t lastUsed = 0;
+    };
+    using TextKey = std::tuple<std::string, int, bool, int, int>;
+
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;  // the off-screen target
+    SDL_Renderer* renderer = nullptr;
+    std::map<std::pair<const Sprite*, int>, TextureEntry> textures;
+    std::unordered_map<std::string, std::string> sources;  // SVG documents by file
+    std::map<TextKey, TextEntry> texts;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts;
+    std::map<std::string, bool> failed;  // files that would not load: logged once
+    SDL_Texture* dot = nullptr;
+    std::int64_t frame = 0;
+    int lastCount = 0;
+    int outW = 0, outH = 0;
+
+    ~Impl() {
+        for (auto& [k, e] : textures) SDL_DestroyTexture(e.texture);
+        for (auto& [k, e] : texts) SDL_DestroyTexture(e.texture);
+        for (auto& [k, f] : fonts) TTF_CloseFont(f);
+        if (dot) SDL_DestroyTexture(dot);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+
+    void UpdateSize() {
+        if (surface) {
+            outW = surface->w;
+            outH = surface->h;
+        } else {
+            SDL_GetRendererOutputSize(renderer, &outW, &outH);
+        }
+    }
+
+    SDL_Texture* MakeTexture(SDL_Surface* s) {
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
+        if (t) {
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        }
+        return t;
+    }
+
+    const std::string& Source(const std::string& file) {
+        auto it = sources.find(file);
+        if (it != sources.end()) return it->second;
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        return sources[file] = ss.str();
+    }
+
+    // The sprite's texture at the size it is drawn (SVG: in steps of a quarter octave).
+    TextureEntry* TextureFor(const Sprite& s, float pxW, float pxH) {
+        const bool svg = EndsWith(s.file, ".svg");
+        int bucket = 0;
+        if (svg) {
+            const float k = std::max({pxW / std::max(1.f, s.width), pxH / std::max(1.f, s.height), 1e-3f});
+            bucket = std::clamp(static_cast<int>(std::ceil(std::log2(k) * 4 - 1e-3f)), -40, 16);
+        }
+        const auto key = std::make_pair(&s, bucket);
+        if (auto it = textures.find(key); it != textures.end() && it->second.file == s.file) {
+            it->second.lastUsed = frame;
+            return &it->second;
+        }
+        if (failed.contains(s.file)) return nullptr;
+        SDL_Surface* img = nullptr;
+        if (svg) {
+            float k = std::exp2(static_cast<float>(bucket) / 4.f);
+            k = std::min(k, 4096.f / std::max(s.width, s.height));
+            const int w = std::max(1, static_cast<int>(std::lround(s.width * k)));
+            const int h = std::max(1, static_cast<int>(std::lround(s.height * k)));
+            const std::string& doc = Source(s.file);
+            if (SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()))) {
+                img = IMG_LoadSizedSVG_RW(rw, w, h);
+                SDL_RWclose(rw);
+            }
+        } else {
+            img = IMG_Load(s.file.c_str());
+        }
+        if (!img) {
+            Log::Error("Image could not be read: " + s.file + " (" + IMG_GetError() + ")");
+            failed[s.file] = true;
+            return nullptr;
+        }
+        TextureEntry e;
+        e.texture = MakeTexture(img);
+        e.w = img->w;
+        e.h = img->h;
+        e.file = s.file;
+        e.lastUsed = frame;
+        SDL_FreeSurface(img);
+        if (!e.texture) return nullptr;
+        auto& slot = textures[key];
+        if (slot.texture) SDL_DestroyTexture(slot.texture);
+        slot = e;
+        return &slot;
+    }
+
+    SDL_Texture* Dot() {
+        if (dot) return dot;
+        const int n = 64;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!s) return nullptr;
+        auto* px = static_cast<std::uint8_t*>(s->pixels);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
+                const float d = std::sqrt(dx * dx + dy * dy);
+                const float a = std::clamp((1 - d) * 3.f, 0.f, 1.f);
+                std::uint8_t* p = px + y * s->pitch + x * 4;
+                p[0] = p[1] = p[2] = 255;
+                p[3] = ToByte(a);
+            }
+        dot = MakeTexture(s);
+        SDL_FreeSurface(s);
+        return dot;
+    }
+
+    TTF_Font* Font(int px, bool bold) {
+        const auto key = std::make_pair(px, bold);
+        if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+        TTF_Font* f = nullptr;
+        const std::string path = RenderBackend::FontPath(bold);
+        if (!path.empty()) f = TTF_OpenFont(path.c_str(), px);
+        if (!f && bold && !RenderBackend::FontPath(false).empty()) {
+            f = TTF_OpenFont(RenderBackend::FontPath(false).c_str(), px);
+            if (f) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+        }
+        fonts[key] = f;
+        return f;
+    }
+
+    SDL_FPoint ToSdl(Vec2 p) const { return {p.x, static_cast<float>(outH) - p.y}; }
+
+    void DrawQuad(const DrawCommand& c, SDL_Texture* tex, int tw, int th) {
+        SDL_FPoint p[4];
+        for (int i = 0; i < 4; ++i) p[i] = ToSdl(c.corners[i]);
+        const SDL_Color col{ToByte(c.color.r), ToByte(c.color.g), ToByte(c.color.b), ToByte(c.color.a)};
+        const float eps = 0.01f;
+        const bool aligned = std::fabs(p[0].y - p[1].y) < eps && std::fabs(p[3].y - p[2].y) < eps &&
+                             std::fabs(p[0].x - p[3].x) < eps && std::fabs(p[1].x - p[2].x) < eps;
+        if (aligned) {
+            const SDL_FRect dst{std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y), std::fabs(p[1].x - p[0].x),
+                                std::fabs(p[3].y - p[0].y)};
+            if (dst.w <= 0 || dst.h <= 0) return;
+            if (!tex) {
+                SDL_SetRenderDrawColor(renderer, col.r, col.g, col.b, col.a);
+                SDL_RenderFillRectF(renderer, &dst);
+                return;
+            }
+            const bool flipH = (p[1].x < p[0].x) != (c.uv0.x > c.uv1.x);
+            const bool flipV = (p[3].y > p[0].y) != (c.uv0.y > c.uv1.y);
+            const float u0 = std::min(c.uv0.x, c.uv1.x), u1 = std::max(c.uv0.x, c.uv1.x);
+            const float v0 = std::min(c.uv0.y, c.uv1.y), v1 = std::max(c.uv0.y, c.uv1.y);
+            const SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
+                               static_cast<int>(std::lround((1 - v1) * static_cast<float>(th))),
+                               std::max(1, static_cast<int>(std::lround((u1 - u0) * static_cast<float>(tw)))),
+                               std::max(1, static_cast<int>(std::lround((v1 - v0) * static_cast<float>(th))))};
+            SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+            SDL_SetTextureAlphaMod(tex, col.a);
+            const int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+            if (flip == 0) SDL_RenderCopyF(renderer, tex, &src, &dst);
+            else SDL_RenderCopyExF(renderer, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            return;
+        }
+        const Vec2 uv[4] = {{c.uv0.x, c.uv0.y}, {c.uv1.x, c.uv0.y}, {c.uv1.x, c.uv1.y}, {c.uv0.x, c.uv1.y}};
+        SDL_Vertex v[4];
+        for (int i = 0; i < 4; ++i) v[i] = {p[i], col, {uv[i].x, 1 - uv[i].y}};
+        static const int idx[6] = {0, 1, 2, 0, 2, 3};
+        if (tex) {
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
+        }
+        SDL_RenderGeometry(renderer, tex, v, 4, idx, 6);
+    }
+
+    void DrawText(const DrawCommand& c) {
+        const int px = std::clamp(static_cast<int>(std::lround(c.fontSize)), 4, 400);
+        TTF_Font* font = Font(px, c.bold);
+        if (!font) return;
+        const int col = static_cast<int>(c.alignment) % 3, row = static_cast<int>(c.alignment) / 3;
+        const int wrap = c.wrap ? std::max(1, static_cast<int>(c.rect.width)) : 0;
+        const TextKey key{c.text, px, c.bold, wrap, col};
+        TextEntry* e = nullptr;
+        if (auto it = texts.find(key); it != texts.end()) {
+            e = &it->second;
+        } else {
+            TTF_SetFontWrappedAlign(font, col == 0 ? TTF_WRAPPED_ALIGN_LEFT : col == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT);
+            const SDL_Color white{255, 255, 255, 255};
+            SDL_Surface* s = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, c.text.c_str(), white, static_cast<Uint32>(wrap))
+                                      : TTF_RenderUTF8_Blended(font, c.text.c_str(), white);
+            if (!s) return;
+            TextEntry made{MakeTexture(s), s->w, s->h, frame};
+            SDL_FreeSurface(s);
+            if (!made.texture) return;
+            e = &(texts[key] = made);
+        }
+        e->lastUsed = frame;
+        const float top = static_cast<float>(outH) - (c.rect.y + c.rect.height);
+        const float w = static_cast<float>(e->w), h = static_cast<float>(e->h);
+        const float x = col == 0 ? c.rect.x : col == 1 ? c.rect.x + (c.rect.width - w) / 2 : c.rect.x + c.rect.width - w;
+        const float y = row == 0 ? top : row == 1 ? top + (c.rect.height - h) / 2 : top + c.rect.height - h;
+        const SDL_FRect dst{std::round(x), std::round(y), w, h};
+        SDL_SetTextureColorMod(e->texture, ToByte(c.color.r), ToByte(c.color.g), ToByte(c.color.b));
+        SDL_SetTextureAlphaMod(e->texture, ToByte(c.color.a));
+        SDL_RenderCopyF(renderer, e->texture, nullptr, &dst);
+    }
+
+    void Evict() {
+        // Sizes and texts not drawn for a few seconds go; they come back on demand.
+        const std::int64_t old = frame - 180;
+        std::erase_if(textures, [&](auto& kv) {
+            if (kv.second.lastUsed >= old) return false;
+            SDL_DestroyTexture(kv.second.texture);
+            return true;
+        });
+        std::erase_if(texts, [&](auto& kv) {
+            if (kv.second.lastUsed >= old) return false;
+            SDL_DestroyTexture(kv.second.texture);
+            return true;
+        });
+    }
+
+    void Draw(const DrawList& list) {
+        ++frame;
+        UpdateSize();
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, ToByte(list.clearColor.r), ToByte(list.clearColor.g), ToByte(list.clearColor.b), 255);
+        SDL_RenderClear(renderer);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        for (const DrawCommand& c : list.commands) {
+            switch (c.kind) {
+                case DrawCommand::Kind::Sprite: {
+                    if (!c.sprite) break;
+                    const float du = std::max(1e-4f, std::fabs(c.uv1.x - c.uv0.x));
+                    const float dv = std::max(1e-4f, std::fabs(c.uv1.y - c.uv0.y));
+                    const Vec2 ex = c.corners[1] - c.corners[0], ey = c.corners[3] - c.corners[0];
+                    const float pxW = std::sqrt(ex.x * ex.x + ex.y * ex.y) / du;
+                    const float pxH = std::sqrt(ey.x * ey.x + ey.y * ey.y) / dv;
+                    if (TextureEntry* e = TextureFor(*c.sprite, pxW, pxH)) DrawQuad(c, e->texture, e->w, e->h);
+                    break;
+                }
+                case DrawCommand::Kind::Dot:
+                    if (SDL_Texture* d = Dot()) DrawQuad(c, d, 64, 64);
+                    break;
+                case DrawCommand::Kind::Solid: DrawQuad(c, nullptr, 0, 0); break;
+                case DrawCommand::Kind::Text: DrawText(c); break;
+            }
+        }
+        lastCount = static_cast<int>(list.commands.size());
+        if (frame % 60 == 0) Evict();
+    }
+};
+
+namespace {
+void InitLibraries() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    if (!TTF_WasInit() && TTF_Init() != 0) Log::Error(std::string("Fonts unavailable: ") + TTF_GetError());
+    IMG_Init(IMG_INIT_PNG);
+}
+}  // namespace
+
+RenderBackend::RenderBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+RenderBackend::~RenderBackend() = default;
+
+std::unique_ptr<RenderBackend> RenderBackend::CreateOffscreen(int width, int height) {
+    InitLibraries();
+    auto impl = std::make_unique<Impl>();
+    impl->surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!impl->surface) {
+        Log::Error(std::string("Off-screen surface failed: ") + SDL_GetError());
+        return nullptr;
+    }
+    impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
+    if (!impl->renderer) {
+        Log::Error(std::string("Software renderer failed: ") + SDL_GetError());
+        return nullptr;
+    }
+    impl->UpdateSize();
+    return std::unique_ptr<RenderBackend>(new RenderBackend(std::move(impl)));
+}
+
+std::unique_ptr<RenderBackend> RenderBackend::CreateForWindow(void* sdlWindow, bool vsync) {
+    InitLibraries();
+    auto impl = std::make_unique<Impl>();
+    impl->window = static_cast<SDL_Window*>(sdlWindow);
+    const Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    impl->renderer = SDL_CreateRenderer(impl->window, -1, flags);
+    if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!impl->renderer) {
+        Log::Error(std::string("Renderer failed: ") + SDL_GetError());
+        return nullptr;
+    }
+    impl->UpdateSize();
+    return std::unique_ptr<RenderBackend>(new RenderBackend(std::move(impl)));
+}
+
+int RenderBackend::width() const {
+    impl_->UpdateSize();
+    return impl_->outW;
+}
+int RenderBackend::height() const {
+    impl_->UpdateSize();
+    return impl_->outH;
+}
+
+void RenderBackend::Resize(int width, int height) {
+    if (!impl_->surface || (impl_->surface->w == width && impl_->surface->h == height)) return;
+    // Textures belong to the renderer: a new surface needs a new renderer and fresh textures.
+    for (auto& [k, e] : impl_->textures) SDL_DestroyTexture(e.texture);
+    for (auto& [k, e] : impl_->texts) SDL_DestroyTexture(e.texture);
+    impl_->textures.clear();
+    impl_->texts.clear();
+    if (impl_->dot) SDL_DestroyTexture(impl_->dot);
+    impl_->dot = nullptr;
+    SDL_DestroyRenderer(impl_->renderer);
+    SDL_FreeSurface(impl_->surface);
+    impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
+    impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface);
+    impl_->UpdateSize();
+}
+
+void RenderBackend::Draw(const DrawList& list) { impl_->Draw(list); }
+
+void RenderBackend::Present() {
+    if (!impl_->surface) SDL_RenderPresent(impl_->renderer);
+}
+
+PixelImage RenderBackend::ReadPixels() const {
+    PixelImage img;
+    impl_->UpdateSize();
+    img.width = impl_->outW;
+    img.height = impl_->outH;
+    img.pixels.resize(static_cast<size_t>(img.width) * static_cast<size_t>(img.height));
+    if (impl_->surface) {
+        SDL_ConvertPixels(img.width, img.height, impl_->surface->format->format, impl_->surface->pixels,
+                          impl_->surface->pitch, SDL_PIXELFORMAT_RGBA32, img.pixels.data(), img.width * 4);
+    } else {
+        SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels.data(), img.width * 4);
+    }
+    return img;
+}
+
+bool RenderBackend::SavePNG(const std::string& path) const { return ReadPixels().SavePNG(path); }
+
+int RenderBackend::lastCommandCount() const { return impl_->lastCount; }
+int RenderBackend::textureCount() const { return static_cast<int>(impl_->textures.size() + impl_->texts.size()); }
+
+std::string RenderBackend::FontPath(bool bold) {
+    static const std::string regular = FindFont(false), heavy = FindFont(true);
+    return bold ? heavy : regular;
+}
+
+// --- PixelImage ---
+
+int Rgba::DistanceTo(Color c) const {
+    return std::max({std::abs(r - ToByte(c.r)), std::abs(g - ToByte(c.g)), std::abs(b - ToByte(c.b))});
+}
+
+Rgba PixelImage::AtScreen(Vec2 p) const {
+    const int x = std::clamp(static_cast<int>(p.x), 0, width - 1);
+    const int y = std::clamp(height - 1 - static_cast<int>(p.y), 0, height - 1);
+    return At(x, y);
+}
+
+std::optional<PixelImage> PixelImage::LoadPNG(const std::string& path) {
+    InitLibraries();
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) return std::nullopt;
+    PixelImage img;
+    img.width = s->w;
+    img.height = s->h;
+    img.pixels.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
+    SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32, img.pixels.data(), s->w * 4);
+    SDL_FreeSurface(s);
+    return img;
+}
+
+bool PixelImage::SavePNG(const std::string& path) const {
+    InitLibraries();
+    if (width <= 0 || height <= 0) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Rgba*>(pixels.data()), width, height, 32, width * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    if (!ok) Log::Error("Screenshot could not be written: " + path);
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,3 @@
+#include "flow/LevelSceneManager.h"
+
+void LevelSceneManager::LoadNextLevel() {}

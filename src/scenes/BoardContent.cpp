@@ -1,0 +1,290 @@
+#include "scenes/BoardContent.h"
+
+#include <fmt/format.h>
+
+#include "board/Branches.h"
+#include "engine/Animator.h"
+#include "engine/CameraFit.h"
+#include "engine/DipAnimatorController.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/SkeletonAnimation.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Transform.h"
+#include "ui/AudioController.h"
+
+namespace Puzzle {
+
+namespace {
+
+struct ColourEntry {
+    int id;
+    std::string name;
+    std::string skeleton;
+};
+
+// Trail colours by bird colour name; anything else gets white.
+engine::Color TrailColour(const std::string& name) {
+    static const std::pair<const char*, unsigned> table[] = {
+        {"Red", 0xe53935},  {"Orange", 0xfb8c00}, {"Yellow", 0xfdd835}, {"Green", 0x43a047},
+        {"Teal", 0x00897b}, {"Blue", 0x1e88e5},   {"Purple", 0x8e24aa}, {"Pink", 0xec407a},
+        {"Brown", 0x6d4c41}, {"Grey", 0x9e9e9e}};
+    for (const auto& [n, rgb] : table)
+        if (name == n) return engine::Color::Hex(rgb);
+    return engine::Color::White();
+}
+
+struct Catalogue {
+    std::vector<ColourEntry> colours;
+    std::vector<std::string> skins;
+};
+
+const Catalogue& ReadCatalogue() {
+    static const Catalogue catalogue = [] {
+        Catalogue c;
+        if (auto doc = engine::Resources::LoadJson("Birds/catalogue")) {
+            if (auto it = doc->find("colours"); it != doc->end() && it->is_array())
+                for (const auto& entry : *it) {
+                    if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_number_integer()) continue;
+                    const int id = entry["id"].get<int>();
+                    if (id != static_cast<int>(c.colours.size())) {
+                        engine::Log::Warning(fmt::format("Bird catalogue: colour id {} out of order; ignored", id));
+                        continue;
+                    }
+                    c.colours.push_back({id, entry.value("name", std::string{}),
+                                         entry.value("skeleton", fmt::format("Birds/Bird{}", id))});
+                }
+            if (auto it = doc->find("skins"); it != doc->end() && it->is_array())
+                for (const auto& s : *it)
+                    if (s.is_string()) c.skins.push_back(s.get<std::string>());
+        }
+        if (c.colours.empty()) {
+            engine::Log::Warning("Bird catalogue missing; using ten plain colours");
+            for (int k = 0; k < 10; ++k) c.colours.push_back({k, "", fmt::format("Birds/Bird{}", k)});
+        }
+        if (c.skins.empty()) c.skins = {"default", "party", "winter"};
+        return c;
+    }();
+    return catalogue;
+}
+
+// Until a bird's skeleton arrives, the board still needs its animation names and lengths.
+std::shared_ptr<engine::SkeletonData> FallbackSkeleton(const std::string& name) {
+    engine::Json doc = {{"animations",
+                         {{"idle", {{"duration", 1.0}}},
+                          {"fly", {{"duration", 0.4}}},
+                          {"grounding", {{"duration", 0.35}}},
+                          {"touching", {{"duration", 0.6}}}}},
+                        {"skins", ReadCatalogue().skins}};
+    return engine::SkeletonData::FromJson(doc, name);
+}
+
+std::shared_ptr<engine::SkeletonData> LoadSkeleton(const std::string& path) {
+    if (!engine::Resources::Find(path, {".json"})) {
+        engine::Log::Warning(fmt::format("Bird skeleton {} not found; using built-in animation timings", path));
+        return FallbackSkeleton(path);
+    }
+    auto data = engine::SkeletonData::Load(path);
+    return data ? data : FallbackSkeleton(path);
+}
+
+engine::GameObject* Child(engine::GameObject& parent, const std::string& name, engine::Vec3 local = {}) {
+    engine::GameObject* go = engine::GameObject::Create(name, &parent.transform());
+    go->transform().SetLocalPosition(local);
+    return go;
+}
+
+constexpr float kBranchLength = 2.5f;
+constexpr float kBirdScale = 0.62f;
+
+}  // namespace
+
+const std::vector<engine::Template>& BoardContent::BirdTemplates() {
+    static const std::vector<engine::Template> templates = [] {
+        std::vector<engine::Template> list;
+        for (const auto& colour : ReadCatalogue().colours) {
+            auto skeleton = LoadSkeleton(colour.skeleton);
+            const engine::Color trail = TrailColour(colour.name);
+            const int id = colour.id;
+            list.emplace_back(fmt::format("Bird{}", id), [skeleton, trail, id](engine::GameObject& root) {
+                root.AddComponent<Bird>()->id = id;
+                engine::GameObject* body = Child(root, "Skeleton");
+                // The skeletons are drawn about 0.85 units wide; perches space birds 0.55 apart.
+                body->transform().SetLocalScale({kBirdScale, kBirdScale, 1});
+                auto* anim = body->AddComponent<engine::SkeletonAnimation>();
+                anim->skeletonData = skeleton;
+                anim->SetAnimation(0, "idle", true);
+                body->AddComponent<engine::MeshRenderer>();
+                engine::GameObject* trailObject = Child(root, "Trail", {0, -0.1f, 0});
+                auto* particles = trailObject->AddComponent<engine::ParticleSystem>();
+                particles->startColor = trail;
+            });
+        }
+        return list;
+    }();
+    return templates;
+}
+
+const std::vector<std::string>& BoardContent::BirdSkinNames() { return ReadCatalogue().skins; }
+
+const std::vector<std::string>& BoardContent::BranchStyles() {
+    static const std::vector<std::string> styles = {"Oak", "Birch", "Cherry"};
+    return styles;
+}
+
+const engine::Template& BoardContent::BranchTemplate(int style) {
+    static const std::vector<engine::Template> templates = [] {
+        auto ok = engine::Resources::LoadSprite("Sprites/Board/IconOk");
+        auto wrong = engine::Resources::LoadSprite("Sprites/Board/IconWrong");
+        std::vector<engine::Template> list;
+        for (const auto& name : BranchStyles()) {
+            std::vector<std::shared_ptr<engine::Sprite>> variants;
+            for (int v = 1; v <= 3; ++v)
+                if (auto sprite = engine::Resources::LoadSprite(fmt::format("Sprites/Branches/{}{}", name, v)))
+                    variants.push_back(sprite);
+            list.emplace_back("Branch" + name, [variants, ok, wrong](engine::GameObject& root) {
+                // The column stands at the screen edge; the branch reaches inward along +x (mirrored
+                // on the right), its slots spaced along it.
+                engine::GameObject* picture = Child(root, "Sprite", {kBranchLength / 2, 0, 0});
+                auto* renderer = picture->AddComponent<engine::SpriteRenderer>();
+                renderer->size = {kBranchLength, 0.45f};
+                if (!variants.empty()) renderer->sprite = variants.front();
+                auto* branch = root.AddComponent<Branch>();
+                branch->variants = variants;
+                branch->icOk = ok;
+                branch->icWrong = wrong;
+                for (int i = 0; i < Branch::STACK_SIZE; ++i)
+                    branch->birdPos.emplace_back(Child(root, fmt::format("Slot{}", i), {0.6f + 0.55f * i, 0.3f, 0}));
+                engine::GameObject* statusObject = Child(root, "Status", {kBranchLength / 2, 0.95f, 0});
+                auto* status = statusObject->AddComponent<engine::SpriteRenderer>();
+                status->size = {0.5f, 0.5f};
+                status->sortingOrder = 20;
+                status->SetEnabled(false);
+                branch->status = status;
+                // "bird" dips the perch as a bird settles; "birdCount" lets it sag under its load.
+                auto* animator = root.AddComponent<engine::Animator>();
+                auto dip = std::make_shared<engine::DipAnimatorController>("bird", "birdCount");
+                dip->target = picture;
+                animator->controller = dip;
+                root.AddComponent<engine::SortingGroup>()->SetEnabled(false);
+                auto* hit = root.AddComponent<engine::BoxCollider2D>();
+                hit->size = {kBranchLength, 1.0f};
+                hit->offset = {kBranchLength / 2, 0.3f};
+            });
+        }
+        return list;
+    }();
+    static const engine::Template none;
+    if (style < 0 || style >= static_cast<int>(templates.size())) return none;
+    return templates[static_cast<size_t>(style)];
+}
+
+BirdManager* BoardContent::AddBirdManager() {
+    auto* manager = engine::GameObject::Create("BirdManager")->AddComponent<BirdManager>();
+    manager->birds = BirdTemplates();
+    for (int i = 1; i <= 4; ++i)
+        if (auto clip = engine::Resources::LoadAudioClip(fmt::format("Sounds/Tweet{}", i)))
+            manager->tweeetSounds.push_back(clip);
+    for (int i = 1; i <= 3; ++i)
+        if (auto clip = engine::Resources::LoadAudioClip(fmt::format("Sounds/Flap{}", i)))
+            manager->flapSounds.push_back(clip);
+    return manager;
+}
+
+BirdSkinManager* BoardContent::AddBirdSkinManager() {
+    auto* manager = engine::GameObject::Create("BirdSkinManager")->AddComponent<BirdSkinManager>();
+    for (const auto& name : BirdSkinNames()) manager->skins.push_back({nullptr, name});
+    return manager;
+}
+
+BranchManager* BoardContent::AddBranchManager() {
+    auto* manager = engine::GameObject::Create("BranchManager")->AddComponent<BranchManager>();
+    for (int i = 0; i < static_cast<int>(BranchStyles().size()); ++i) {
+        const engine::Template& t = BranchTemplate(i);
+        const Branch* style = t.Get<Branch>();
+        manager->skins.push_back({style && !style->variants.empty() ? style->variants.front() : nullptr, t});
+    }
+    return manager;
+}
+
+BackgroundManager* BoardContent::AddBackgroundManager() {
+    engine::GameObject* go = engine::GameObject::Create("Background");
+    auto* image = go->AddComponent<engine::SpriteRenderer>();
+    image->size = {6, 10.7f};
+    image->sortingOrder = -100;
+    auto* manager = go->AddComponent<BackgroundManager>();
+    manager->backgroundImage = image;
+    static const char* names[] = {"Meadow", "Dusk", "Snow"};
+    for (int i = 0; i < 3; ++i) {
+        BackgroundSkin skin;
+        skin.background = engine::Resources::LoadSprite(fmt::format("Sprites/Backgrounds/{}", names[i]));
+        skin.icon = skin.background;
+        if (auto music = engine::Resources::LoadAudioClip(fmt::format("Sounds/Music{}", i + 1)))
+            skin.backgroundMusics.push_back(music);
+        manager->backgrounds.push_back(std::move(skin));
+    }
+    return manager;
+}
+
+LevelBase* BoardContent::AddStage() {
+    engine::GameObject* root = engine::GameObject::Create("LevelBase");
+    auto* stage = root->AddComponent<LevelBase>();
+    stage->leftBranches = Child(*root, "LeftBranches")->AddComponent<Branches>();
+    stage->rightBranches = Child(*root, "RightBranches")->AddComponent<Branches>();
+    // Released birds cross the screen and leave above its far edge.
+    stage->leftFlyingPos = Child(*root, "LeftFlyingPos", {-4.5f, 4.0f, 0});
+    stage->rightFlyingPos = Child(*root, "RightFlyingPos", {4.5f, 4.0f, 0});
+
+    engine::GameObject* overlay = Child(*root, "ShuffleOverlay");
+    auto* dim = overlay->AddComponent<engine::SpriteRenderer>();
+    dim->sprite = engine::Resources::LoadSprite("Sprites/Board/ShuffleOverlay");
+    dim->size = {12, 20};
+    dim->color = engine::Color(0, 0, 0, 0.6f);
+    overlay->SetActive(false);
+    stage->shuffleOverlay = overlay;
+
+    engine::GameObject* curtain = Child(*root, "Curtain");
+    auto* panel = curtain->AddComponent<engine::SpriteRenderer>();
+    panel->sprite = engine::Resources::LoadSprite("Sprites/Board/Curtain");
+    panel->size = {12, 20};
+    panel->sortingOrder = 1000;
+    stage->PanelLoader = panel;
+    return stage;
+}
+
+engine::Camera* BoardContent::AddCamera() {
+    engine::GameObject* go = engine::GameObject::Create("Main Camera");
+    go->transform().SetPosition({0, 0, -10});
+    auto* camera = go->AddComponent<engine::Camera>();
+    camera->orthographicSize = 5;
+    // Narrow screens (9:20) see more height rather than losing the birds at the edges.
+    go->AddComponent<engine::CameraFit>();
+    return camera;
+}
+
+GameController* BoardContent::AddBoard(bool isTest, int level) {
+    AddCamera();
+    AddBackgroundManager();
+    AddBirdManager();
+    AddBirdSkinManager();
+    AddBranchManager();
+    LevelBase* stage = AddStage();
+    auto* controller = engine::GameObject::Create("GameController")->AddComponent<GameController>();
+    controller->SetLevelBase(stage);
+    controller->isTest = isTest;
+    controller->level = level;
+    return controller;
+}
+
+void BoardContent::RegisterBoardTestScene(int level) {
+    engine::SceneManager::Register(BOARD_TEST_SCENE, [level](engine::Scene&) {
+        if (!AudioController::Instance()) engine::GameObject::Create("AudioController")->AddComponent<AudioController>();
+        AddBoard(true, level);
+    });
+}
+
+}  // namespace Puzzle

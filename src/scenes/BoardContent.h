@@ -1,0 +1,42 @@
+#pragma once
+// The board's scene content, as an editor would store it: bird and branch templates, the skin
+// catalogues, the stage and the camera. The Game scene and the stand-alone board test scene
+// both build from these. Art that has not arrived yet only logs; the board still plays.
+#include <string>
+#include <vector>
+
+#include "board/BackgroundManager.h"
+#include "board/BirdManager.h"
+#include "board/BirdSkinManager.h"
+#include "board/BranchManager.h"
+#include "board/GameController.h"
+#include "board/LevelBase.h"
+#include "engine/Camera.h"
+#include "engine/Template.h"
+
+namespace Puzzle {
+
+struct BoardContent {
+    /// One bird template per colour of the bird catalogue; template k has id k.
+    static const std::vector<engine::Template>& BirdTemplates();
+    /// The skeleton skins every bird offers, in shop order.
+    static const std::vector<std::string>& BirdSkinNames();
+    /// The branch styles in shop order ("Oak", "Birch", "Cherry").
+    static const std::vector<std::string>& BranchStyles();
+    static const engine::Template& BranchTemplate(int style);
+
+    static BirdManager* AddBirdManager();
+    static BirdSkinManager* AddBirdSkinManager();
+    static BranchManager* AddBranchManager();
+    static BackgroundManager* AddBackgroundManager();
+    static LevelBase* AddStage();
+    static engine::Camera* AddCamera();
+    /// Everything above plus the game controller, in the scene being built.
+    static GameController* AddBoard(bool isTest, int level);
+
+    /// Registers "BoardTest": the board alone, starting classic level `level`.
+    static void RegisterBoardTestScene(int level);
+    static constexpr const char* BOARD_TEST_SCENE = "BoardTest";
+};
+
+}  // namespace Puzzle

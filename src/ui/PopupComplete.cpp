@@ -1,0 +1,3 @@
+#include "ui/PopupComplete.h"
+
+void PopupComplete::Show() {}
