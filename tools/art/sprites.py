@@ -41,7 +41,7 @@ def vgrad(gid, stops):
 # flat top, where birds stand, is at y = +0.10. The sprite centre is at branch-local (2.1, 0.0).
 BW, BH = 480, 170
 TOP = 75          # px row of the limb top (= +0.10 units: the centre row is 85)
-SLOTS = [0.75, 1.65, 2.55, 3.45]
+SLOTS = [0.95, 1.83, 2.71, 3.59]
 SLOT_Y = 0.10
 
 STYLES = {
@@ -183,7 +183,7 @@ def board_pieces():
 
 # ---------------------------------------------------------------- backgrounds
 # 1080 x 1920. The scene keeps its interest in the middle band (x 108..972, y 240..1680) so it
-# survives a crop to 9:20 or to 3:4.
+# survives a crop to 9:20 or to 3:4; the ground starts high enough to show in both.
 
 def cloud(x, y, s, col="#ffffff", op=0.9):
     return (f'<g transform="translate({x} {y}) scale({s})" fill="{col}" fill-opacity="{op}">'
@@ -210,9 +210,9 @@ def pine(x, y, s, col):
 def flowers(y, seed, cols):
     rnd = random.Random(seed)
     out = ""
-    for _ in range(60):
+    for _ in range(90):
         x = rnd.uniform(0, 1080)
-        yy = y + rnd.uniform(0, 260)
+        yy = y + rnd.uniform(0, 440)
         c = rnd.choice(cols)
         out += f'<circle cx="{x:.0f}" cy="{yy:.0f}" r="{rnd.uniform(4, 8):.1f}" fill="{c}"/>'
     return out
@@ -225,10 +225,10 @@ def backgrounds():
             '<circle cx="760" cy="420" r="150" fill="#fff3b0" fill-opacity="0.55"/>'
             '<circle cx="760" cy="420" r="105" fill="#ffe27a"/>'
             + cloud(300, 330, 1.2) + cloud(640, 700, 0.9) + cloud(180, 980, 0.7, op=0.7) + cloud(880, 1080, 0.8, op=0.7)
-            + hill(1380, 40, "#b7e29b", 1) + hill(1500, 50, "#9bd27a", 2)
-            + '<rect x="0" y="1580" width="1080" height="340" fill="url(#grass)"/>'
-            + hill(1590, 26, "#7cc15a", 3, 120)
-            + flowers(1640, 4, ["#ffffff", "#ffd84a", "#ff8fb0", "#b48cff"]))
+            + hill(1200, 40, "#b7e29b", 1) + hill(1320, 50, "#9bd27a", 2)
+            + '<rect x="0" y="1400" width="1080" height="520" fill="url(#grass)"/>'
+            + hill(1410, 26, "#7cc15a", 3, 120)
+            + flowers(1460, 4, ["#ffffff", "#ffd84a", "#ff8fb0", "#b48cff"]))
     write("Backgrounds/Meadow", svg(1080, 1920, body, meadow))
 
     dusk = (vgrad("sky", [(0, "#2c2a6b"), (0.45, "#8a4f9e"), (0.75, "#f08a6a"), (1, "#ffcf8a")]))
@@ -239,9 +239,9 @@ def backgrounds():
             + '<circle cx="330" cy="480" r="92" fill="#fff2c4"/><circle cx="368" cy="452" r="82" fill="#4a3a84" fill-opacity="0.0"/>'
             + '<circle cx="300" cy="460" r="14" fill="#eadca8"/><circle cx="350" cy="520" r="10" fill="#eadca8"/>'
             + cloud(720, 760, 1.0, "#f7b3a0", 0.5) + cloud(260, 1000, 0.8, "#f7b3a0", 0.4)
-            + hill(1360, 50, "#6a3f78", 11) + hill(1480, 40, "#4e2e62", 12)
-            + "".join(pine(x, 1560 + (x % 3) * 14, 0.8 + (x % 5) * 0.06, "#3a2350") for x in range(40, 1100, 130))
-            + '<rect x="0" y="1600" width="1080" height="320" fill="#2e1c40"/>' + hill(1610, 22, "#3a2350", 13, 120))
+            + hill(1180, 50, "#6a3f78", 11) + hill(1300, 40, "#4e2e62", 12)
+            + "".join(pine(x, 1380 + (x % 3) * 14, 0.8 + (x % 5) * 0.06, "#3a2350") for x in range(40, 1100, 130))
+            + '<rect x="0" y="1420" width="1080" height="500" fill="#2e1c40"/>' + hill(1430, 22, "#3a2350", 13, 120))
     write("Backgrounds/Dusk", svg(1080, 1920, body, dusk))
 
     snow = vgrad("sky", [(0, "#9cc4e8"), (0.6, "#dcebf7"), (1, "#f5f9fc")])
@@ -251,10 +251,10 @@ def backgrounds():
     body = ('<rect x="0" y="0" width="1080" height="1920" fill="url(#sky)"/>'
             + '<circle cx="720" cy="380" r="90" fill="#ffffff" fill-opacity="0.6"/>'
             + cloud(280, 420, 1.1, "#ffffff", 0.8) + cloud(800, 820, 0.9, "#ffffff", 0.7)
-            + hill(1340, 45, "#e3eef7", 21)
-            + "".join(pine(x, 1480 + (x % 4) * 10, 0.9 + (x % 3) * 0.1, "#5f8a9e") for x in range(60, 1100, 150))
-            + hill(1500, 35, "#f4f8fb", 22)
-            + '<rect x="0" y="1600" width="1080" height="320" fill="#ffffff"/>' + hill(1600, 20, "#eaf2f8", 23, 120)
+            + hill(1160, 45, "#e3eef7", 21)
+            + "".join(pine(x, 1300 + (x % 4) * 10, 0.9 + (x % 3) * 0.1, "#5f8a9e") for x in range(60, 1100, 150))
+            + hill(1320, 35, "#f4f8fb", 22)
+            + '<rect x="0" y="1420" width="1080" height="500" fill="#ffffff"/>' + hill(1420, 20, "#eaf2f8", 23, 120)
             + flakes)
     write("Backgrounds/Snow", svg(1080, 1920, body, snow))
 
