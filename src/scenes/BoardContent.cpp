@@ -279,7 +279,8 @@ LevelBase* BoardContent::AddStage() {
     auto* dim = overlay->AddComponent<engine::SpriteRenderer>();
     dim->sprite = engine::Resources::LoadSprite("Sprites/Board/ShuffleOverlay");
     dim->size = {12, 20};
-    dim->color = engine::Color(0, 0, 0, 0.6f);
+    // Order 0: between empty branches (-1) and branches with birds (1) in shuffle mode. The
+    // picture carries its own veil, so it is drawn untinted.
     overlay->SetActive(false);
     stage->shuffleOverlay = overlay;
 

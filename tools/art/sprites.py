@@ -222,7 +222,7 @@ def backgrounds():
     meadow = (vgrad("sky", [(0, "#7cc6f2"), (0.62, "#cdeefa"), (1, "#fff6da")]) +
               vgrad("grass", [(0, "#8fd16a"), (1, "#4f9e3c")]))
     body = ('<rect x="0" y="0" width="1080" height="1920" fill="url(#sky)"/>'
-            '<circle cx="760" cy="420" r="150" fill="#fff3b0" fill-opacity="0.55"/>'
+            '<circle cx="760" cy="420" r="150" fill="#ffffff" fill-opacity="0.35"/>'
             '<circle cx="760" cy="420" r="105" fill="#ffe27a"/>'
             + cloud(300, 330, 1.2) + cloud(640, 700, 0.9) + cloud(180, 980, 0.7, op=0.7) + cloud(880, 1080, 0.8, op=0.7)
             + hill(1200, 40, "#b7e29b", 1) + hill(1320, 50, "#9bd27a", 2)
