@@ -27,6 +27,13 @@ public:
         const float f = static_cast<float>(p - static_cast<double>(i));
         return table_[i] + (table_[i + 1] - table_[i]) * f;
     }
+    // phase already in [0, 1): the oscillators' fast path
+    float Wrapped(float phase) const {
+        const float p = phase * static_cast<float>(kSize);
+        const auto i = static_cast<size_t>(p);
+        const float f = p - static_cast<float>(i);
+        return table_[i] + (table_[i + 1] - table_[i]) * f;
+    }
 
 private:
     static constexpr size_t kSize = 4096;
@@ -92,23 +99,35 @@ void Tone(Track& t, double start, double duration, double hz, float amp, const s
     const double releaseLen = std::max(1.0, release * kRate);
     // Per partial: phase step and a per-sample decay factor (no exp() in the loop).
     struct Osc {
-        double phase, step;
-        float gain, fall;
+        float phase, step, gain, fall;
     };
     std::array<Osc, 8> osc{};
     const size_t count = std::min(partials.size(), osc.size());
-    for (size_t k = 0; k < count; ++k)
-        osc[k] = {0, hz * partials[k].ratio / kRate, partials[k].amp, std::exp(-partials[k].decay / static_cast<float>(kRate))};
-    for (long i = 0; i < n; ++i) {
+    for (size_t k = 0; k < count; ++k) {
+        const double step = hz * partials[k].ratio / kRate;
+        osc[k] = {0, static_cast<float>(step - std::floor(step)), partials[k].amp,
+                  std::exp(-partials[k].decay / static_cast<float>(kRate))};
+    }
+    // Walk the buffer with a running index; a looping track wraps it without a division.
+    const long size = static_cast<long>(t.size());
+    long idx = at;
+    if (t.wrap) idx = ((idx % size) + size) % size;
+    for (long i = 0; i < n; ++i, ++idx) {
+        if (idx >= size) {
+            if (!t.wrap) break;
+            idx -= size;
+        }
         float env = i < attackEnd ? static_cast<float>(i) / static_cast<float>(attackEnd) : 1.f;
         if (i > releaseStart) env *= std::max(0.f, 1.f - static_cast<float>((i - releaseStart) / releaseLen));
         float v = 0;
         for (size_t k = 0; k < count; ++k) {
-            v += osc[k].gain * sine(osc[k].phase);
-            osc[k].phase += osc[k].step;
-            osc[k].gain *= osc[k].fall;
+            Osc& o = osc[k];
+            v += o.gain * sine.Wrapped(o.phase);
+            o.phase += o.step;
+            if (o.phase >= 1.f) o.phase -= 1.f;
+            o.gain *= o.fall;
         }
-        t.Add(at + i, amp * env * v);
+        if (idx >= 0) t.s[static_cast<size_t>(idx)] += amp * env * v;
     }
 }
 
