@@ -19,6 +19,7 @@
 #include "engine/Window.h"
 #include "engine/ui/EventSystem.h"
 #include "scenes/BoardContent.h"
+#include "scenes/SoundBank.h"
 
 namespace {
 
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
 
     engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
     (void)engine::Resources::root();
+    SoundBank::Install();  // the game's sounds are synthesised on first use
     engine::Application::SetTargetFrameRate(60);
     engine::Application::SetVSyncCount(0);
 
