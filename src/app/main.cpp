@@ -32,6 +32,7 @@ const char* kUsage =
     "  --screenshot FILE   write the last frame as PNG\n"
     "  --size WxH          window (or off-screen) size in pixels\n"
     "  --fullscreen        start fullscreen (F11 toggles)\n"
+    "  --gpu               draw through the graphics driver instead of in memory\n"
     "  --assets DIR        packaged resources (default: assets/ next to the executable)\n"
     "  --data-dir DIR      player data folder (default: $XDG_DATA_HOME/roost)\n"
     "  --help              this text\n"
@@ -91,6 +92,8 @@ int main(int argc, char** argv) {
             headless = true;
         } else if (!std::strcmp(a, "--fullscreen")) {
             fullscreen = true;
+        } else if (!std::strcmp(a, "--gpu")) {
+            window.gpu = true;
         } else {
             return Fail("unknown option", a);
         }

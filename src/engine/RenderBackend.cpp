@@ -650,10 +650,18 @@ std::unique_ptr<RenderBackend> RenderBackend::CreateOffscreen(int width, int hei
     return std::unique_ptr<RenderBackend>(new RenderBackend(std::move(impl)));
 }
 
-std::unique_ptr<RenderBackend> RenderBackend::CreateForWindow(void* sdlWindow, bool vsync) {
+std::unique_ptr<RenderBackend> RenderBackend::CreateForWindow(void* sdlWindow, bool vsync, bool gpu) {
     InitLibraries();
     auto impl = std::make_unique<Impl>();
     impl->window = static_cast<SDL_Window*>(sdlWindow);
+    if (!gpu) {
+        // Drawn in memory like the off-screen frames, then copied to the window.
+        int w = 0, h = 0;
+        SDL_GetWindowSizeInPixels(impl->window, &w, &h);
+        auto backend = CreateOffscreen(w, h);
+        if (backend) backend->impl_->window = impl->window;
+        return backend;
+    }
     const Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     impl->renderer = SDL_CreateRenderer(impl->window, -1, flags);
     if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
@@ -688,7 +696,22 @@ void RenderBackend::Resize(int width, int height) {
 void RenderBackend::Draw(const DrawList& list) { impl_->Draw(list); }
 
 void RenderBackend::Present() {
-    if (!impl_->surface) SDL_RenderPresent(impl_->renderer);
+    if (!impl_->surface) {
+        SDL_RenderPresent(impl_->renderer);
+        return;
+    }
+    if (!impl_->window) return;
+    SDL_Surface* target = SDL_GetWindowSurface(impl_->window);
+    if (!target) return;
+    SDL_BlitSurface(impl_->surface, nullptr, target, nullptr);
+    SDL_UpdateWindowSurface(impl_->window);
+}
+
+void RenderBackend::FollowWindow() {
+    if (!impl_->surface || !impl_->window) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(impl_->window, &w, &h);
+    if (w > 0 && h > 0) Resize(w, h);
 }
 
 PixelImage RenderBackend::ReadPixels() const {
