@@ -28,12 +28,12 @@ struct ColourEntry {
     std::string skeleton;
 };
 
-// Trail colours by bird colour name; anything else gets white.
+// Trail colours by bird colour name (the birds' body colours); anything else gets white.
 engine::Color TrailColour(const std::string& name) {
     static const std::pair<const char*, unsigned> table[] = {
-        {"Red", 0xe53935},  {"Orange", 0xfb8c00}, {"Yellow", 0xfdd835}, {"Green", 0x43a047},
-        {"Teal", 0x00897b}, {"Blue", 0x1e88e5},   {"Purple", 0x8e24aa}, {"Pink", 0xec407a},
-        {"Brown", 0x6d4c41}, {"Grey", 0x9e9e9e}};
+        {"Red", 0xe8443a},  {"Orange", 0xfb8f1c}, {"Yellow", 0xffd93b}, {"Green", 0x46b04a},
+        {"Teal", 0x1cb5c4}, {"Blue", 0x2f7fe0},   {"Purple", 0x9146b8}, {"Pink", 0xf57aa8},
+        {"Brown", 0x94705c}, {"Grey", 0x8c9ba6}};
     for (const auto& [n, rgb] : table)
         if (name == n) return engine::Color::Hex(rgb);
     return engine::Color::White();
