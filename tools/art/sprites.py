@@ -242,6 +242,15 @@ def backgrounds():
             + hill(1180, 50, "#6a3f78", 11) + hill(1300, 40, "#4e2e62", 12)
             + "".join(pine(x, 1380 + (x % 3) * 14, 0.8 + (x % 5) * 0.06, "#3a2350") for x in range(40, 1100, 130))
             + '<rect x="0" y="1420" width="1080" height="500" fill="#2e1c40"/>' + hill(1430, 22, "#3a2350", 13, 120))
+    rnd = random.Random(17)
+    for _ in range(26):
+        x, y = rnd.uniform(40, 1040), rnd.uniform(1300, 1860)
+        body += (f'<circle cx="{x:.0f}" cy="{y:.0f}" r="14" fill="#fff59a" fill-opacity="0.18"/>'
+                 f'<circle cx="{x:.0f}" cy="{y:.0f}" r="4.5" fill="#fff59a"/>')
+    for _ in range(40):
+        x, y = rnd.uniform(0, 1080), rnd.uniform(1480, 1900)
+        body += (f'<path d="M{x-12:.0f} {y:.0f} L{x-4:.0f} {y-26:.0f} L{x:.0f} {y-6:.0f} L{x+6:.0f} {y-30:.0f} '
+                 f'L{x+12:.0f} {y:.0f} Z" fill="#24152f"/>')
     write("Backgrounds/Dusk", svg(1080, 1920, body, dusk))
 
     snow = vgrad("sky", [(0, "#9cc4e8"), (0.6, "#dcebf7"), (1, "#f5f9fc")])
@@ -255,6 +264,11 @@ def backgrounds():
             + "".join(pine(x, 1300 + (x % 4) * 10, 0.9 + (x % 3) * 0.1, "#5f8a9e") for x in range(60, 1100, 150))
             + hill(1320, 35, "#f4f8fb", 22)
             + '<rect x="0" y="1420" width="1080" height="500" fill="#ffffff"/>' + hill(1420, 20, "#eaf2f8", 23, 120)
+            + "".join(f'<path d="M{x - rx} {y} A{rx} {ry * 1.6:.0f} 0 0 1 {x + rx} {y} Z" fill="#dbe8f3"/>'
+                      f'<path d="M{x - rx + 6} {y - 4} A{rx - 14} {ry * 1.4:.0f} 0 0 1 {x + rx - 22} {y - 4} Z" fill="#ffffff"/>'
+                      for x, y, rx, ry in [(160, 1560, 150, 34), (620, 1650, 190, 40), (960, 1540, 140, 30),
+                                           (340, 1790, 210, 44), (860, 1840, 180, 38)])
+            + "".join(f'<ellipse cx="{420 + i * 46}" cy="{1700 - i * 14 + (i % 2) * 10}" rx="7" ry="4" fill="#c9d9e8"/>' for i in range(9))
             + flakes)
     write("Backgrounds/Snow", svg(1080, 1920, body, snow))
 
