@@ -28,9 +28,13 @@ class BoardFixture : public roost_test::EngineFixture {
 protected:
     explicit BoardFixture(bool withAudio = false) {
         engine::Log::SetConsoleEnabled(false);  // missing art logs errors; the capture keeps them
-        GameConfig::Instance().SwapBranchEachLevel = false;
-        GameConfig::Instance().RandomBirdEachLevel = false;
+        Consts::GameConfig::Instance().SwapBranchEachLevel = false;
+        Consts::GameConfig::Instance().RandomBirdEachLevel = false;
         DataManager::Instance().SaveGameData = {};
+        // No free uses left unless a test grants some (a new record would have the configured ones).
+        DataManager::Instance().SaveGameData.freeUndo = 0;
+        DataManager::Instance().SaveGameData.freeShuffle = 0;
+        DataManager::Instance().SaveGameData.freeBranch = 0;
         DataManager::Instance().UserData = {};
         for (const char* name : {"Sounds/Tweet1", "Sounds/Tweet2", "Sounds/Tweet3", "Sounds/Tweet4", "Sounds/Flap1",
                                  "Sounds/Flap2", "Sounds/Flap3", "Sounds/Music1", "Sounds/Music2", "Sounds/Music3",
