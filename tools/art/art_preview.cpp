@@ -176,7 +176,7 @@ int Pose(int argc, char** argv) {
         const float t = colon == std::string::npos ? 0.f : std::strtof(spec.c_str() + colon + 1, nullptr);
         if (name != "setup") {
             if (!anim->SetAnimation(0, name, true)) return 1;
-            const_cast<engine::SkeletonAnimation::TrackEntry*>(anim->GetCurrent())->time = t;
+            anim->SetTrackTime(t);
         }
         anim->SetSlotsToSetupPose();
         anim->Apply();
@@ -202,7 +202,7 @@ int Lineup(int argc, char** argv) {
         if (!anim->skeletonData) return 1;
         anim->SetSkin(skin);
         if (name != "setup" && anim->SetAnimation(0, name, true))
-            const_cast<engine::SkeletonAnimation::TrackEntry*>(anim->GetCurrent())->time = t;
+            anim->SetTrackTime(t);
         anim->Apply();
         DrawSkeleton(canvas, *anim, {}, cell * (i + 0.5f), cell * 0.85f, kPixelsPerUnit);
     }
