@@ -35,7 +35,7 @@ engine::Color TrailColour(const std::string& name) {
     static const std::pair<const char*, unsigned> table[] = {
         {"Red", 0xe8443a},  {"Orange", 0xfb8f1c}, {"Yellow", 0xffd93b}, {"Green", 0x46b04a},
         {"Teal", 0x1cb5c4}, {"Blue", 0x2f7fe0},   {"Purple", 0x9146b8}, {"Pink", 0xf57aa8},
-        {"Brown", 0x94705c}, {"Grey", 0x8c9ba6}};
+        {"Brown", 0x7d5a48}, {"Grey", 0x8c9ba6}};
     for (const auto& [n, rgb] : table)
         if (name == n) return engine::Color::Hex(rgb);
     return engine::Color::White();
