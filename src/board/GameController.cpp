@@ -76,7 +76,7 @@ void GameController::InitLevel(LevelData& levelData) {
         engine::Log::Warning(fmt::format("Level has {} branches; only the first {} are used", levelData.size(), MAX_BRANCH));
         levelData.resize(MAX_BRANCH);
     }
-    auto& config = GameConfig::Instance();
+    auto& config = Consts::GameConfig::Instance();
     if (config.SwapBranchEachLevel) {
         const int count = static_cast<int>(levelData.size());
         for (int i = 0; i < count; ++i)

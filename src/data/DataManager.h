@@ -1,12 +1,48 @@
 #pragma once
-// Owner of the player's records, created on first use.
+// Owner of the three player records, each stored as one compact JSON text under its key of the
+// engine's preference store. Created on first use of Instance(): loads every record (defaults
+// when absent) and writes each back, so after construction all three keys exist.
+// A stored text that cannot be read in full is logged as an error, kept under
+// "<key>.unreadable" (then ".unreadable.2", ...) so the write-back destroys nothing, and the
+// record keeps whatever could be read (the defaults when the text is not a JSON object).
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "data/SaveGameData.h"
+#include "data/SettingData.h"
 #include "data/UserData.h"
 
 class DataManager {
 public:
     static DataManager& Instance();
+    /// Drops the instance; the next Instance() loads from the store again (a fresh run).
+    static void Reset();
 
     ::SaveGameData SaveGameData;
     ::UserData UserData;
+    ::SettingData SettingData;
+
+    /// Run after every save of UserData, in list order.
+    std::vector<std::function<void()>> OnUserChangeCallback;
+    /// Run after every save of SettingData, in list order.
+    std::vector<std::function<void()>> OnSettingChangeCallback;
+
+    void SaveUserData();
+    void SaveSetting();
+    /// When given, `savegameData` becomes the live record; then the live record is written.
+    void SaveGame(const ::SaveGameData* savegameData = nullptr);
+
+    void InitUserData();
+    void InitSettingData();
+    void InitSaveGameData();
+
+    /// The key an unreadable text of `key` was (or would next be) kept under.
+    static std::string UnreadableKey(const std::string& key, int attempt = 1);
+
+    DataManager(const DataManager&) = delete;
+    DataManager& operator=(const DataManager&) = delete;
+
+private:
+    DataManager();
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Component.h"
+#include "engine/FrameServices.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Pool.h"
@@ -56,6 +57,7 @@ void Runtime::Step(float dt) {
     auto posted = std::move(posted_);
     posted_.clear();
     for (auto& action : posted) action();
+    FrameServices::Run();
 
     RunPendingStarts();
 

@@ -4,9 +4,10 @@
 //
 // One frame, Step(dt):
 //   1. clocks advance            5. routines waiting on frames, seconds or predicates resume
-//   2. queued input dispatches   6. tweens and delayed calls advance (game or real time)
+//   2. queued input and posted   6. tweens and delayed calls advance (game or real time)
 //   3. pending Start hooks       7. LateUpdate, then the frame is drawn (if a renderer is set)
 //   4. Update                    8. end-of-frame routines; deferred destruction; scene loads
+// Step 2 ends with the frame services (FrameServices.h: HTTP polling).
 #include <cstdint>
 #include <functional>
 #include <memory>

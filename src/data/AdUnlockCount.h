@@ -1,0 +1,5 @@
+#pragma once
+#include "data/SerializedDictionary.h"
+
+/// Per shop item id, the rewarded videos already watched toward its unlock.
+class AdUnlockCount : public SerializedDictionary<int, int> {};

@@ -1,0 +1,20 @@
+#pragma once
+// Build switches. The ones with a remote key are overwritten once by remote configuration.
+namespace Consts {
+
+struct ConfigGame {
+    static inline bool EnableAnalytics = true;
+    static inline bool EnableAds = true;
+    static inline bool EnableRemoteConfig = true;
+    /// Starts the outside services at all.
+    static inline bool EnableFCM = true;
+
+    static inline int LastestVersionCode = 1;                // "latest_version_code"
+    static inline bool ShowInterWhenClickButton = false;     // "show_inter_when_click_button"
+    static inline int LevelStartCheckInternet = 5;           // "level_start_check_internet"
+    static inline bool CheckOnlyInternetReachAbility = true; // "check_only_internet_reach_ability"
+    static inline bool EnableCrossPromo = true;              // "enable_cross_promo"
+    static inline int LevelForStartShowCrossPromo = 5;       // "level_show_cross_promo"
+};
+
+}  // namespace Consts

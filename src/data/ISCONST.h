@@ -1,0 +1,36 @@
+#pragma once
+// Class-wide copies of the integration settings, filled at start by IntegrationSettingManager;
+// the ad and rating frequencies are then overwritten once by remote configuration.
+#include <string>
+
+#include "data/AdKeyEntity.h"
+
+struct ISCONST {
+    static inline AdKeyEntity MaxKey;
+    static inline AdKeyEntity AdmobKey;
+
+    struct General {
+        static inline std::string PackageNameIOS;
+        static inline std::string LinkPolicy;
+        static inline std::string ProbeUrl;
+        static inline std::string ProbeMarker;
+    };
+    struct RemoteConfig {
+        static inline int LevelStartForShowInterAd = 0;
+        static inline int WaitTimeBetweenShowInterAd = 0;
+        static inline int WaitTimeAfterShowVideoAd = 0;
+        static inline int WaitTimeBetweenShowOpenAd = 0;
+        static inline int RateShowRewardInter = 0;
+        static inline int FirstLevelShowRate = 0;
+        static inline int NumberLevelBetweenShowRate = 0;
+        static inline int LevelForTutorial = 0;
+        static inline bool EnableGDPR = false;
+        static inline bool ShowInterWhenClickButton = false;
+    };
+    struct Debugging {
+        static inline bool EnableDebug = false;
+        static inline bool EnableButtonDebug = false;
+        static inline bool EnableDebugLog = false;
+        static inline bool EnableFPS = false;
+    };
+};

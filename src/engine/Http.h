@@ -1,0 +1,98 @@
+#pragma once
+// HTTP GET with the body in memory or streamed into a file. Requests run in the background
+// (libcurl's multi interface) and are polled once per frame; the completion callback runs on
+// the main thread inside that poll. http, https and file addresses are accepted (redirects to
+// http and https only). Tests install a FakeHttpTransport, or use file:// addresses, so no
+// network is needed.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct HttpResponse {
+    /// The HTTP status code; 0 when no response arrived (file:// reads report 200).
+    long status = 0;
+    /// The transport's error text; empty when a response arrived.
+    std::string error;
+    /// The body (requests into memory).
+    std::string body;
+    /// The file the body was written to (requests into a file); empty on failure.
+    std::string filePath;
+
+    bool isNetworkError() const { return !error.empty(); }
+    /// No transport error and a 2xx status.
+    bool succeeded() const { return error.empty() && status >= 200 && status < 300; }
+};
+
+using HttpRequestId = std::uint64_t;
+using HttpCallback = std::function<void(const HttpResponse&)>;
+
+struct HttpRequest {
+    std::string url;
+    /// Stream the body into this file instead of memory. Written beside it first and moved into
+    /// place when the transfer succeeds, so a failed download leaves no partial file.
+    std::string toFile;
+    double timeoutSeconds = 30;
+    /// Larger bodies fail with an error.
+    std::size_t maxBytes = 64u << 20;
+};
+
+/// What carries requests: libcurl by default, a fake in tests.
+class HttpTransport {
+public:
+    virtual ~HttpTransport() = default;
+    virtual void Start(HttpRequestId id, const HttpRequest& request) = 0;
+    virtual void Cancel(HttpRequestId id) = 0;
+    /// Transfers finished since the last call.
+    virtual std::vector<std::pair<HttpRequestId, HttpResponse>> Poll() = 0;
+};
+
+class Http {
+public:
+    /// Starts a GET; `done` runs on the main thread in a later frame's poll.
+    static HttpRequestId Get(const HttpRequest& request, HttpCallback done);
+    static HttpRequestId Get(const std::string& url, HttpCallback done) { return Get(HttpRequest{url}, std::move(done)); }
+    /// Drops a request; its callback never runs.
+    static void Cancel(HttpRequestId id);
+    /// Completes finished requests (the frame step calls this once per frame).
+    static void Poll();
+    static std::size_t pendingCount();
+    /// Replaces the transport (null: libcurl). Requests in flight are dropped.
+    static void SetTransport(std::unique_ptr<HttpTransport> transport);
+};
+
+/// Answers from a table by address; unknown addresses fail like an unreachable host. Each answer
+/// arrives after `delayPolls` polls.
+class FakeHttpTransport : public HttpTransport {
+public:
+    struct Answer {
+        long status = 200;
+        std::string body;
+        std::string error;
+        int delayPolls = 1;
+    };
+    void Set(const std::string& url, Answer answer) { answers_[url] = std::move(answer); }
+    const std::vector<std::string>& requested() const { return requested_; }
+
+    void Start(HttpRequestId id, const HttpRequest& request) override;
+    void Cancel(HttpRequestId id) override;
+    std::vector<std::pair<HttpRequestId, HttpResponse>> Poll() override;
+
+private:
+    struct InFlight {
+        HttpRequestId id;
+        HttpRequest request;
+        Answer answer;
+        int polls;
+    };
+    std::map<std::string, Answer> answers_;
+    std::vector<InFlight> inFlight_;
+    std::vector<std::string> requested_;
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+// The preference store: texts by key, kept in an SQLite database in the persistent data folder
+// (Application::persistentDataPath()/preferences.db). Every write is one committed transaction
+// with a full sync (rollback journal in WAL mode), so a crash at any moment leaves each key with
+// either its old or its new whole value. The database opens on first use and follows a change of
+// the data folder (tests point it at a fresh folder). Main thread only.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Preferences {
+public:
+    /// The stored text; nothing when the key is absent or the store cannot be read.
+    static std::optional<std::string> Get(const std::string& key);
+    /// The stored text, or `fallback` when the key is absent or the store cannot be read.
+    static std::string GetString(const std::string& key, const std::string& fallback = "");
+    /// Stores the text in one committed transaction; false (with an error logged) on failure.
+    static bool SetString(const std::string& key, const std::string& value);
+    static bool HasKey(const std::string& key);
+    static bool DeleteKey(const std::string& key);
+    static bool DeleteAll();
+    /// Every key, sorted.
+    static std::vector<std::string> Keys();
+    /// Writes are already durable; this checkpoints the write-ahead log into the database file.
+    static void Save();
+
+    /// The database file for the current data folder.
+    static std::string DatabasePath();
+    /// Closes the database (it reopens on the next call); for shutdown and for tests.
+    static void Close();
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#include <cstdlib>
+
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "sdk/firebase/FirebaseApp.h"
+#include "sdk/firebase/RemoteConfig.h"
+
+namespace firebase {
+
+// The stand-in's settings asset "sdk/FirebaseSettings"; ROOST_REMOTE_CONFIG overrides the source
+// of remote values (a file or an address).
+void FirebaseApp::LoadSettings() {
+    namespace rc = remote_config;
+    if (auto json = engine::Resources::LoadJson("sdk/FirebaseSettings"); json && json->is_object()) {
+        try {
+            FirebaseAppSettings& app = settings();
+            app.dependencyStatus = DependencyStatusFromString(json->value("dependencyStatus", "Available"));
+            app.latencySeconds = json->value("latencySeconds", app.latencySeconds);
+            if (auto it = json->find("remoteConfig"); it != json->end() && it->is_object()) {
+                rc::RemoteConfigSettings& r = rc::FirebaseRemoteConfig::settings();
+                r.source = it->value("source", r.source);
+                r.latencySeconds = it->value("latencySeconds", r.latencySeconds);
+                r.timeoutSeconds = it->value("timeoutSeconds", r.timeoutSeconds);
+                r.forceFetch = rc::ForcedFetchFromString(it->value("forceFetch", std::string("none")));
+                r.throttleSeconds = it->value("throttleSeconds", r.throttleSeconds);
+            }
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("Firebase settings cannot be read: ") + e.what());
+        }
+    }
+    if (const char* source = std::getenv("ROOST_REMOTE_CONFIG"); source && *source)
+        rc::FirebaseRemoteConfig::settings().source = source;
+}
+
+}  // namespace firebase
