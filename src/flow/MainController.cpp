@@ -17,7 +17,6 @@
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
-#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "flow/GameInfo.h"
@@ -32,9 +31,6 @@ using Consts::GameConfig;
 
 namespace {
 constexpr std::size_t kProbeChars = 80;
-// Used when the settings asset does not name the probe.
-constexpr const char* kDefaultProbePage = "http://www.google.com";
-constexpr const char* kDefaultProbeMarker = "schema.org/WebPage";
 }  // namespace
 
 void MainController::Awake() {
@@ -50,20 +46,6 @@ void MainController::Awake() {
     AppsFlyerAnalysticController = go.GetComponentInChildren<::AppsFlyerAnalysticController>(true);
     RemoteConfigController = go.GetComponentInChildren<::RemoteConfigController>(true);
     Popup = go.GetComponentInChildren<PopupController>(true);
-    LoadNetworkSettings();
-}
-
-void MainController::LoadNetworkSettings() {
-    if (!InternetProbePage.empty() && !InternetProbeMarker.empty()) return;
-    std::string page = kDefaultProbePage, marker = kDefaultProbeMarker;
-    if (engine::Resources::Find("Settings/Network", {".json"})) {
-        if (auto json = engine::Resources::LoadJson("Settings/Network"); json && json->is_object()) {
-            page = json->value("probePage", page);
-            marker = json->value("probeMarker", marker);
-        }
-    }
-    if (InternetProbePage.empty()) InternetProbePage = page;
-    if (InternetProbeMarker.empty()) InternetProbeMarker = marker;
 }
 
 void MainController::Start() {
@@ -206,14 +188,14 @@ void MainController::GetHtmlFromUri(const std::string& resource, std::function<v
 }
 
 void MainController::CheckInternetConnect() {
-    GetHtmlFromUri(InternetProbePage, [this](const std::string& html) { ApplyProbeResult(html); });
+    GetHtmlFromUri(ISCONST::General::ProbeUrl, [this](const std::string& html) { ApplyProbeResult(html); });
 }
 
 void MainController::ApplyProbeResult(const std::string& html) {
     bool failed = true;
     if (html.empty()) {
         engine::Log::Info("No Connection!");
-    } else if (html.find(InternetProbeMarker) != std::string::npos) {
+    } else if (!ISCONST::General::ProbeMarker.empty() && html.find(ISCONST::General::ProbeMarker) != std::string::npos) {
         engine::Log::Info("Connect Internet success!");
         failed = false;
     } else {

@@ -51,11 +51,6 @@ public:
     /// The in-game log console; shown only in debug builds with the debug switches on.
     engine::Ref<engine::GameObject> IngameDebugLog;
 
-    /// The internet probe: a page fetched over plain HTTP and a text it carries in its first
-    /// 80 characters. Settings (assets/Settings/Network.json), overridable by the scene.
-    std::string InternetProbePage;
-    std::string InternetProbeMarker;
-
     void Awake() override;
     void Start() override;
     void OnApplicationPause(bool paused) override;
@@ -95,5 +90,4 @@ private:
     engine::Routine InitServices();
     void ApplyProbeResult(const std::string& html);
     void ChangeGem(int val, const char* kind);
-    void LoadNetworkSettings();
 };

@@ -1,0 +1,5 @@
+#pragma once
+// Stand-in until the secondary popups land: shows and hides, nothing more.
+#include "ui/PopupBase.h"
+
+class PopupRate : public PopupBase {};
