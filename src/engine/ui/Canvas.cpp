@@ -21,6 +21,11 @@ float Canvas::ScaleFor(Vec2 screen, Vec2 reference, float match) {
     return std::exp2(Lerp(lw, lh, std::clamp(match, 0.f, 1.f)));
 }
 
+float Canvas::ExpandScaleFor(Vec2 screen, Vec2 reference) {
+    if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+    return std::min(screen.x / reference.x, screen.y / reference.y);
+}
+
 namespace {
 
 void LayoutNode(GameObject& go, const Rect& parent) {
@@ -70,7 +75,8 @@ bool HandlesPointer(const GameObject& go) {
 
 void Canvas::Layout() {
     const Vec2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-    scaleFactor_ = ScaleFor(screen, referenceResolution, matchWidthOrHeight);
+    scaleFactor_ = screenMatchMode == ScreenMatchMode::Expand ? ExpandScaleFor(screen, referenceResolution)
+                                                              : ScaleFor(screen, referenceResolution, matchWidthOrHeight);
     const Rect own{-screen.x / (2 * scaleFactor_), -screen.y / (2 * scaleFactor_), screen.x / scaleFactor_,
                    screen.y / scaleFactor_};
     if (auto* rt = GetComponent<RectTransform>()) {
