@@ -144,12 +144,11 @@ void AnalyticController::LogEventFirebase(std::string_view eventName, const std:
     Dispatch(eventName, &parameters, nullptr);
 }
 
-void AnalyticController::LogAppsFlyerEvent(std::string_view eventName, const std::optional<std::string>& paramName,
-                                           const std::optional<Value>& value) {
+void AnalyticController::LogAppsFlyerEvent(std::string_view eventName, const char* paramName, const Value* value) {
     if (!Consts::ConfigGame::EnableAnalytics) return;
     try {
         appsflyer::EventValues values;
-        if (paramName && value) values.emplace_back(*paramName, ToText(*value));
+        if (paramName && value) values.emplace_back(paramName, ToText(*value));
         Dispatch(eventName, nullptr, &values);
     } catch (...) {
     }

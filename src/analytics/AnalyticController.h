@@ -50,9 +50,8 @@ public:
     void LogEvent(std::string_view eventName, const StringMap& parameters);
     // The analytics service alone, parameters unchanged.
     void LogEventFirebase(std::string_view eventName, const std::vector<Parameter>& parameters);
-    // The attribution service alone. A missing name or value sends an empty map.
-    void LogAppsFlyerEvent(std::string_view eventName, const std::optional<std::string>& paramName,
-                           const std::optional<Value>& value);
+    // The attribution service alone. A null name or value sends an empty map.
+    void LogAppsFlyerEvent(std::string_view eventName, const char* paramName, const Value* value);
     void LogAppsFlyerEvent(std::string_view eventName, const ObjectMap& parameters);
     void LogAppsFlyerEvent(std::string_view eventName, const StringMap& parameters);
 

@@ -1,17 +1,32 @@
 #pragma once
-// Remote configuration's controller, owned by the main controller. The loading screen waits
-// for IsLoaded(). (Stand-in: InitializeFirebase settles at once with the packaged values.)
+// Registers the current configuration as remote defaults, fetches and activates the remote
+// values and writes them into ISCONST.RemoteConfig, ConfigGame (the general group) and GameConfig
+// (the game group). The main controller calls InitializeFirebase once the services are up.
+// Every outcome ends with the fetch marked done, so the loading screen never waits forever.
 #include "flow/BaseController.h"
+#include "sdk/firebase/RemoteConfig.h"
 
 class RemoteConfigController : public BaseController {
 public:
+    /// The remote values have been applied, or will not come.
+    bool _isFetchDone = false;
+    /// The last fetch was still pending when it reported.
+    bool _isPending = false;
+
     void Awake() override;
-    /// Registers the defaults, fetches and activates; settles the fetch-done flag either way.
+
     void InitializeFirebase();
+    void FetchDataAsync();
+    void FetchComplete(const firebase::remote_config::FetchTask& fetchTask);
+
+    /// Each reads its keys in order and stores each value at once; the first key that fails is
+    /// logged with its error and the rest of that group keep their values. False on a failure.
+    bool InitGeneralConfig();
+    bool InitGameConfig();
+
     bool IsLoaded() const { return _isFetchDone; }
     void SetFetchDone(bool flag) { _isFetchDone = flag; }
 
-private:
-    bool _isFetchDone = false;
-    bool _isPending = false;
+    /// The general group of keys with their defaults (the current holder values), in order.
+    static firebase::remote_config::ConfigDefaults GeneralDefaults();
 };

@@ -10,13 +10,16 @@
 #include "engine/ui/RectTransform.h"
 #include "flow/BaseController.h"
 
+/// A screen size in pixels.
+struct CanvasResolution {
+    int width = 0, height = 0;
+    bool operator==(const CanvasResolution&) const = default;
+};
+
 class CanvasHelper : public BaseController {
 public:
     enum class ScreenOrientation { Portrait, Landscape };
-    struct Resolution {
-        int width = 0, height = 0;
-        bool operator==(const Resolution&) const = default;
-    };
+    using Resolution = CanvasResolution;
 
     static inline std::vector<engine::Ref<CanvasHelper>> helpers;
     static inline engine::ui::Event<> OnResolutionOrOrientationChanged;

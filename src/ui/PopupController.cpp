@@ -3,7 +3,6 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "flow/MainController.h"
-#include "ui/PopupBase.h"
 
 void PopupController::Awake() {
     BaseController::Awake();
@@ -13,6 +12,6 @@ void PopupController::Awake() {
 void PopupController::Start() { engine::SceneManager::DontDestroyOnLoad(&gameObject()); }
 
 void PopupController::HideAll() {
-    for (auto* popup : gameObject().GetComponentsInChildren<PopupBase>(true))
-        if (popup->gameObject().activeSelf()) popup->gameObject().SetActive(false);
+    for (int i = 0; i < transform().childCount(); ++i)
+        if (auto& popup = transform().GetChild(i)->gameObject(); popup.activeSelf()) popup.SetActive(false);
 }

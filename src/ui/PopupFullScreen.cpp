@@ -98,7 +98,13 @@ engine::GameObject* PopupFullScreen::GetCoinPool() {
 void PopupFullScreen::CoinFly(int /*index*/, int /*money*/, engine::Vec3 posStart) {
     engine::GameObject* coin = GetCoinPool();
     const bool isNew = coin == nullptr;
-    if (isNew) coin = Instantiate(COIN_TEMPLATE, &transform());
+    if (isNew) {
+        coin = Instantiate(COIN_TEMPLATE, &transform());
+        // Settle a new coin's anchors first, so the layout pass never shifts it after placing.
+        auto* rt = coin ? coin->GetComponent<engine::ui::RectTransform>() : nullptr;
+        if (auto* parentRect = gameObject().GetComponent<engine::ui::RectTransform>(); rt && parentRect)
+            rt->Layout(parentRect->rect());
+    }
     if (!coin) return;
     coin->SetActive(true);
     coin->transform().SetAsLastSibling();

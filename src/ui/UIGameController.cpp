@@ -140,6 +140,7 @@ void UIGameController::LateUpdate() {
 // --- layouts ---
 
 void UIGameController::SetUIOnLobby() {
+    _layout = Layout::Lobby;
     SetActive(BtnPause, false);
     SetActive(BtnShop, false);
     SetActive(tutorialHand, false);
@@ -162,6 +163,7 @@ void UIGameController::SetUIOnLobby() {
 }
 
 void UIGameController::SetUIOnPlaying() {
+    _layout = Layout::Playing;
     SetActive(LobbyMenu, false);
     SetActive(PanelTop, true);
     SetActive(HelperButtons, true);
@@ -196,6 +198,7 @@ engine::Routine UIGameController::PlayingEntry() {
 }
 
 void UIGameController::SetUIOnWin() {
+    _layout = Layout::Win;
     if (auto* ads = Ads()) ads->SetResetWaitShowReward();
     if (auto* analytics = Analytics()) analytics->LogGameplayNext(DataManager::Instance().UserData.CurrentLevel() + 1);
     SetActive(tutorialHand, false);
@@ -206,6 +209,7 @@ void UIGameController::SetUIOnWin() {
 }
 
 void UIGameController::SetUIComingSoon() {
+    _layout = Layout::ComingSoon;
     StopCoroutine(_entryRoutine);
     SetActive(BtnPause, false);
     SetActive(BtnShop, false);

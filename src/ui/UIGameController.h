@@ -25,6 +25,10 @@ class TutorialHand;
 
 class UIGameController : public BaseController {
 public:
+    /// The layout on screen, for automation and tests.
+    enum class Layout { None, Lobby, Playing, Win, ComingSoon };
+    Layout layout() const { return _layout; }
+
     engine::Ref<engine::GameObject> PanelTop;
     engine::Ref<engine::ui::Button> BtnPause, BtnShop;
     engine::Ref<engine::ui::Text> LevelMode, LevelTitle;
@@ -108,6 +112,7 @@ private:
     void LoadNextLevelIn(EMode mode, const char* gameMode, const char* positionName);
     void SlidePanelTop(float toY);
 
+    Layout _layout = Layout::None;
     int _currentGem = 0;
     int _levelWhenStart = 0;
     engine::Ref<engine::Camera> _camera;

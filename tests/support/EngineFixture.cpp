@@ -1,11 +1,20 @@
 #include "support/EngineFixture.h"
 
+#include <filesystem>
+#include <stdlib.h>
+
+#include "engine/Application.h"
+#include "engine/Preferences.h"
 #include "engine/Resources.h"
 #include "engine/Screen.h"
 
 namespace roost_test {
 
 EngineFixture::EngineFixture() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "roost-test-XXXXXX").string();
+    if (mkdtemp(pattern.data())) dataDir = pattern;
+    engine::Preferences::Close();
+    engine::Application::SetPersistentDataPath(dataDir);
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     engine::Audio::SetBackend(nullptr);
     engine::Resources::SetRoot(ROOST_ASSETS_DIR);
@@ -14,6 +23,11 @@ EngineFixture::EngineFixture() {
     scene = &engine::SceneManager::CreateScene("Test");
 }
 
-EngineFixture::~EngineFixture() { runtime.reset(); }
+EngineFixture::~EngineFixture() {
+    runtime.reset();
+    engine::Preferences::Close();
+    std::error_code ec;
+    if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
+}
 
 }  // namespace roost_test

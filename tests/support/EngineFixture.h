@@ -1,9 +1,11 @@
 #pragma once
 // A fresh engine runtime per test, a scene to build in, the capture log and the headless
-// audio recorder, with helpers to step the deterministic clock.
+// audio recorder, with helpers to step the deterministic clock. Each test gets an empty
+// persistent data folder of its own (removed afterwards), so nothing touches the real one.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/AudioSource.h"
 #include "engine/Log.h"
@@ -28,6 +30,8 @@ protected:
 
     std::unique_ptr<engine::Runtime> runtime;
     engine::Scene* scene = nullptr;
+    /// This test's persistent data folder.
+    std::string dataDir;
     engine::ScopedLogCapture log;
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/ui/CanvasGroup.h"
@@ -41,14 +42,31 @@ void LayoutNode(GameObject& go, const Rect& parent) {
     for (int i = 0; i < t.childCount(); ++i) LayoutNode(t.GetChild(i)->gameObject(), mine);
 }
 
-void EmitNode(GameObject& go, DrawList& out, float alpha) {
+// Particles under a canvas live in its world space (screen pixels); their sizes are canvas units.
+void EmitParticles(const ParticleSystem& ps, DrawList& out, float alpha, float scale) {
+    const auto kind = ps.sprite ? DrawCommand::Kind::Sprite : DrawCommand::Kind::Dot;
+    for (const auto& p : ps.particles()) {
+        const float t = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.f, 1.f) : 1.f;
+        Color col = Lerp(ps.startColor, ps.endColor, t);
+        col = {col.r * p.tint.r, col.g * p.tint.g, col.b * p.tint.b, col.a * p.tint.a * alpha};
+        if (col.a <= 0) continue;
+        const float size = Lerp(ps.startSize, ps.endSize, t) * scale;
+        out.AddQuad(kind, &ps, Affine2::TRS(p.position, p.rotation, {1, 1}), {size, size}, {0.5f, 0.5f}, col,
+                    ps.sprite.get());
+    }
+}
+
+void EmitNode(GameObject& go, DrawList& out, float alpha, float scale) {
     if (!go.activeSelf()) return;
     if (auto* g = go.GetComponent<CanvasGroup>(); g && g->enabled()) alpha *= std::clamp(g->alpha, 0.f, 1.f);
     if (alpha <= 0) return;
-    for (const auto& c : go.components())
-        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->enabled()) g->Populate(out, alpha);
+    for (const auto& c : go.components()) {
+        if (!c->enabled()) continue;
+        if (auto* g = dynamic_cast<const Graphic*>(c.get())) g->Populate(out, alpha);
+        else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) EmitParticles(*ps, out, alpha, scale);
+    }
     Transform& t = go.transform();
-    for (int i = 0; i < t.childCount(); ++i) EmitNode(t.GetChild(i)->gameObject(), out, alpha);
+    for (int i = 0; i < t.childCount(); ++i) EmitNode(t.GetChild(i)->gameObject(), out, alpha, scale);
 }
 
 void CollectTargets(GameObject& go, std::vector<const Graphic*>& out) {
@@ -113,7 +131,7 @@ void Canvas::UpdateAll() {
 void Canvas::CollectAll(DrawList& out) {
     for (Canvas* c : Ordered()) {
         c->Layout();
-        EmitNode(c->gameObject(), out, 1);
+        EmitNode(c->gameObject(), out, 1, c->scaleFactor());
     }
 }
 

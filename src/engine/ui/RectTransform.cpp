@@ -65,4 +65,8 @@ RectTransform* CreateUIObject(const std::string& name, Transform* parent) {
     return go->AddComponent<RectTransform>();
 }
 
+RectTransform* CreateUIObject(const std::string& name, RectTransform* parent) {
+    return CreateUIObject(name, parent ? &parent->transform() : nullptr);
+}
+
 }  // namespace engine::ui

@@ -44,5 +44,6 @@ private:
 
 /// A UI object: a GameObject with a RectTransform.
 RectTransform* CreateUIObject(const std::string& name, Transform* parent);
+RectTransform* CreateUIObject(const std::string& name, RectTransform* parent);
 
 }  // namespace engine::ui

@@ -1,0 +1,85 @@
+#pragma once
+// A board in a fresh scene: the catalogues, the stage, a camera and the game controller, built
+// from the same scene content the game uses, with the order shuffles switched off so that
+// level data lands where a test expects it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/GameController.h"
+#include "data/DataManager.h"
+#include "data/GameConfig.h"
+#include "engine/Resources.h"
+#include "engine/Runtime.h"
+#include "scenes/BoardContent.h"
+#include "support/EngineFixture.h"
+#include "ui/AudioController.h"
+
+namespace board_test {
+
+using Consts::GameConfig;
+
+inline std::shared_ptr<engine::AudioClip> Clip(const std::string& name) {
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->name = name;
+    clip->length = 0.2f;
+    return clip;
+}
+
+class BoardFixture : public roost_test::EngineFixture {
+protected:
+    explicit BoardFixture(bool withAudio = false) {
+        engine::Log::SetConsoleEnabled(false);  // missing art logs errors; the capture keeps them
+        GameConfig::Instance().SwapBranchEachLevel = false;
+        GameConfig::Instance().RandomBirdEachLevel = false;
+        DataManager::Instance().SaveGameData = {};
+        // The aid tests count from no free uses left.
+        DataManager::Instance().SaveGameData.freeUndo = 0;
+        DataManager::Instance().SaveGameData.freeShuffle = 0;
+        DataManager::Instance().SaveGameData.freeBranch = 0;
+        DataManager::Instance().UserData = {};
+        for (const char* name : {"Sounds/Tweet1", "Sounds/Tweet2", "Sounds/Tweet3", "Sounds/Tweet4", "Sounds/Flap1",
+                                 "Sounds/Flap2", "Sounds/Flap3", "Sounds/Music1", "Sounds/Music2", "Sounds/Music3",
+                                 "Sounds/Win"})
+            engine::Resources::RegisterAudioClip(name, Clip(name));
+        {
+            engine::Runtime::BuildGuard guard;
+            if (withAudio) engine::GameObject::Create("AudioController")->AddComponent<AudioController>();
+            game = Puzzle::BoardContent::AddBoard(false, 1);
+        }
+        Frames(1);  // scene start: the columns go to the screen edges
+    }
+    ~BoardFixture() override { engine::Log::SetConsoleEnabled(true); }
+
+    /// Builds the level (classic unless told otherwise) and lets every bird land and settle.
+    void Build(Puzzle::LevelData data, bool classic = true) {
+        game->freeBranchAfterSolve = classic;
+        game->InitLevel(data);
+        Advance(2.0);
+    }
+    Puzzle::Branch& B(int i) { return *game->GetBranch(i); }
+    void Tap(int i) { game->OnClickHandle(game->GetBranch(i)); }
+    void Move(int from, int to) {
+        Tap(from);
+        Tap(to);
+    }
+    static std::vector<int> Ids(const Puzzle::Branch& b) {
+        std::vector<int> ids;
+        for (const auto& bird : b.Birds()) ids.push_back(bird ? bird->id : -100);
+        return ids;
+    }
+    std::vector<std::vector<int>> Board() {
+        std::vector<std::vector<int>> all;
+        for (int i = 0; i < game->BranchCount(); ++i) all.push_back(Ids(B(i)));
+        return all;
+    }
+    bool AnyPending() const {
+        for (const auto& [bird, pending] : game->BirdFlyingStatus())
+            if (pending) return true;
+        return false;
+    }
+
+    Puzzle::GameController* game = nullptr;
+};
+
+}  // namespace board_test

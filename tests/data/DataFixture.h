@@ -1,0 +1,62 @@
+#pragma once
+// A fresh configuration and player store per test: the packaged assets, an empty preference
+// store, no remote values, and the class-wide holders back at their initial values.
+#include <fstream>
+#include <string>
+
+#include "data/ConfigGame.h"
+#include "data/DataManager.h"
+#include "data/GameConfig.h"
+#include "data/ISCONST.h"
+#include "data/ISSettings.h"
+#include "engine/Http.h"
+#include "sdk/firebase/FirebaseApp.h"
+#include "sdk/firebase/RemoteConfig.h"
+#include "support/EngineFixture.h"
+
+namespace roost_test {
+
+class DataFixture : public EngineFixture {
+protected:
+    DataFixture() {
+        ResetAll();
+        firebase::remote_config::FirebaseRemoteConfig::settings().latencySeconds = 0.1;
+        firebase::FirebaseApp::settings().latencySeconds = 0.1;
+    }
+    ~DataFixture() override { ResetAll(); }
+
+    static void ResetAll() {
+        DataManager::Reset();
+        Consts::GameConfig::ResetInstance();
+        IntegrationSettings::ISSettings::Unload();
+        firebase::remote_config::FirebaseRemoteConfig::Reset();
+        firebase::remote_config::FirebaseRemoteConfig::settings() = {};
+        firebase::FirebaseApp::settings() = {};
+        engine::Http::SetTransport(nullptr);
+        using Consts::ConfigGame;
+        ConfigGame::EnableRemoteConfig = true;
+        ConfigGame::LastestVersionCode = 1;
+        ConfigGame::ShowInterWhenClickButton = false;
+        ConfigGame::LevelStartCheckInternet = 5;
+        ConfigGame::CheckOnlyInternetReachAbility = true;
+        ConfigGame::EnableCrossPromo = true;
+        ConfigGame::LevelForStartShowCrossPromo = 5;
+        ISCONST::RemoteConfig::LevelStartForShowInterAd = 0;
+        ISCONST::RemoteConfig::WaitTimeBetweenShowInterAd = 0;
+        ISCONST::RemoteConfig::WaitTimeAfterShowVideoAd = 0;
+        ISCONST::RemoteConfig::WaitTimeBetweenShowOpenAd = 0;
+        ISCONST::RemoteConfig::RateShowRewardInter = 0;
+        ISCONST::RemoteConfig::FirstLevelShowRate = 0;
+        ISCONST::RemoteConfig::NumberLevelBetweenShowRate = 0;
+        ISCONST::RemoteConfig::EnableGDPR = false;
+    }
+
+    /// Writes a file into this test's data folder and returns its path.
+    std::string WriteDataFile(const std::string& name, const std::string& text) const {
+        const std::string path = dataDir + "/" + name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+};
+
+}  // namespace roost_test

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "engine/Http.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using engine::FakeHttpTransport;
+using engine::Http;
+using engine::HttpRequest;
+using engine::HttpResponse;
+
+class HttpTest : public roost_test::EngineFixture {
+protected:
+    HttpTest() { Http::SetTransport(nullptr); }
+    ~HttpTest() override { Http::SetTransport(nullptr); }
+
+    std::string FileUrl(const std::string& name, const std::string& body) {
+        const std::string path = dataDir + "/" + name;
+        std::ofstream(path, std::ios::binary) << body;
+        return "file://" + path;
+    }
+    // Steps frames until the request has completed (the frame step polls the client).
+    void StepUntilDone(const std::optional<HttpResponse>& response) {
+        for (int i = 0; i < 600 && !response; ++i) Frames(1);
+    }
+};
+
+TEST_F(HttpTest, GetsIntoMemoryThroughTheFrameStep) {
+    std::optional<HttpResponse> response;
+    int calls = 0;
+    Http::Get(FileUrl("page.txt", "hello, birds"), [&](const HttpResponse& r) {
+        response = r;
+        ++calls;
+    });
+    EXPECT_EQ(Http::pendingCount(), 1u);
+    StepUntilDone(response);
+    ASSERT_TRUE(response);
+    EXPECT_TRUE(response->succeeded());
+    EXPECT_EQ(response->status, 200);
+    EXPECT_EQ(response->body, "hello, birds");
+    Frames(3);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(Http::pendingCount(), 0u);
+}
+
+TEST_F(HttpTest, StreamsIntoAFileAndLeavesNoPartialFile) {
+    const std::string body(200000, 'z');
+    HttpRequest request{FileUrl("big.bin", body)};
+    request.toFile = dataDir + "/cache/sub/big.copy";
+    std::optional<HttpResponse> response;
+    Http::Get(request, [&](const HttpResponse& r) { response = r; });
+    StepUntilDone(response);
+    ASSERT_TRUE(response && response->succeeded()) << (response ? response->error : "no answer");
+    EXPECT_EQ(response->filePath, request.toFile);
+    EXPECT_TRUE(response->body.empty());
+    EXPECT_EQ(std::filesystem::file_size(request.toFile), body.size());
+    EXPECT_FALSE(std::filesystem::exists(request.toFile + ".part"));
+}
+
+TEST_F(HttpTest, FailuresCarryAnErrorText) {
+    struct Case {
+        std::string url;
+        std::size_t maxBytes;
+    } cases[] = {
+        {"file://" + dataDir + "/missing.txt", 1000},
+        {FileUrl("large.txt", std::string(5000, 'a')), 1000},
+        {"ftp://127.0.0.1/nothing", 1000},  // only http, https and file are allowed
+        {"not even an address", 1000},
+    };
+    for (const auto& c : cases) {
+        HttpRequest request{c.url};
+        request.maxBytes = c.maxBytes;
+        request.toFile = dataDir + "/out.txt";
+        std::optional<HttpResponse> response;
+        Http::Get(request, [&](const HttpResponse& r) { response = r; });
+        StepUntilDone(response);
+        ASSERT_TRUE(response) << c.url;
+        EXPECT_TRUE(response->isNetworkError()) << c.url;
+        EXPECT_FALSE(response->succeeded()) << c.url;
+        EXPECT_FALSE(response->error.empty()) << c.url;
+        EXPECT_FALSE(std::filesystem::exists(request.toFile)) << c.url;
+        EXPECT_FALSE(std::filesystem::exists(request.toFile + ".part")) << c.url;
+    }
+}
+
+TEST_F(HttpTest, ACanceledRequestNeverCallsBack) {
+    bool called = false;
+    const auto id = Http::Get(FileUrl("page.txt", "x"), [&](const HttpResponse&) { called = true; });
+    Http::Cancel(id);
+    Frames(30);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(Http::pendingCount(), 0u);
+}
+
+TEST_F(HttpTest, FakeTransportAnswersFromItsTable) {
+    auto fake = std::make_unique<FakeHttpTransport>();
+    FakeHttpTransport* table = fake.get();
+    table->Set("http://cdn.test/ok", {200, "payload", "", 3});
+    table->Set("http://cdn.test/missing", {404, "not here", "", 1});
+    table->Set("http://cdn.test/reset", {0, "", "Connection reset by peer", 1});
+    Http::SetTransport(std::move(fake));
+
+    std::map<std::string, HttpResponse> answers;
+    std::map<std::string, int64_t> answeredAt;
+    for (const char* url : {"http://cdn.test/ok", "http://cdn.test/missing", "http://cdn.test/reset", "http://other.test/"})
+        Http::Get(url, [&, url = std::string(url)](const HttpResponse& r) {
+            answers[url] = r;
+            answeredAt[url] = runtime->frameCount;
+        });
+    Frames(5);
+    ASSERT_EQ(answers.size(), 4u);
+    EXPECT_TRUE(answers["http://cdn.test/ok"].succeeded());
+    EXPECT_EQ(answers["http://cdn.test/ok"].body, "payload");
+    EXPECT_EQ(answeredAt["http://cdn.test/ok"] - answeredAt["http://cdn.test/missing"], 2);
+    EXPECT_EQ(answers["http://cdn.test/missing"].status, 404);
+    EXPECT_FALSE(answers["http://cdn.test/missing"].succeeded());
+    EXPECT_FALSE(answers["http://cdn.test/missing"].isNetworkError());
+    EXPECT_EQ(answers["http://cdn.test/reset"].error, "Connection reset by peer");
+    EXPECT_TRUE(answers["http://other.test/"].isNetworkError());
+    EXPECT_EQ(table->requested().size(), 4u);
+}
+
+}  // namespace
