@@ -28,6 +28,7 @@
 #include "flow/MainController.h"
 #include "scenes/BoardContent.h"
 #include "scenes/GameScenes.h"
+#include "scenes/SoundBank.h"
 
 namespace {
 
@@ -209,6 +210,7 @@ int main(int argc, char** argv) {
         engine::Log::AddSink(logSink);
     }
     (void)engine::Resources::root();
+    SoundBank::Install();  // the game's sounds are synthesised on first use
 
     o.window.headless = o.headless;
     o.window.fullscreen = o.fullscreen;

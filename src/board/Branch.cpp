@@ -104,7 +104,8 @@ bool Branch::Add(Bird* bird, bool randomness) {
     engine::Ref<Branch> self(this);
     engine::Ref<Bird> moved(bird);
     engine::Tweens::LocalMove(bird->transform(), engine::Vec3::Zero(), time).OnComplete([self, moved, index] {
-        if (self && moved) self->Land(*moved, index);
+        // A branch that went back to the pool meanwhile no longer holds the bird: no landing there.
+        if (self && moved && self->Contains(moved.get())) self->Land(*moved, index);
     });
     return true;
 }
@@ -124,7 +125,8 @@ void Branch::Land(Bird& bird, int index) {
 
 void Branch::Settle(const engine::Ref<Bird>& bird) {
     engine::Ref<Branch> self(this);
-    _eventEnable = true;
+    // A branch whose birds are being released stays unselectable until it is empty.
+    if (!_isReleasing) _eventEnable = true;
     if (_animator) {
         _animator->SetTrigger(BirdTrigger);
         _animator->SetInteger(BirdCountTrigger, Size());
@@ -150,26 +152,31 @@ Bird* Branch::Pop() {
 }
 
 engine::Routine Branch::FreeAllBirdRoutine() {
-    while (!_stacks.empty()) {
-        engine::Ref<Bird> bird = _stacks.back();
-        _stacks.pop_back();
-        if (bird) {
-            // A bird still landing here leaves instead; it must not land afterwards.
-            engine::Tweens::Kill(&bird->gameObject());
-            bird->isFlying = false;
-            bird->Flying();
-            bird->EnableParticleEffect();
-            const engine::Vec3 base = target ? target->transform().position() : transform().position();
-            const float dx = engine::Random::Range(-1.5f, 1.5f);
-            const float dy = engine::Random::Range(-1.5f, 1.5f);
-            PlayFlap(*bird);
-            engine::Ref<Branch> self(this);
-            engine::Tweens::Move(bird->transform(), base + engine::Vec3{dx, dy, 0}, 1.5f).OnComplete([self, bird] {
-                if (self && bird && self->OnFlyingFinish) self->OnFlyingFinish(bird.get());
-            });
-        }
+    _isReleasing = true;
+    // Only the birds perched when the release starts leave. The branch is a valid destination
+    // throughout, and a bird moved onto it meanwhile must not be swept off with them.
+    const Stack leaving = _stacks;
+    for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) {
+        const engine::Ref<Bird> bird = *it;
+        auto at = std::find(_stacks.begin(), _stacks.end(), bird);
+        if (!bird || at == _stacks.end()) continue;
+        _stacks.erase(at);
+        // A bird still landing here leaves instead; it must not land afterwards.
+        engine::Tweens::Kill(&bird->gameObject());
+        bird->isFlying = false;
+        bird->Flying();
+        bird->EnableParticleEffect();
+        const engine::Vec3 base = target ? target->transform().position() : transform().position();
+        const float dx = engine::Random::Range(-1.5f, 1.5f);
+        const float dy = engine::Random::Range(-1.5f, 1.5f);
+        PlayFlap(*bird);
+        engine::Ref<Branch> self(this);
+        engine::Tweens::Move(bird->transform(), base + engine::Vec3{dx, dy, 0}, 1.5f).OnComplete([self, bird] {
+            if (self && bird && self->OnFlyingFinish) self->OnFlyingFinish(bird.get());
+        });
         co_await engine::WaitForSeconds(0.05);
     }
+    _isReleasing = false;
     _eventEnable = true;
 }
 
@@ -266,6 +273,7 @@ void Branch::OnDespawned() {
     engine::Tweens::Kill(this);
     engine::Tweens::Kill(&gameObject());
     StopAllCoroutines();
+    _isReleasing = false;
     _stacks.clear();
     _eventEnable = true;
     if (_animator) _animator->SetInteger(BirdCountTrigger, 0);

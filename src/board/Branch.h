@@ -51,6 +51,8 @@ public:
     bool IsSolve() const { return IsFull() && IsHomogenous(); }
     bool CanAction() const;
     bool CanClick() const { return _eventEnable; }
+    /// True while the release is taking birds off this branch.
+    bool IsReleasing() const { return _isReleasing; }
     void EnableEvent() { _eventEnable = true; }
     void DisableEvent() { _eventEnable = false; }
     Stack Snapshot() const { return _stacks; }
@@ -96,6 +98,7 @@ private:
     Stack _stacks;
     engine::Ref<engine::Animator> _animator;
     bool _eventEnable = true;
+    bool _isReleasing = false;
 };
 
 }  // namespace Puzzle

@@ -402,7 +402,8 @@ void GameController::ToggleShuffleMode() {
         } else {
             branch->DisableSortingLayer();
             branch->UpdateSortingLayer(0);
-            branch->EnableEvent();
+            // A solved branch stays locked: picking it up again mid-release would lose birds.
+            if (!branch->IsReleasing() && !branch->IsSolve()) branch->EnableEvent();
         }
     }
 }

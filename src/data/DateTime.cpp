@@ -30,7 +30,8 @@ long LocalOffsetAt(DateTime::Micros local) {
 
 // Local offset in seconds at the given UTC instant.
 long LocalOffsetAtUtc(sys_seconds utc) {
-    const std::time_t t = system_clock::to_time_t(utc);
+    // Straight from seconds: the system clock's nanoseconds only span 1678..2262.
+    const auto t = static_cast<std::time_t>(utc.time_since_epoch().count());
     std::tm localTm{};
     if (!localtime_r(&t, &localTm)) return 0;
     return localTm.tm_gmtoff;
@@ -111,7 +112,7 @@ std::string DateTime::ToIso8601() const {
 
 std::optional<DateTime> DateTime::Parse(std::string_view text) {
     Reader r{text};
-    int y, mo, d, h, mi, s;
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
     if (!r.Digits(4, y) || !r.Char('-') || !r.Digits(2, mo) || !r.Char('-') || !r.Digits(2, d)) return std::nullopt;
     if (!r.Char('T') || !r.Digits(2, h) || !r.Char(':') || !r.Digits(2, mi) || !r.Char(':') || !r.Digits(2, s))
         return std::nullopt;
@@ -138,12 +139,15 @@ std::optional<DateTime> DateTime::Parse(std::string_view text) {
     } else {
         const bool negative = r.Char('-');
         if (!negative && !r.Char('+')) return std::nullopt;
-        int oh, om;
+        int oh = 0, om = 0;
         if (!r.Digits(2, oh) || !r.Char(':') || !r.Digits(2, om) || oh > 23 || om > 59) return std::nullopt;
         offset = (oh * 3600L + om * 60L) * (negative ? -1 : 1);
     }
     if (!r.AtEnd()) return std::nullopt;
     const auto utc = sys_time<microseconds>(wall.time_since_epoch() - seconds(offset));
     const long localOffset = LocalOffsetAtUtc(floor<seconds>(utc));
-    return DateTime(Micros(utc.time_since_epoch() + seconds(localOffset)));
+    const DateTime local(Micros(utc.time_since_epoch() + seconds(localOffset)));
+    // Only what the text form can hold again (four-digit years).
+    if (local.Year() < 1 || local.Year() > 9999) return std::nullopt;
+    return local;
 }

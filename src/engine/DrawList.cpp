@@ -128,7 +128,8 @@ struct Sorter {
                 col = {col.r * p.tint.r, col.g * p.tint.g, col.b * p.tint.b, col.a * p.tint.a};
                 if (col.a <= 0) continue;
                 const float size = Lerp(ps->startSize, ps->endSize, t);
-                const Affine2 m = toScreen * Affine2::TRS(p.position, p.rotation, {1, 1});
+                // A round dot looks the same at any angle: keep it upright (cheaper to draw).
+                const Affine2 m = toScreen * Affine2::TRS(p.position, ps->sprite ? p.rotation : 0, {1, 1});
                 out.AddQuad(kind, ps, m, {size, size}, {0.5f, 0.5f}, col, ps->sprite.get());
             }
         }

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/Log.h"
 
@@ -52,6 +53,7 @@ std::string FindFont(bool bold) {
 struct RenderBackend::Impl {
     struct TextureEntry {
         SDL_Texture* texture = nullptr;
+        SDL_Surface* pixels = nullptr;  // off-screen only: the texels our own blitter reads
         int w = 0, h = 0;
         std::string file;
         std::int64_t lastUsed = 0;
@@ -66,7 +68,9 @@ struct RenderBackend::Impl {
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;  // the off-screen target
     SDL_Renderer* renderer = nullptr;
-    std::map<std::pair<const Sprite*, int>, TextureEntry> textures;
+    // Keyed by sprite, size step and mirroring: the software renderer mirrors slowly, so mirrored
+    // sprites get textures of their own.
+    std::map<std::tuple<const Sprite*, int, int>, TextureEntry> textures;
     std::unordered_map<std::string, std::string> sources;  // SVG documents by file
     std::map<TextKey, TextEntry> texts;
     std::map<std::pair<int, bool>, TTF_Font*> fonts;
@@ -77,12 +81,27 @@ struct RenderBackend::Impl {
     int outW = 0, outH = 0;
 
     ~Impl() {
-        for (auto& [k, e] : textures) SDL_DestroyTexture(e.texture);
-        for (auto& [k, e] : texts) SDL_DestroyTexture(e.texture);
+        DropTextures();
         for (auto& [k, f] : fonts) TTF_CloseFont(f);
         if (dot) SDL_DestroyTexture(dot);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
+    }
+
+    static void Free(TextureEntry& e) {
+        if (e.texture) SDL_DestroyTexture(e.texture);
+        if (e.pixels) SDL_FreeSurface(e.pixels);
+        e.texture = nullptr;
+        e.pixels = nullptr;
+    }
+
+    void DropTextures() {
+        for (auto& [k, e] : textures) Free(e);
+        for (auto& [k, e] : texts) SDL_DestroyTexture(e.texture);
+        textures.clear();
+        texts.clear();
+        if (dot) SDL_DestroyTexture(dot);
+        dot = nullptr;
     }
 
     void UpdateSize() {
@@ -113,14 +132,33 @@ struct RenderBackend::Impl {
     }
 
     // The sprite's texture at the size it is drawn (SVG: in steps of a quarter octave).
-    TextureEntry* TextureFor(const Sprite& s, float pxW, float pxH) {
+    static void Mirror(SDL_Surface* img, int flip) {
+        if (!flip || SDL_LockSurface(img) != 0) return;
+        const int bpp = img->format->BytesPerPixel;
+        auto* px = static_cast<std::uint8_t*>(img->pixels);
+        if (flip & SDL_FLIP_HORIZONTAL)
+            for (int y = 0; y < img->h; ++y) {
+                std::uint8_t* row = px + y * img->pitch;
+                for (int a = 0, b = img->w - 1; a < b; ++a, --b) std::swap_ranges(row + a * bpp, row + (a + 1) * bpp, row + b * bpp);
+            }
+        if (flip & SDL_FLIP_VERTICAL) {
+            for (int a = 0, b = img->h - 1; a < b; ++a, --b) {
+                std::uint8_t* ra = px + a * img->pitch;
+                std::uint8_t* rb = px + b * img->pitch;
+                std::swap_ranges(ra, ra + img->pitch, rb);
+            }
+        }
+        SDL_UnlockSurface(img);
+    }
+
+    TextureEntry* TextureFor(const Sprite& s, float pxW, float pxH, int flip = 0) {
         const bool svg = EndsWith(s.file, ".svg");
         int bucket = 0;
         if (svg) {
             const float k = std::max({pxW / std::max(1.f, s.width), pxH / std::max(1.f, s.height), 1e-3f});
             bucket = std::clamp(static_cast<int>(std::ceil(std::log2(k) * 4 - 1e-3f)), -40, 16);
         }
-        const auto key = std::make_pair(&s, bucket);
+        const auto key = std::make_tuple(&s, bucket, flip);
         if (auto it = textures.find(key); it != textures.end() && it->second.file == s.file) {
             it->second.lastUsed = frame;
             return &it->second;
@@ -145,16 +183,18 @@ struct RenderBackend::Impl {
             failed[s.file] = true;
             return nullptr;
         }
+        Mirror(img, flip);
         TextureEntry e;
         e.texture = MakeTexture(img);
         e.w = img->w;
         e.h = img->h;
         e.file = s.file;
         e.lastUsed = frame;
+        if (surface) e.pixels = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(img);
         if (!e.texture) return nullptr;
         auto& slot = textures[key];
-        if (slot.texture) SDL_DestroyTexture(slot.texture);
+        Free(slot);
         slot = e;
         return &slot;
     }
@@ -193,9 +233,18 @@ struct RenderBackend::Impl {
         return f;
     }
 
+    static bool Aligned(const DrawCommand& c) {
+        const Vec2* p = c.corners;
+        const float eps = 0.01f;
+        return std::fabs(p[0].y - p[1].y) < eps && std::fabs(p[3].y - p[2].y) < eps && std::fabs(p[0].x - p[3].x) < eps &&
+               std::fabs(p[1].x - p[2].x) < eps;
+    }
+
     SDL_FPoint ToSdl(Vec2 p) const { return {p.x, static_cast<float>(outH) - p.y}; }
 
-    void DrawQuad(const DrawCommand& c, SDL_Texture* tex, int tw, int th) {
+    // A mirrored aligned quad asks for a mirrored texture through `mirrored` (null: use Ex).
+    void DrawQuad(const DrawCommand& c, SDL_Texture* tex, int tw, int th, const Sprite* mirrorable = nullptr,
+                  float pxW = 0, float pxH = 0) {
         SDL_FPoint p[4];
         for (int i = 0; i < 4; ++i) p[i] = ToSdl(c.corners[i]);
         const SDL_Color col{ToByte(c.color.r), ToByte(c.color.g), ToByte(c.color.b), ToByte(c.color.a)};
@@ -222,6 +271,17 @@ struct RenderBackend::Impl {
             SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
             SDL_SetTextureAlphaMod(tex, col.a);
             const int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+            if (flip != 0 && mirrorable) {
+                if (TextureEntry* m = TextureFor(*mirrorable, pxW, pxH, flip)) {
+                    SDL_Rect msrc = src;
+                    if (flipH) msrc.x = m->w - (src.x + src.w);
+                    if (flipV) msrc.y = m->h - (src.y + src.h);
+                    SDL_SetTextureColorMod(m->texture, col.r, col.g, col.b);
+                    SDL_SetTextureAlphaMod(m->texture, col.a);
+                    SDL_RenderCopyF(renderer, m->texture, &msrc, &dst);
+                    return;
+                }
+            }
             if (flip == 0) SDL_RenderCopyF(renderer, tex, &src, &dst);
             else SDL_RenderCopyExF(renderer, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
             return;
@@ -235,6 +295,99 @@ struct RenderBackend::Impl {
             SDL_SetTextureAlphaMod(tex, 255);
         }
         SDL_RenderGeometry(renderer, tex, v, 4, idx, 6);
+    }
+
+    // The software renderer rasterises rotated quads slowly; off-screen we draw them ourselves:
+    // nearest texel, straight alpha, into the ARGB target, one span per row.
+    void BlitAffine(const DrawCommand& c, const SDL_Surface& src) {
+        SDL_FPoint p[4];
+        for (int i = 0; i < 4; ++i) p[i] = ToSdl(c.corners[i]);
+        const float e1x = p[1].x - p[0].x, e1y = p[1].y - p[0].y, e2x = p[3].x - p[0].x, e2y = p[3].y - p[0].y;
+        const float det = e1x * e2y - e1y * e2x;
+        if (std::fabs(det) < 1e-6f) return;
+        // (s, t) in [0,1]^2 across the quad; texel = uv mapped into the source.
+        const float is_x = e2y / det, is_y = -e2x / det, it_x = -e1y / det, it_y = e1x / det;
+        const float tw = static_cast<float>(src.w), th = static_cast<float>(src.h);
+        const float au = c.uv0.x * tw, bu = (c.uv1.x - c.uv0.x) * tw;
+        const float av = (1 - c.uv0.y) * th, bv = -(c.uv1.y - c.uv0.y) * th;
+        float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+        for (const auto& q : p) {
+            minX = std::min(minX, q.x);
+            maxX = std::max(maxX, q.x);
+            minY = std::min(minY, q.y);
+            maxY = std::max(maxY, q.y);
+        }
+        const int y0 = std::max(0, static_cast<int>(std::floor(minY))), y1 = std::min(surface->h - 1, static_cast<int>(std::ceil(maxY)));
+        const int xlo = std::max(0, static_cast<int>(std::floor(minX))), xhi = std::min(surface->w - 1, static_cast<int>(std::ceil(maxX)));
+        if (y0 > y1 || xlo > xhi) return;
+        const std::uint32_t cr = ToByte(c.color.r), cg = ToByte(c.color.g), cb = ToByte(c.color.b), ca = ToByte(c.color.a);
+        const bool plain = cr == 255 && cg == 255 && cb == 255 && ca == 255;
+        const auto* texels = static_cast<const std::uint32_t*>(src.pixels);
+        const int texPitch = src.pitch / 4;
+        auto* out = static_cast<std::uint32_t*>(surface->pixels);
+        const int outPitch = surface->pitch / 4;
+        for (int y = y0; y <= y1; ++y) {
+            const float qy = static_cast<float>(y) + 0.5f - p[0].y;
+            // s(x) = s0 + is_x * x and t(x) likewise: clip the row to where both lie in [0, 1].
+            const float s0 = is_y * qy + is_x * (0.5f - p[0].x), t0 = it_y * qy + it_x * (0.5f - p[0].x);
+            float lo = static_cast<float>(xlo), hi = static_cast<float>(xhi) + 1;
+            auto clip = [&](float v0, float dv) {
+                if (dv == 0) {
+                    if (v0 < 0 || v0 > 1) hi = lo - 1;
+                    return;
+                }
+                float a = (0 - v0) / dv, b = (1 - v0) / dv;
+                if (a > b) std::swap(a, b);
+                lo = std::max(lo, a);
+                hi = std::min(hi, b);
+            };
+            clip(s0, is_x);
+            clip(t0, it_x);
+            const int xa = std::max(xlo, static_cast<int>(std::ceil(lo - 0.5f)));
+            const int xb = std::min(xhi, static_cast<int>(std::floor(hi - 0.5f)));
+            if (xa > xb) continue;
+            float s = s0 + is_x * static_cast<float>(xa), t = t0 + it_x * static_cast<float>(xa);
+            // Texel coordinates in 16.16 fixed point, stepped per pixel.
+            auto fx = static_cast<std::int32_t>((au + bu * s) * 65536.f), fy = static_cast<std::int32_t>((av + bv * t) * 65536.f);
+            const auto dfx = static_cast<std::int32_t>(bu * is_x * 65536.f), dfy = static_cast<std::int32_t>(bv * it_x * 65536.f);
+            std::uint32_t* row = out + y * outPitch;
+            const std::uint32_t* texRow = nullptr;
+            if (dfy == 0) texRow = texels + std::clamp(fy >> 16, 0, src.h - 1) * texPitch;  // upright: one texel row
+            if (plain) {
+                for (int x = xa; x <= xb; ++x, fx += dfx, fy += dfy) {
+                    const int tx = std::clamp(fx >> 16, 0, src.w - 1);
+                    const std::uint32_t texel = texRow ? texRow[tx] : texels[std::clamp(fy >> 16, 0, src.h - 1) * texPitch + tx];
+                    const std::uint32_t a = texel >> 24;
+                    if (a == 0) continue;
+                    if (a == 255) {
+                        row[x] = texel;
+                        continue;
+                    }
+                    row[x] = Blend(row[x], texel, a);
+                }
+            } else {
+                for (int x = xa; x <= xb; ++x, fx += dfx, fy += dfy) {
+                    const int tx = std::clamp(fx >> 16, 0, src.w - 1);
+                    const std::uint32_t texel = texRow ? texRow[tx] : texels[std::clamp(fy >> 16, 0, src.h - 1) * texPitch + tx];
+                    const std::uint32_t a = Div255((texel >> 24) * ca);
+                    if (a == 0) continue;
+                    const std::uint32_t r = Div255(((texel >> 16) & 255) * cr);
+                    const std::uint32_t g = Div255(((texel >> 8) & 255) * cg);
+                    const std::uint32_t b = Div255((texel & 255) * cb);
+                    row[x] = Blend(row[x], (r << 16) | (g << 8) | b, a);
+                }
+            }
+        }
+    }
+
+    static std::uint32_t Div255(std::uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+    // Straight alpha over an opaque target.
+    static std::uint32_t Blend(std::uint32_t d, std::uint32_t s, std::uint32_t a) {
+        const std::uint32_t na = 255 - a;
+        const std::uint32_t r = Div255(((s >> 16) & 255) * a + ((d >> 16) & 255) * na);
+        const std::uint32_t g = Div255(((s >> 8) & 255) * a + ((d >> 8) & 255) * na);
+        const std::uint32_t b = Div255((s & 255) * a + (d & 255) * na);
+        return 0xff000000u | (r << 16) | (g << 8) | b;
     }
 
     void DrawText(const DrawCommand& c) {
@@ -274,7 +427,8 @@ struct RenderBackend::Impl {
         const std::int64_t old = frame - 180;
         std::erase_if(textures, [&](auto& kv) {
             if (kv.second.lastUsed >= old) return false;
-            SDL_DestroyTexture(kv.second.texture);
+            TextureEntry gone = kv.second;
+            Free(gone);
             return true;
         });
         std::erase_if(texts, [&](auto& kv) {
@@ -300,7 +454,16 @@ struct RenderBackend::Impl {
                     const Vec2 ex = c.corners[1] - c.corners[0], ey = c.corners[3] - c.corners[0];
                     const float pxW = std::sqrt(ex.x * ex.x + ex.y * ex.y) / du;
                     const float pxH = std::sqrt(ey.x * ey.x + ey.y * ey.y) / dv;
-                    if (TextureEntry* e = TextureFor(*c.sprite, pxW, pxH)) DrawQuad(c, e->texture, e->w, e->h);
+                    TextureEntry* e = TextureFor(*c.sprite, pxW, pxH);
+                    if (!e) break;
+                    if (e->pixels) {
+                        // Our own pixels go straight into the surface: the renderer's queue must be
+                        // drawn first so the order holds.
+                        SDL_RenderFlush(renderer);
+                        BlitAffine(c, *e->pixels);
+                    } else {
+                        DrawQuad(c, e->texture, e->w, e->h, c.sprite, pxW, pxH);
+                    }
                     break;
                 }
                 case DrawCommand::Kind::Dot:
@@ -310,6 +473,7 @@ struct RenderBackend::Impl {
                 case DrawCommand::Kind::Text: DrawText(c); break;
             }
         }
+        SDL_RenderFlush(renderer);  // the surface must hold the whole frame before anyone reads it
         lastCount = static_cast<int>(list.commands.size());
         if (frame % 60 == 0) Evict();
     }
@@ -372,12 +536,7 @@ int RenderBackend::height() const {
 void RenderBackend::Resize(int width, int height) {
     if (!impl_->surface || (impl_->surface->w == width && impl_->surface->h == height)) return;
     // Textures belong to the renderer: a new surface needs a new renderer and fresh textures.
-    for (auto& [k, e] : impl_->textures) SDL_DestroyTexture(e.texture);
-    for (auto& [k, e] : impl_->texts) SDL_DestroyTexture(e.texture);
-    impl_->textures.clear();
-    impl_->texts.clear();
-    if (impl_->dot) SDL_DestroyTexture(impl_->dot);
-    impl_->dot = nullptr;
+    impl_->DropTextures();
     SDL_DestroyRenderer(impl_->renderer);
     SDL_FreeSurface(impl_->surface);
     impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);

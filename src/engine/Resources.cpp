@@ -95,7 +95,9 @@ void ReadSvgSize(const fs::path& file, Sprite& s) {
     // Only the <svg> tag itself counts: inner shapes have widths of their own.
     if (const auto open = head.find("<svg"); open != std::string::npos) {
         const auto close = head.find('>', open);
-        head = " " + head.substr(open + 4, close == std::string::npos ? std::string::npos : close - open - 4);
+        std::string tag(1, ' ');
+        tag.append(head, open + 4, close == std::string::npos ? std::string::npos : close - open - 4);
+        head.swap(tag);
         for (char& ch : head)
             if (ch == '\n' || ch == '\t' || ch == '\r') ch = ' ';
     }

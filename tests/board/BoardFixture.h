@@ -17,8 +17,6 @@
 
 namespace board_test {
 
-using Consts::GameConfig;
-
 inline std::shared_ptr<engine::AudioClip> Clip(const std::string& name) {
     auto clip = std::make_shared<engine::AudioClip>();
     clip->name = name;
@@ -30,10 +28,10 @@ class BoardFixture : public roost_test::EngineFixture {
 protected:
     explicit BoardFixture(bool withAudio = false) {
         engine::Log::SetConsoleEnabled(false);  // missing art logs errors; the capture keeps them
-        GameConfig::Instance().SwapBranchEachLevel = false;
-        GameConfig::Instance().RandomBirdEachLevel = false;
+        Consts::GameConfig::Instance().SwapBranchEachLevel = false;
+        Consts::GameConfig::Instance().RandomBirdEachLevel = false;
         DataManager::Instance().SaveGameData = {};
-        // The aid tests count from no free uses left.
+        // No free uses left unless a test grants some (a new record would have the configured ones).
         DataManager::Instance().SaveGameData.freeUndo = 0;
         DataManager::Instance().SaveGameData.freeShuffle = 0;
         DataManager::Instance().SaveGameData.freeBranch = 0;

@@ -369,3 +369,37 @@ TEST_F(MoveTest, TheBoardTestSceneStartsItsClassicLevelWithoutAnApplicationContr
     Advance(2);
     for (int i = 0; i < test->BranchCount(); ++i) EXPECT_TRUE(test->GetBranch(i)->CanAction());
 }
+
+TEST_F(MoveTest, ABirdMovedOntoABranchAtTheEndOfItsReleaseStaysThere) {
+    Build({{0, 0, 0}, {0}, {1, 1}, {2, 1}});
+    Move(1, 0);
+    // The release pops its last bird at about 1.67 s and looks again 50 ms later.
+    Advance(1.5);
+    while (!B(0).IsEmpty()) Frames(1);
+    ASSERT_TRUE(B(0).IsReleasing());
+    Move(2, 0);  // an empty branch is a valid destination, releasing or not
+    EXPECT_EQ(Ids(B(0)), (std::vector<int>{1, 1}));
+    Advance(3);
+    EXPECT_EQ(Ids(B(0)), (std::vector<int>{1, 1}));
+    EXPECT_FALSE(B(0).IsReleasing());
+    Move(3, 0);
+    Advance(2);
+    EXPECT_EQ(Ids(B(3)), (std::vector<int>{2}));
+}
+
+TEST_F(MoveTest, LeavingShuffleModeKeepsSolvedAndReleasingBranchesLocked) {
+    for (bool classic : {true, false}) {
+        SCOPED_TRACE(classic ? "classic" : "challenge");
+        Build({{0, 0, 0}, {0}, {1, 2}, {2, 1}}, classic);
+        Move(1, 0);
+        Advance(1.45);
+        while (classic && B(0).Size() == 4) Frames(1);  // the release has begun
+        game->ToggleShuffleMode();
+        game->ToggleShuffleMode();
+        EXPECT_FALSE(B(0).CanClick());
+        EXPECT_TRUE(B(1).CanClick());
+        EXPECT_TRUE(B(2).CanClick());
+        Tap(0);
+        EXPECT_EQ(game->SelectedBranch(), nullptr);
+    }
+}

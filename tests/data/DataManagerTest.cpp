@@ -249,6 +249,18 @@ TEST_F(DateTimeTest, ReadsOtherOffsetsAsLocalTime) {
         EXPECT_FALSE(DateTime::Parse(bad)) << bad;
 }
 
+TEST_F(DateTimeTest, FarYearsReadBackOrAreRefused) {
+    // Beyond the span of the system clock's nanoseconds.
+    const auto far = DateTime::Parse("9818-07-15T08:00:00.25+02:00");
+    ASSERT_TRUE(far);
+    EXPECT_EQ(far, DateTime::FromParts(9818, 7, 15, 8, 0, 0, 250000));
+    EXPECT_EQ(DateTime::Parse(far->ToIso8601()), far);
+    // Instants whose local time would need a five-digit or zero year.
+    EXPECT_FALSE(DateTime::Parse("9999-12-31T23:59:59-12:00"));
+    EXPECT_FALSE(DateTime::Parse("0001-01-01T00:00:00+05:00"));
+    EXPECT_EQ(DateTime::Parse("0001-01-01T00:00:00+01:00"), DateTime::MinValue());
+}
+
 TEST_F(DateTimeTest, TodayIsLocalMidnight) {
     const DateTime today = DateTime::Today();
     EXPECT_EQ(today, today.Date());

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include "engine/Application.h"
+#include "engine/Http.h"
 #include "engine/Preferences.h"
 #include "engine/Resources.h"
 #include "engine/Screen.h"
@@ -25,6 +26,8 @@ EngineFixture::EngineFixture() {
 
 EngineFixture::~EngineFixture() {
     runtime.reset();
+    // Requests of this test must not call back into the next one.
+    engine::Http::SetTransport(nullptr);
     engine::Preferences::Close();
     std::error_code ec;
     if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);

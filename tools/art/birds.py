@@ -205,7 +205,7 @@ def common_parts():
         f'<path d="M2 8 C6 2 30 1 34 7 C34 13 28 16 18 14 C10 16 3 14 2 8 Z" fill="{OUTLINE}"/>'))
     # Party hat: a striped cone with a pom-pom.
     p["partyHat"] = write("Common/PartyHat", svg(34, 44,
-        '<defs><linearGradient id="h" x1="0" y1="0" x2="1" y2="0"><stop offset="0" stop-color="#7b4dff"/>'
+        '<defs><linearGradient id="h" x1="0%" y1="0%" x2="100%" y2="0%"><stop offset="0" stop-color="#7b4dff"/>'
         '<stop offset="1" stop-color="#4a22c9"/></linearGradient></defs>'
         f'<path d="M17 6 L31 40 L3 40 Z" fill="url(#h)" stroke="{OUTLINE}" stroke-width="2.5" stroke-linejoin="round"/>'
         '<path d="M12 18 L22 18 M9 26 L25 26 M6 34 L28 34" stroke="#ffd54a" stroke-width="3.5" stroke-linecap="round"/>'

@@ -1,0 +1,93 @@
+// One frame step of a full board: 12 branches, 48 birds, all of them in flight. Two views:
+//  - InFlight: frames while every bird is on its way (tweens, routines, the pending-flight
+//    bookkeeping), re-launched outside the measurement before the first one can land;
+//  - Cycle: the same board flown in, landed, settled and rebuilt over and over, so landings,
+//    settles and their delayed calls are in the figure too.
+// Heap allocations per frame are counted in both.
+#include <benchmark/benchmark.h>
+
+#include "AllocationCounter.h"
+#include "board/GameController.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "scenes/BoardContent.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+
+Puzzle::LevelData FullBoard() {
+    Puzzle::LevelData level;
+    for (int b = 0; b < 12; ++b) level.push_back({b % 10, (b + 1) % 10, (b + 2) % 10, (b + 3) % 10});
+    return level;
+}
+
+struct Board {
+    engine::Runtime runtime;
+    Puzzle::GameController* game = nullptr;
+    Board() {
+        engine::Log::SetConsoleEnabled(false);
+        engine::Resources::SetRoot(ROOST_ASSETS_DIR);
+        engine::SceneManager::CreateScene("Bench");
+        {
+            engine::Runtime::BuildGuard guard;
+            game = Puzzle::BoardContent::AddBoard(false, 1);
+        }
+        runtime.Step(kDt);
+    }
+    bool AllFlying() const {
+        for (const auto& [bird, pending] : game->BirdFlyingStatus())
+            if (!bird->isFlying) return false;
+        return true;
+    }
+};
+
+void BM_FullBoardFrameInFlight(benchmark::State& state) {
+    Board board;
+    long allocations = 0, frames = 0;
+    int sinceBuild = 1000;
+    for (auto _ : state) {
+        // The shortest build flight is 0.75 s (45 frames): stay well inside it.
+        if (sinceBuild >= 40) {
+            state.PauseTiming();
+            board.game->InitLevel(FullBoard());
+            board.runtime.Step(kDt);
+            sinceBuild = 0;
+            state.ResumeTiming();
+        }
+        const long before = bench_alloc::count.load();
+        board.runtime.Step(kDt);
+        allocations += bench_alloc::count.load() - before;
+        ++frames;
+        ++sinceBuild;
+    }
+    if (!board.AllFlying()) state.SkipWithError("a bird landed during the measurement");
+    state.counters["birds"] = static_cast<double>(board.game->BirdFlyingStatus().size());
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations) / frames);
+}
+BENCHMARK(BM_FullBoardFrameInFlight)->Unit(benchmark::kMicrosecond);
+
+void BM_FullBoardFrameCycle(benchmark::State& state) {
+    Board board;
+    long allocations = 0, frames = 0;
+    int sinceBuild = 1000;
+    for (auto _ : state) {
+        if (sinceBuild >= 120) {  // flown in (<= 1.25 s) and settled (0.5 s)
+            state.PauseTiming();
+            board.game->InitLevel(FullBoard());
+            state.ResumeTiming();
+            sinceBuild = 0;
+        }
+        const long before = bench_alloc::count.load();
+        board.runtime.Step(kDt);
+        allocations += bench_alloc::count.load() - before;
+        ++frames;
+        ++sinceBuild;
+    }
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations) / frames);
+}
+BENCHMARK(BM_FullBoardFrameCycle)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
