@@ -134,7 +134,8 @@ engine::ui::Button* IconButton(const std::string& name, engine::Transform& paren
 engine::ui::Button* TextButton(const std::string& name, engine::Transform& parent, const std::string& colour,
                                const std::string& caption, Vec2 anchor, Vec2 size, Vec2 pos = {0, 0},
                                float fontSize = 56) {
-    auto* b = MakeButton(name, parent, "Button" + colour, anchor, size, pos, 50);
+    // Stretched, not sliced: the sizes stay close to the picture's and slices would show seams.
+    auto* b = MakeButton(name, parent, "Button" + colour, anchor, size, pos);
     Label("Caption", b->transform(), caption, fontSize, {0.5f, 0.55f}, {size.x - 40, size.y - 20});
     return b;
 }
@@ -179,7 +180,7 @@ void BuildTopPanel(UIGameController& hud, engine::Transform& safe) {
     panel->pivot = {0.5f, 1};
     panel->sizeDelta = {0, 200};
     panel->SetAnchoredPosition({0, 0});
-    AddImage(panel->gameObject(), "PanelTop", 60);
+    AddImage(panel->gameObject(), "PanelTop")->preserveAspect = false;
     hud.PanelTop = &panel->gameObject();
     hud.BtnPause = IconButton("BtnPause", panel->transform(), "Blue", "IconPause", {0, 0.5f}, 130, {100, 8});
     hud.BtnReplay = IconButton("BtnReplay", panel->transform(), "Green", "IconReplay", {0, 0.5f}, 130, {250, 8});
@@ -195,10 +196,10 @@ void BuildLobby(UIGameController& hud, engine::Transform& safe) {
     RectTransform* title = Node("Title", lobby.transform(), {0.5f, 0.78f}, {0.5f, 0.5f}, {760, 170});
     AddImage(title->gameObject(), "Ribbon");
     Label("Text", title->transform(), "Roost", 96, {0.5f, 0.58f}, {600, 120});
-    Label("Subtitle", lobby.transform(), "Sort the birds, one colour per branch", 40, {0.5f, 0.7f}, {900, 60}, {0, 0},
+    Label("Subtitle", lobby.transform(), "Sort the birds, one colour per branch", 40, {0.5f, 0.72f}, {900, 60}, {0, 0},
           kInk);
 
-    auto* play = MakeButton("BtnPlay", lobby.transform(), "ButtonGreen", {0.5f, 0.5f}, {560, 200}, {0, 60}, 50);
+    auto* play = MakeButton("BtnPlay", lobby.transform(), "ButtonGreen", {0.5f, 0.5f}, {560, 200}, {0, 60});
     Picture("Icon", play->transform(), "IconPlay", {0.2f, 0.55f}, {110, 110});
     Label("Caption", play->transform(), "Play", 76, {0.58f, 0.66f}, {340, 90});
     hud.BtnPlayLevel = Label("BtnPlayLevel", play->transform(), "Level 1", 40, {0.58f, 0.3f}, {340, 56}, {0, 0},
@@ -206,7 +207,7 @@ void BuildLobby(UIGameController& hud, engine::Transform& safe) {
     hud.BtnPlay = play;
 
     auto* challenge =
-        MakeButton("BtnChallenge", lobby.transform(), "ButtonPurple", {0.5f, 0.5f}, {560, 180}, {0, -170}, 50);
+        MakeButton("BtnChallenge", lobby.transform(), "ButtonPurple", {0.5f, 0.5f}, {560, 180}, {0, -170});
     Picture("Icon", challenge->transform(), "IconChallenge", {0.2f, 0.55f}, {100, 100});
     Label("Caption", challenge->transform(), "Challenge", 60, {0.58f, 0.66f}, {360, 80});
     hud.BtnChallengeLevel = Label("BtnChallengeLevel", challenge->transform(), "Unlock at level 15", 34,
@@ -254,12 +255,13 @@ UIGameController* BuildHud() {
 
     RectTransform* shuffle = Node("ShuffleText", safe->transform(), {0.5f, 1}, {0.5f, 1}, {860, 110}, {0, -40});
     AddImage(shuffle->gameObject(), "LabelBox", 40);
-    hud->shuffleText = Label("Text", shuffle->transform(), "Tap a branch to shuffle it", 48, {0.5f, 0.5f}, {800, 90});
+    hud->shuffleText = AddText(shuffle->gameObject(), "Tap a branch to shuffle it", 48);
     shuffle->gameObject().SetActive(false);
 
-    RectTransform* soon = Node("ComingSoon", safe->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 260}, {0, 80});
-    AddImage(soon->gameObject(), "PanelSmall", 60);
-    hud->comingSoonText = AddText(soon->gameObject(), "New levels are coming soon!", 56, kInk);
+    // Above the lobby's Play: the text stays once shown, and Play must stay visible under it.
+    RectTransform* soon = Node("ComingSoon", safe->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {860, 150}, {0, 285});
+    AddImage(soon->gameObject(), "LabelBox", 40);
+    hud->comingSoonText = AddText(soon->gameObject(), "New levels are coming soon!", 48);
     soon->gameObject().SetActive(false);
 
     hud->BtnDebug = TextButton("BtnDebug", safe->transform(), "Grey", "Debug", {1, 1}, {180, 70}, {-110, -250}, 32);
@@ -357,7 +359,7 @@ void BuildComplete(PopupController& popups, GameObject& holder) {
     Picture("Gem", reward->transform(), "IconGem", {0, 0.5f}, {90, 90}, {70, 0});
     popup->receiveCoin = Label("ReceiveCoin", reward->transform(), "25", 64, {0.5f, 0.5f}, {260, 100}, {40, 0});
 
-    auto* more = MakeButton("BtnMoreGem", body->transform(), "ButtonGreen", {0.5f, 0.16f}, {560, 170}, {0, 0}, 50);
+    auto* more = MakeButton("BtnMoreGem", body->transform(), "ButtonGreen", {0.5f, 0.16f}, {560, 170}, {0, 0});
     Picture("Ad", more->transform(), "AdVideo", {0.17f, 0.56f}, {100, 100});
     Label("Caption", more->transform(), "Get", 54, {0.42f, 0.56f}, {140, 80});
     popup->adsReceiveCoin = Label("AdsReceiveCoin", more->transform(), "100", 60, {0.66f, 0.56f}, {170, 80});

@@ -128,7 +128,7 @@ void PopupFullScreen::CoinFly(int /*index*/, int /*money*/, engine::Vec3 posStar
                                  if (auto* i = img.get()) i->color.a = a;
                              },
                              1, 0.4f)
-            .SetEase(engine::Ease::InFlash);
+            .SetEase(engine::Ease::InQuad);  // the engine's flash eases return to the start: the coin would vanish
     }
     engine::Vec3 target = posStart;
     if (auto* box = GemBox.get()) target = box->transform().position();
