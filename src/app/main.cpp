@@ -1,41 +1,51 @@
-// roost: the game's executable. Until the full start-up exists it opens the stand-alone board
-// test scene on a classic level, in a window or off-screen.
+// roost: the game. With no options it starts the full game in a window: boot, loading, game.
+// The automation interface (documented in README.md) drives it off-screen for tests, operators
+// and QA: --headless, --script, --autoplay, --log, --data-dir, --assets.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 
+#include "app/Autoplay.h"
+#include "app/GameDriver.h"
+#include "app/ScriptRunner.h"
 #include "app/TestLevelDriver.h"
 #include "engine/Application.h"
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/MainLoop.h"
+#include "engine/Preferences.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/SdlAudio.h"
 #include "engine/Window.h"
 #include "engine/ui/EventSystem.h"
+#include "flow/LevelSceneManager.h"
+#include "flow/MainController.h"
 #include "scenes/BoardContent.h"
+#include "scenes/GameScenes.h"
 #include "scenes/SoundBank.h"
 
 namespace {
 
 const char* kUsage =
     "usage: roost [options]\n"
-    "  --test-level N      open the board test scene on classic level N (default 1)\n"
-    "  --autoplay          play the level by itself, printing each move\n"
-    "  --headless          no window: run off-screen on a fixed 1/60 s step, silent\n"
+    "  --data-dir DIR      player data folder (default: $XDG_DATA_HOME/roost)\n"
+    "  --assets DIR        packaged resources (default: assets/ next to the executable)\n"
+    "  --headless          no window: off-screen, silent, a fixed 1/60 s step as fast as it goes\n"
+    "  --log FILE          append every log line to FILE\n"
+    "  --script FILE       run the commands of FILE (see README.md), then quit\n"
+    "  --autoplay [N]      play N levels (default 1) by itself, then quit\n"
     "  --frames N          stop after N frames\n"
     "  --screenshot FILE   write the last frame as PNG\n"
     "  --size WxH          window (or off-screen) size in pixels\n"
     "  --fullscreen        start fullscreen (F11 toggles)\n"
-    "  --assets DIR        packaged resources (default: assets/ next to the executable)\n"
-    "  --data-dir DIR      player data folder (default: $XDG_DATA_HOME/roost)\n"
-    "  --help              this text\n"
-    "keys in the test scene: U undo, S shuffle mode, B extra branch, Esc quit\n";
+    "  --test-level N      open the stand-alone board test scene on classic level N instead\n"
+    "  --help              this text\n";
 
 bool ParseInt(const char* s, int& out) {
     char* end = nullptr;
@@ -57,13 +67,93 @@ int Fail(const char* what, const char* arg) {
     return 2;
 }
 
+struct Options {
+    int testLevel = 0;  // 0: the full game
+    int frames = 0;
+    int autoplayLevels = 0;
+    bool headless = false;
+    bool fullscreen = false;
+    std::string screenshot, script, logFile;
+    engine::WindowOptions window;
+};
+
+// The stand-alone board scene: the board alone on one classic level.
+int RunTestLevel(engine::Runtime& runtime, engine::Window& win, const Options& o) {
+    Puzzle::BoardContent::RegisterBoardTestScene(o.testLevel);
+    engine::SceneManager::LoadScene(Puzzle::BoardContent::BOARD_TEST_SCENE);
+    engine::GameObject* driverObject = engine::GameObject::Create("TestLevelDriver");
+    engine::SceneManager::DontDestroyOnLoad(driverObject);
+    auto* driver = driverObject->AddComponent<app::TestLevelDriver>();
+    const bool autoplay = o.autoplayLevels > 0;
+    driver->level = o.testLevel;
+    driver->autoplay = autoplay;
+    driver->verbose = autoplay;
+    driver->quitWhenDone = autoplay && o.headless && o.frames == 0;
+    engine::MainLoopOptions loop;
+    loop.frames = o.frames == 0 && o.headless && !autoplay ? 1 : o.frames;
+    loop.screenshot = o.screenshot;
+    int code = engine::RunMainLoop(runtime, win, loop);
+    if (code == 0 && autoplay && driver->quitWhenDone && !driver->won()) code = 1;
+    return code;
+}
+
+bool InGame() {
+    auto* main = BaseController::MainController();
+    return main && main->LevelSceneManager && main->LevelSceneManager->hasStarted();
+}
+
+int RunGame(engine::Runtime& runtime, engine::Window& win, const Options& o) {
+    Scenes::RegisterGameScenes();
+    engine::SceneManager::LoadScene(Scenes::BOOT);
+    app::GameDriver driver(runtime, &win);
+    int code = 0;
+    const auto shoot = [&](const std::string& file) -> std::string {
+        return win.SaveScreenshot(file) ? "" : "could not write " + file;
+    };
+
+    if (!o.script.empty()) {
+        std::ifstream in(o.script);
+        if (!in) {
+            std::fprintf(stderr, "roost: cannot read the script %s\n", o.script.c_str());
+            return 2;
+        }
+        app::ScriptRunner runner(driver, shoot);
+        const auto result = runner.Run(in, o.script);
+        if (!result.ok) {
+            std::fprintf(stderr, "roost: %s\n", result.error.c_str());
+            engine::Log::Error(result.error);
+            code = 1;
+        }
+    } else if (o.autoplayLevels > 0) {
+        // Play starts once the game scene is up (the loading gate may take its 7 s).
+        if (!driver.StepUntil(InGame, 60)) {
+            std::fprintf(stderr, "roost: the game scene never started\n");
+            code = 1;
+        } else {
+            app::Autoplay autoplay(driver);
+            const auto result = autoplay.Play(o.autoplayLevels);
+            std::printf("autoplay: %d of %d level(s) won\n", result.levelsWon, o.autoplayLevels);
+            if (!result.ok) {
+                std::fprintf(stderr, "roost: autoplay: %s\n", result.error.c_str());
+                code = 1;
+            }
+        }
+    } else if (o.frames > 0 || o.headless) {
+        // A headless run with nothing to stop it would never end.
+        driver.Frames(o.frames > 0 ? o.frames : 1);
+    } else {
+        while (driver.Step()) {
+        }
+    }
+    if (!o.screenshot.empty() && !win.SaveScreenshot(o.screenshot)) code = code ? code : 1;
+    driver.Quit();
+    return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    int level = 1, frames = 0;
-    bool autoplay = false, headless = false, fullscreen = false;
-    std::string screenshot;
-    engine::WindowOptions window;
+    Options o;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -71,71 +161,77 @@ int main(int argc, char** argv) {
             std::fputs(kUsage, stdout);
             return 0;
         } else if (!std::strcmp(a, "--test-level")) {
-            if (!hasValue || !ParseInt(argv[++i], level) || level < 1) return Fail("--test-level needs a level number", nullptr);
+            if (!hasValue || !ParseInt(argv[++i], o.testLevel) || o.testLevel < 1)
+                return Fail("--test-level needs a level number", nullptr);
         } else if (!std::strcmp(a, "--frames")) {
-            if (!hasValue || !ParseInt(argv[++i], frames) || frames < 1) return Fail("--frames needs a positive count", nullptr);
+            if (!hasValue || !ParseInt(argv[++i], o.frames) || o.frames < 1) return Fail("--frames needs a positive count", nullptr);
         } else if (!std::strcmp(a, "--screenshot")) {
             if (!hasValue) return Fail("--screenshot needs a file", nullptr);
-            screenshot = argv[++i];
+            o.screenshot = argv[++i];
         } else if (!std::strcmp(a, "--size")) {
-            if (!hasValue || !ParseSize(argv[++i], window.width, window.height)) return Fail("--size needs WxH", nullptr);
+            if (!hasValue || !ParseSize(argv[++i], o.window.width, o.window.height)) return Fail("--size needs WxH", nullptr);
         } else if (!std::strcmp(a, "--assets")) {
             if (!hasValue) return Fail("--assets needs a folder", nullptr);
             engine::Resources::SetRoot(argv[++i]);
         } else if (!std::strcmp(a, "--data-dir")) {
             if (!hasValue) return Fail("--data-dir needs a folder", nullptr);
             engine::Application::SetPersistentDataPath(argv[++i]);
+        } else if (!std::strcmp(a, "--log")) {
+            if (!hasValue) return Fail("--log needs a file", nullptr);
+            o.logFile = argv[++i];
+        } else if (!std::strcmp(a, "--script")) {
+            if (!hasValue) return Fail("--script needs a file", nullptr);
+            o.script = argv[++i];
         } else if (!std::strcmp(a, "--autoplay")) {
-            autoplay = true;
+            o.autoplayLevels = 1;
+            if (hasValue && argv[i + 1][0] != '-') {
+                if (!ParseInt(argv[++i], o.autoplayLevels) || o.autoplayLevels < 1)
+                    return Fail("--autoplay takes a positive number of levels", nullptr);
+            }
         } else if (!std::strcmp(a, "--headless")) {
-            headless = true;
+            o.headless = true;
         } else if (!std::strcmp(a, "--fullscreen")) {
-            fullscreen = true;
+            o.fullscreen = true;
         } else {
             return Fail("unknown option", a);
         }
     }
-    // A headless run with nothing to stop it would never end.
-    if (headless && frames == 0 && !autoplay) frames = 1;
+    if (!o.script.empty() && o.autoplayLevels > 0) return Fail("--script and --autoplay do not mix", nullptr);
+    if (!o.script.empty() && o.testLevel > 0) return Fail("--script drives the full game, not --test-level", nullptr);
 
     engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    std::shared_ptr<engine::FileLogSink> logSink;
+    if (!o.logFile.empty()) {
+        logSink = std::make_shared<engine::FileLogSink>(o.logFile);
+        if (!logSink->ok()) {
+            std::fprintf(stderr, "roost: cannot write the log %s\n", o.logFile.c_str());
+            return 2;
+        }
+        engine::Log::AddSink(logSink);
+    }
     (void)engine::Resources::root();
     SoundBank::Install();  // the game's sounds are synthesised on first use
-    engine::Application::SetTargetFrameRate(60);
-    engine::Application::SetVSyncCount(0);
 
-    window.headless = headless;
-    window.fullscreen = fullscreen;
-    window.vsync = engine::Application::vSyncCount() > 0;
-    auto win = engine::Window::Create(window);
+    o.window.headless = o.headless;
+    o.window.fullscreen = o.fullscreen;
+    o.window.vsync = false;
+    auto win = engine::Window::Create(o.window);
     if (!win) {
         std::fprintf(stderr, "roost: no window could be opened (try --headless)\n");
         return 1;
     }
-    if (!headless)
+    if (!o.headless)
         if (auto audio = engine::SdlAudio::Open()) engine::Audio::SetBackend(std::move(audio));
 
     int code = 0;
     {
         engine::Runtime runtime;
         engine::ui::EventSystem::Install();
-        Puzzle::BoardContent::RegisterBoardTestScene(level);
-        const bool verbose = autoplay;
-        engine::SceneManager::LoadScene(Puzzle::BoardContent::BOARD_TEST_SCENE);
-        engine::GameObject* driverObject = engine::GameObject::Create("TestLevelDriver");
-        engine::SceneManager::DontDestroyOnLoad(driverObject);
-        auto* driver = driverObject->AddComponent<app::TestLevelDriver>();
-        driver->level = level;
-        driver->autoplay = autoplay;
-        driver->verbose = verbose;
-        driver->quitWhenDone = autoplay && headless && frames == 0;
-        engine::MainLoopOptions loop;
-        loop.frames = frames;
-        loop.screenshot = screenshot;
-        code = engine::RunMainLoop(runtime, *win, loop);
-        if (code == 0 && autoplay && driver->quitWhenDone && !driver->won()) code = 1;
+        code = o.testLevel > 0 ? RunTestLevel(runtime, *win, o) : RunGame(runtime, *win, o);
     }
+    engine::Preferences::Close();
     engine::Audio::SetBackend(nullptr);
     win.reset();
+    if (logSink) engine::Log::RemoveSink(logSink);
     return code;
 }

@@ -24,6 +24,7 @@
 #include "levels/QGDManager.h"
 #include "ui/AudioController.h"
 #include "ui/PopupComplete.h"
+#include "ui/PopupController.h"
 #include "ui/UIGameController.h"
 
 namespace Puzzle {
@@ -56,7 +57,7 @@ void GameController::Start() {
         if (_levelBase->rightBranches) _levelBase->rightBranches->transform().SetPosition({cx + h + 0.15f, 0.5f, 0});
     }
     if (isTest) {
-        InitLevel(QGDManager::Instance().GetClassicLevelData(level));
+        InitLevel(QGDManager::Instance()->GetClassicLevelData(level));
         return;
     }
     auto& save = DataManager::Instance().SaveGameData;
@@ -313,7 +314,8 @@ void GameController::Victory() {
 engine::Routine GameController::WinRoutine() {
     co_await engine::WaitForSeconds(3);
     if (auto* audio = AudioController::Instance()) audio->PlayOneShot("Sounds/Win", 1);
-    PopupComplete::Show();
+    if (auto* main = MainController(); main && main->Popup && main->Popup->PopupComplete)
+        main->Popup->PopupComplete->Show();
 }
 
 Branch* GameController::GetBranch(int index) const {

@@ -5,9 +5,9 @@
 
 namespace Puzzle {
 
-QGDManager& QGDManager::Instance() {
+QGDManager* QGDManager::Instance() {
     static QGDManager instance;
-    return instance;
+    return &instance;
 }
 
 // A small series of board levels until the packaged sheets are read here.
