@@ -62,6 +62,16 @@ std::string Autoplay::PlayOneLevel() {
             return "no level started after Play";
         }
     }
+    if (auto error = SolveLevel(); !error.empty()) return error;
+    if (!driver_.StepUntil([] { return FindClickable("BtnContinue") != nullptr; }, kPatience))
+        return "the level-complete popup did not open";
+    return driver_.TapNamed("BtnContinue");
+}
+
+std::string Autoplay::SolveLevel() {
+    auto* main = BaseController::MainController();
+    if (!main || !main->LevelSceneManager) return "the game is not running";
+    if (!InLevel()) return "no level is being played";
     if (!driver_.StepUntil(AllSettled, kPatience)) return "the birds did not settle";
 
     const bool classic = main->LevelSceneManager->mode == EMode::Classic;
@@ -80,9 +90,7 @@ std::string Autoplay::PlayOneLevel() {
         if (auto error = driver_.TapBranch(move.to); !error.empty()) return error;
     }
     if (!driver_.StepUntil([] { return Board() && !Board()->IsPlaying(); }, kPatience)) return "the level was not won";
-    if (!driver_.StepUntil([] { return FindClickable("BtnContinue") != nullptr; }, kPatience))
-        return "the level-complete popup did not open";
-    return driver_.TapNamed("BtnContinue");
+    return "";
 }
 
 Autoplay::Result Autoplay::Play(int levels) {

@@ -20,6 +20,9 @@ public:
     /// Plays `levels` levels (from the lobby or the level in play); stops early at coming soon.
     Result Play(int levels);
 
+    /// Plays the solution of the level in play up to its victory (the popup is left open).
+    std::string SolveLevel();
+
     /// The board's stacks, bottom bird first, per branch in board order.
     static std::vector<std::vector<int>> ReadBoard();
 

@@ -1,5 +1,7 @@
 #include "app/ScriptRunner.h"
 
+#include "app/Autoplay.h"
+
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -69,6 +71,10 @@ std::string ScriptRunner::RunLine(const std::string& line, bool& quit) {
         if (cmd == "background") driver_.Background();
         else driver_.Foreground();
         return "";
+    }
+    if (cmd == "solve") {
+        if (!arity(0)) return "usage: solve";
+        return Autoplay(driver_).SolveLevel();
     }
     if (cmd == "quit") {
         if (!arity(0)) return "usage: quit";

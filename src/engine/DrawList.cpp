@@ -65,6 +65,7 @@ struct Sorter {
 
     void Walk(GameObject& go, int group) {
         if (!go.activeSelf() || go.pendingDestroy()) return;
+        if (go.GetComponent<ui::Canvas>()) return;  // a canvas draws its own subtree, particles included
         if (auto* sg = go.GetComponent<SortingGroup>(); sg && sg->enabled()) {
             const int inner = NewGroup();
             groups[static_cast<size_t>(group)].push_back({sg->sortingOrder, seq++, nullptr, inner});

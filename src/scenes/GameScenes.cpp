@@ -14,9 +14,9 @@
 #include "flow/LoadingController.h"
 #include "flow/MainController.h"
 #include "scenes/BoardContent.h"
+#include "scenes/GameUIContent.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/AudioController.h"
-#include "ui/ClickAction.h"
 #include "ui/PopupChallengeMode.h"
 #include "ui/PopupComplete.h"
 #include "ui/PopupController.h"
@@ -32,41 +32,6 @@ using engine::GameObject;
 
 GameObject* Child(GameObject& parent, const char* name) { return GameObject::Create(name, &parent.transform()); }
 
-template <class T>
-T* AddPopup(GameObject& controller, const char* name) {
-    GameObject* go = Child(controller, name);
-    go->SetActive(false);
-    return go->AddComponent<T>();
-}
-
-// A button of a popup or of the HUD that runs `action` on its owner, while the owner lives.
-template <class Owner, class Fn>
-void AddButton(GameObject& parent, const char* name, Owner* owner, Fn action) {
-    engine::Ref<Owner> ref(owner);
-    Child(parent, name)->AddComponent<ClickAction>()->onClick = [ref, action] {
-        if (auto* o = ref.get()) action(*o);
-    };
-}
-
-void BuildPopups(GameObject& main) {
-    GameObject* holder = Child(main, "PopupController");
-    auto* popups = holder->AddComponent<PopupController>();
-    popups->PopupRate = AddPopup<PopupRate>(*holder, "PopupRate");
-    popups->PopupLoading = AddPopup<PopupLoading>(*holder, "PopupLoading");
-    auto* noInternet = AddPopup<PopupNoInternet>(*holder, "PopupNoInternet");
-    popups->PopupNoInternet = noInternet;
-    AddButton(noInternet->gameObject(), "BtnOk", noInternet, [](PopupNoInternet& p) { p.HandleClickOk(); });
-    auto* complete = AddPopup<PopupComplete>(*holder, "PopupComplete");
-    popups->PopupComplete = complete;
-    AddButton(complete->gameObject(), "BtnContinue", complete, [](PopupComplete& p) { p.HandleContinue(); });
-    auto* challenge = AddPopup<PopupChallengeMode>(*holder, "PopupChallengeMode");
-    popups->PopupChallengeMode = challenge;
-    AddButton(challenge->gameObject(), "BtnPlay", challenge, [](PopupChallengeMode& p) {
-        p.Hide();
-        if (auto* main = BaseController::MainController(); main && main->UIGame) main->UIGame->OnClickChallenge();
-    });
-}
-
 void BuildLoading() {
     GameObject* go = GameObject::Create("LoadingController");
     auto* loading = go->AddComponent<LoadingController>();
@@ -79,12 +44,7 @@ void BuildLoading() {
 void BuildGame() {
     Puzzle::BoardContent::AddBoard(false, 1);
     GameObject::Create("LevelSceneManager")->AddComponent<LevelSceneManager>();
-    GameObject* hudObject = GameObject::Create("UIGameController");
-    auto* hud = hudObject->AddComponent<UIGameController>();
-    AddButton(*hudObject, "BtnPlay", hud, [](UIGameController& h) { h.OnClickPlay(); });
-    AddButton(*hudObject, "BtnChallenge", hud, [](UIGameController& h) { h.OnClickChallenge(); });
-    for (int i = 0; i < hudObject->transform().childCount(); ++i)
-        hudObject->transform().GetChild(i)->gameObject().SetActive(false);
+    BuildHud();
     GameObject::Create("TutorialManager")->AddComponent<Tutorial::TutorialManager>();
     if (!AudioController::Instance()) GameObject::Create("AudioController")->AddComponent<AudioController>();
 }
@@ -99,6 +59,7 @@ void BuildMainController() {
     Child(*go, "AppsFlyerAnalysticController")->AddComponent<AppsFlyerAnalysticController>();
     Child(*go, "RemoteConfigController")->AddComponent<RemoteConfigController>();
     BuildPopups(*go);
+    RegisterUITemplates();
     GameObject* console = Child(*go, "IngameDebugLog");
     console->SetActive(false);
     // The controller itself is added last so that its Awake finds every child in place.

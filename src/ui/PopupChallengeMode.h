@@ -1,5 +1,5 @@
 #pragma once
-// Stand-in until the secondary popups land: shows and hides, nothing more.
+// Shown and hidden like every popup; its own buttons come with the secondary dialogs.
 #include "ui/PopupBase.h"
 
 class PopupChallengeMode : public PopupBase {};

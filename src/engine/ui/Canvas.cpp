@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/ui/CanvasGroup.h"
@@ -19,6 +20,11 @@ float Canvas::ScaleFor(Vec2 screen, Vec2 reference, float match) {
     if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
     const float lw = std::log2(screen.x / reference.x), lh = std::log2(screen.y / reference.y);
     return std::exp2(Lerp(lw, lh, std::clamp(match, 0.f, 1.f)));
+}
+
+float Canvas::ExpandScaleFor(Vec2 screen, Vec2 reference) {
+    if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+    return std::min(screen.x / reference.x, screen.y / reference.y);
 }
 
 namespace {
@@ -36,14 +42,31 @@ void LayoutNode(GameObject& go, const Rect& parent) {
     for (int i = 0; i < t.childCount(); ++i) LayoutNode(t.GetChild(i)->gameObject(), mine);
 }
 
-void EmitNode(GameObject& go, DrawList& out, float alpha) {
+// Particles under a canvas live in its world space (screen pixels); their sizes are canvas units.
+void EmitParticles(const ParticleSystem& ps, DrawList& out, float alpha, float scale) {
+    const auto kind = ps.sprite ? DrawCommand::Kind::Sprite : DrawCommand::Kind::Dot;
+    for (const auto& p : ps.particles()) {
+        const float t = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.f, 1.f) : 1.f;
+        Color col = Lerp(ps.startColor, ps.endColor, t);
+        col = {col.r * p.tint.r, col.g * p.tint.g, col.b * p.tint.b, col.a * p.tint.a * alpha};
+        if (col.a <= 0) continue;
+        const float size = Lerp(ps.startSize, ps.endSize, t) * scale;
+        out.AddQuad(kind, &ps, Affine2::TRS(p.position, p.rotation, {1, 1}), {size, size}, {0.5f, 0.5f}, col,
+                    ps.sprite.get());
+    }
+}
+
+void EmitNode(GameObject& go, DrawList& out, float alpha, float scale) {
     if (!go.activeSelf()) return;
     if (auto* g = go.GetComponent<CanvasGroup>(); g && g->enabled()) alpha *= std::clamp(g->alpha, 0.f, 1.f);
     if (alpha <= 0) return;
-    for (const auto& c : go.components())
-        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->enabled()) g->Populate(out, alpha);
+    for (const auto& c : go.components()) {
+        if (!c->enabled()) continue;
+        if (auto* g = dynamic_cast<const Graphic*>(c.get())) g->Populate(out, alpha);
+        else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) EmitParticles(*ps, out, alpha, scale);
+    }
     Transform& t = go.transform();
-    for (int i = 0; i < t.childCount(); ++i) EmitNode(t.GetChild(i)->gameObject(), out, alpha);
+    for (int i = 0; i < t.childCount(); ++i) EmitNode(t.GetChild(i)->gameObject(), out, alpha, scale);
 }
 
 void CollectTargets(GameObject& go, std::vector<const Graphic*>& out) {
@@ -70,7 +93,8 @@ bool HandlesPointer(const GameObject& go) {
 
 void Canvas::Layout() {
     const Vec2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-    scaleFactor_ = ScaleFor(screen, referenceResolution, matchWidthOrHeight);
+    scaleFactor_ = screenMatchMode == ScreenMatchMode::Expand ? ExpandScaleFor(screen, referenceResolution)
+                                                              : ScaleFor(screen, referenceResolution, matchWidthOrHeight);
     const Rect own{-screen.x / (2 * scaleFactor_), -screen.y / (2 * scaleFactor_), screen.x / scaleFactor_,
                    screen.y / scaleFactor_};
     if (auto* rt = GetComponent<RectTransform>()) {
@@ -107,7 +131,7 @@ void Canvas::UpdateAll() {
 void Canvas::CollectAll(DrawList& out) {
     for (Canvas* c : Ordered()) {
         c->Layout();
-        EmitNode(c->gameObject(), out, 1);
+        EmitNode(c->gameObject(), out, 1, c->scaleFactor());
     }
 }
 

@@ -18,10 +18,15 @@ public:
     int sortingOrder = 0;
     Vec2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0.5f;
+    /// MatchWidthOrHeight blends by matchWidthOrHeight; Expand scales so the whole reference
+    /// fits (the smaller of the two ratios), leaving extra room on the longer side.
+    enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
 
     /// Canvas units to screen pixels, from the last layout.
     float scaleFactor() const { return scaleFactor_; }
     static float ScaleFor(Vec2 screen, Vec2 reference, float match);
+    static float ExpandScaleFor(Vec2 screen, Vec2 reference);
 
     /// Lays out every canvas for the current screen (before drawing and hit tests).
     static void UpdateAll();
