@@ -46,7 +46,7 @@ TEST_F(LevelSceneManagerTest, FirstRunLoadsClassicLevelOneAndChecksItsTutorialAQ
     auto& game = *Main().Game;
     EXPECT_GT(game.BranchCount(), 0);
     EXPECT_TRUE(game.freeBranchAfterSolve);
-    EXPECT_EQ(Main().UIGame->LevelMode, "Classic");
+    EXPECT_EQ(Main().UIGame->LevelMode->text, "Classic");
     EXPECT_EQ(Count("tutorial_begin"), 1);
     auto& tutorial = *Tutorial::TutorialManager::Instance();
     Advance(0.2);
@@ -122,8 +122,8 @@ TEST_F(LevelSceneManagerTest, ChallengeLevelsKeepTheirSolvedBranchesAndAdvanceTh
     Levels().mode = EMode::Challenge;
     Levels().LoadNextLevel();
     EXPECT_FALSE(Main().Game->freeBranchAfterSolve);
-    EXPECT_EQ(Main().UIGame->LevelMode, "Challenge");
-    EXPECT_EQ(Main().UIGame->LevelTitle, "LEVEL 1");
+    EXPECT_EQ(Main().UIGame->LevelMode->text, "Challenge");
+    EXPECT_EQ(Main().UIGame->LevelTitle->text, "LEVEL 1");
     Levels().WinLevel();
     EXPECT_EQ(Levels().CurrentChallengeLevel(), 1);
     EXPECT_EQ(User().CurrentChallengeLevel(), 1);

@@ -72,7 +72,7 @@ TEST_F(LoadingTest, ANewPlayerGoesStraightIntoClassicLevelOneAndAReturningOneSee
     Frames(2);
     EXPECT_GT(Main().Game->BranchCount(), 0);
     EXPECT_EQ(Main().UIGame->layout(), UIGameController::Layout::Playing);
-    EXPECT_EQ(Main().UIGame->LevelTitle, "LEVEL 1");
+    EXPECT_EQ(Main().UIGame->LevelTitle->text, "LEVEL 1");
     const auto starts = Events("level_start");
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0]["level_name"], "Classic1");
