@@ -1,6 +1,7 @@
 #include "app/Autoplay.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "board/Bird.h"
 #include "board/Branch.h"
@@ -26,6 +27,18 @@ bool InLevel() {
     auto* main = BaseController::MainController();
     return main && main->UIGame && main->UIGame->layout() == UIGameController::Layout::Playing && Board() &&
            Board()->IsPlaying() && Board()->BranchCount() > 0;
+}
+
+// Classic branches of four of one colour fly away at their settle; the solver already counts
+// them empty, so the next move waits for that.
+bool NoSolvedBranchWaiting() {
+    for (const auto& b : Autoplay::ReadBoard()) {
+        if (b.size() != 4) continue;
+        bool one = true;
+        for (int id : b) one = one && id == b[0];
+        if (one) return false;
+    }
+    return true;
 }
 
 bool AllSettled() {
@@ -68,29 +81,57 @@ std::string Autoplay::PlayOneLevel() {
     return driver_.TapNamed("BtnContinue");
 }
 
+std::string Autoplay::DismissPopups() {
+    // A dialog over the board (the rate popup after a win, the challenge announcement) takes the
+    // taps meant for the branches; a player closes it first.
+    for (int i = 0; i < 5; ++i) {
+        if (!FindClickable("BtnClose")) return "";
+        if (auto error = driver_.TapNamed("BtnClose"); !error.empty()) return error;
+        driver_.Wait(0.5);  // its closing animation
+    }
+    return FindClickable("BtnClose") ? "a popup over the board does not close" : "";
+}
+
 std::string Autoplay::SolveLevel() {
     auto* main = BaseController::MainController();
     if (!main || !main->LevelSceneManager) return "the game is not running";
     if (!InLevel()) return "no level is being played";
-    if (!driver_.StepUntil(AllSettled, kPatience)) return "the birds did not settle";
+    constexpr int kAttempts = 3;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (!driver_.StepUntil(AllSettled, kPatience)) return "the birds did not settle";
+        if (auto error = DismissPopups(); !error.empty()) return error;
+        if (auto* game = Board(); game && game->SelectedBranch()) {
+            // A tap that went astray left a selection; tapping it again clears it.
+            for (int i = 0; i < game->BranchCount(); ++i)
+                if (game->GetBranch(i) == game->SelectedBranch()) driver_.TapBranch(i);
+        }
 
-    const bool classic = main->LevelSceneManager->mode == EMode::Classic;
-    Puzzle::LevelSolver solver(classic ? Puzzle::SolveRule::Classic : Puzzle::SolveRule::Challenge);
-    const auto solution = solver.Solve(ReadBoard());
-    if (!solution.solved()) return "the solver found no solution";
-    for (const auto& move : solution.moves) {
-        auto* game = Board();
-        if (!game) return "the board went away";
-        auto* from = game->GetBranch(move.from);
-        engine::Ref<Puzzle::Branch> source(from);
-        // A source is selectable again once its last landing settled.
-        if (!driver_.StepUntil([source] { return !source || source->CanClick(); }, kPatience))
-            return fmt::format("branch {} never became selectable", move.from);
-        if (auto error = driver_.TapBranch(move.from); !error.empty()) return error;
-        if (auto error = driver_.TapBranch(move.to); !error.empty()) return error;
+        const bool classic = main->LevelSceneManager->mode == EMode::Classic;
+        Puzzle::LevelSolver solver(classic ? Puzzle::SolveRule::Classic : Puzzle::SolveRule::Challenge);
+        const auto board = ReadBoard();
+        const auto solution = solver.Solve(board);
+        if (!solution.solved()) return "the solver found no solution";
+        for (const auto& move : solution.moves) {
+            auto* game = Board();
+            if (!game) return "the board went away";
+            if (!game->IsPlaying()) break;
+            if (classic && !driver_.StepUntil(NoSolvedBranchWaiting, kPatience)) return "a solved branch kept its birds";
+            engine::Ref<Puzzle::Branch> source(game->GetBranch(move.from));
+            // A source is selectable again once its last landing settled.
+            if (!driver_.StepUntil([source] { return !source || source->CanClick(); }, kPatience))
+                return fmt::format("branch {} never became selectable", move.from);
+            if (auto error = DismissPopups(); !error.empty()) return error;
+            engine::Log::Info(fmt::format("Autoplay: branch {} -> branch {}", move.from, move.to));
+            if (auto error = driver_.TapBranch(move.from); !error.empty()) return error;
+            if (auto error = driver_.TapBranch(move.to); !error.empty()) return error;
+        }
+        // The last solve settles 0.5 s after its landing; the win follows.
+        if (driver_.StepUntil([] { return Board() && !Board()->IsPlaying(); }, 5)) return "";
+        std::string stacks;
+        for (const auto& b : ReadBoard()) stacks += fmt::format("[{}]", fmt::join(b, ","));
+        engine::Log::Warning(fmt::format("Autoplay: the moves did not win the level (attempt {}): {}", attempt + 1, stacks));
     }
-    if (!driver_.StepUntil([] { return Board() && !Board()->IsPlaying(); }, kPatience)) return "the level was not won";
-    return "";
+    return "the level was not won";
 }
 
 Autoplay::Result Autoplay::Play(int levels) {

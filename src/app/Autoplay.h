@@ -28,6 +28,8 @@ public:
 
 private:
     std::string PlayOneLevel();
+    /// Closes the dialogs that cover the board.
+    std::string DismissPopups();
     GameDriver& driver_;
 };
 

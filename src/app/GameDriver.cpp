@@ -129,6 +129,11 @@ std::string GameDriver::TapBranch(int index) {
     engine::Vec2 point;
     std::string error;
     if (!BranchScreenPoint(index, point, error)) return error;
+    // A finger there touches whatever is on top: a dialog or a button over the branch.
+    auto* hit = engine::Input::Raycast(point);
+    if (!hit) return "branch " + std::to_string(index) + " cannot be reached on screen";
+    if (hit->GetComponentInParent<Puzzle::Branch>() != Board()->GetBranch(index))
+        return "branch " + std::to_string(index) + " is covered by " + hit->name();
     // Input arrives between frames, as from the window's event queue.
     runtime_.Post([point] { engine::Input::PointerDown(point); });
     Step();
