@@ -506,10 +506,8 @@ SolveResult LevelSolver::BestFirst(const LevelData& level, std::size_t maxStates
         bool operator<(const Open& o) const { return f != o.f ? f > o.f : g < o.g; }
     };
     StateSet set(maxStates);
-    std::vector<int> depth;
     std::priority_queue<Open> open;
     set.Insert(Pack(canon), 0);
-    depth.push_back(0);
     open.push({weight * Bound(canon), 0, 0});
     const int n = start.n;
     while (!open.empty()) {
@@ -523,7 +521,6 @@ SolveResult LevelSolver::BestFirst(const LevelData& level, std::size_t maxStates
             if (goal >= 0) return;
             std::int64_t idx = set.Insert(Pack(next), o.node);
             if (idx < 0) return;
-            depth.push_back(o.g + 1);
             if (Won(next)) {
                 goal = idx;
                 return;

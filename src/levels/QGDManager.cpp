@@ -30,9 +30,9 @@ std::shared_ptr<const IQGDSerializer> MakeSerializer() {
 
 }  // namespace
 
-QGDManager* QGDManager::Instance() {
+QGDManager& QGDManager::Instance() {
     static QGDManager* _instance = new QGDManager();  // lives for the rest of the process
-    return _instance;
+    return *_instance;
 }
 
 QGDManager::QGDManager() { ImportGameDataAsset(); }
@@ -87,14 +87,14 @@ std::vector<LevelDOB> QGDManager::ImportSeries(QGDAsset& asset, const std::strin
 }
 
 void QGDManager::ImportGameDataAsset() {
-    const auto* config = &Consts::GameConfig::Instance();
+    const auto& config = Consts::GameConfig::Instance();
     ClassicDataAsset = LoadLevelAsset(DATA_RESOURCES::CLASSIC_LEVEL_QGD);
-    _classicLevelDB = ImportSeries(ClassicDataAsset, config->CustomClassicLevel, "classic");
+    _classicLevelDB = ImportSeries(ClassicDataAsset, config.CustomClassicLevel, "classic");
     _numberClassicLevel = static_cast<int>(_classicLevelDB.size());
 
     ChallengeDataAsset = LoadLevelAsset(DATA_RESOURCES::CHALLENGE_LEVEL_QGD);
     _challengeLevelDB =
-        ImportSeries(ChallengeDataAsset, config->CustomChallengeLevel, "challenge");
+        ImportSeries(ChallengeDataAsset, config.CustomChallengeLevel, "challenge");
     _numberChallengeLevel = static_cast<int>(_challengeLevelDB.size());
 }
 

@@ -17,7 +17,7 @@ namespace Puzzle {
 class QGDManager {
 public:
     /// The one catalogue, created and loaded on first use.
-    static QGDManager* Instance();
+    static QGDManager& Instance();
 
     /// Loads both series now (the catalogue itself is made through Instance()).
     QGDManager();

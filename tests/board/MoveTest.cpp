@@ -8,6 +8,7 @@
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
+#include "levels/QGDManager.h"
 
 using namespace Puzzle;
 using board_test::BoardFixture;
@@ -367,8 +368,13 @@ TEST_F(MoveTest, TheBoardTestSceneStartsItsClassicLevelWithoutAnApplicationContr
     auto* test = engine::FindObjectOfType<GameController>();
     ASSERT_NE(test, nullptr);
     EXPECT_TRUE(test->isTest);
-    EXPECT_EQ(test->BranchCount(), 5);
-    EXPECT_EQ(test->BirdFlyingStatus().size(), 12u);
+    // The scene builds classic level 3 of the packaged series.
+    const auto level = Puzzle::QGDManager::Instance().GetClassicLevelData(3);
+    ASSERT_FALSE(level.empty());
+    std::size_t birds = 0;
+    for (const auto& branch : level) birds += branch.size();
+    EXPECT_EQ(test->BranchCount(), static_cast<int>(level.size()));
+    EXPECT_EQ(test->BirdFlyingStatus().size(), birds);
     Advance(2);
     for (int i = 0; i < test->BranchCount(); ++i) EXPECT_TRUE(test->GetBranch(i)->CanAction());
 }

@@ -2,6 +2,8 @@
 // remote replacement texts, and the remote texts that must never reach the board.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -25,7 +27,9 @@ constexpr const char* kPackagedChallenge = R"({"Level":[{"Lv":"1","B1":"4,4,4,4"
 class LevelCatalogue : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / fmt::format("roost-levels-{}", ::testing::UnitTest::GetInstance()->random_seed());
+        Consts::GameConfig::Instance();  // the tuning asset comes from the real assets
+        // One folder per process: ctest runs the cases of this suite side by side.
+        root_ = fs::temp_directory_path() / fmt::format("roost-levels-{}", ::getpid());
         fs::create_directories(root_ / "levels");
         fs::create_directories(root_ / "Birds");
         fs::copy_file(fs::path(ROOST_ASSETS_DIR) / "Birds/catalogue.json", root_ / "Birds/catalogue.json",
@@ -36,9 +40,9 @@ protected:
         engine::Log::SetConsoleLevel(engine::LogLevel::Error);
     }
     void TearDown() override {
-        auto* config = &Consts::GameConfig::Instance();
-        config->CustomClassicLevel.clear();
-        config->CustomChallengeLevel.clear();
+        auto& config = Consts::GameConfig::Instance();
+        config.CustomClassicLevel.clear();
+        config.CustomChallengeLevel.clear();
         engine::Resources::SetRoot(ROOST_ASSETS_DIR);
         fs::remove_all(root_);
     }

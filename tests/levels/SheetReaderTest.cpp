@@ -95,7 +95,7 @@ TEST_F(SheetReader, EmptyDataAndNoSerializer) {
 
 struct BadData {
     const char* name;
-    const char* text;
+    std::string text;
 };
 
 class RefusedData : public SheetReader, public ::testing::WithParamInterface<BadData> {};
@@ -115,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadData{"OtherMemberNotArray", R"({"Level":[],"Version":3})"},
                       BadData{"RowNotObject", R"({"Level":[1,2]})"},
                       BadData{"DuplicateIds", R"({"Item":[{"id":"a"},{"ID":"a"}]})"},
-                      BadData{"IdCollidesWithPosition", R"({"Item":[{"price":"1"},{"id":"0"}]})"}),
+                      BadData{"IdCollidesWithPosition", R"({"Item":[{"price":"1"},{"id":"0"}]})"},
+                      BadData{"NestedTooDeeply", "{\"Level\":[{\"Lv\":" + std::string(100, '[') + std::string(100, ']') + "}]}"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

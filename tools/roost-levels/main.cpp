@@ -191,7 +191,10 @@ std::vector<LevelDOB> LoadSeries(const std::string& path) {
 std::string Cell(const std::vector<int>& branch) {
     if (branch.empty()) return "x";
     std::string s;
-    for (std::size_t i = 0; i < branch.size(); ++i) s += (i ? "," : "") + std::to_string(branch[i]);
+    for (std::size_t i = 0; i < branch.size(); ++i) {
+        if (i) s += ',';
+        s += std::to_string(branch[i]);
+    }
     return s;
 }
 

@@ -54,6 +54,9 @@ std::optional<QGDSheetData> QGDSerializerDefaultLit::Deserialize(const std::vect
         return std::nullopt;
     };
     if (!_converter) return fail("no converter");
+    // Rows are three levels deep; anything far deeper is not sheet data and would only cost
+    // stack when a nested cell is written out as text.
+    if (!engine::JsonDepthWithin(szData, 64)) return fail("the data nests too deeply");
     auto root = engine::Json::parse(szData.begin(), szData.end(), nullptr, false);
     if (root.is_discarded()) return fail("the text is not JSON");
     if (!root.is_object()) return fail("the data is not a JSON object");
