@@ -51,6 +51,10 @@ std::string FindFont(bool bold) {
 
 }  // namespace
 
+// Size steps per octave for pictures rasterised at their drawn size: a texture is at most 9%
+// larger than it is drawn, so nearest sampling stays clean.
+constexpr int kSteps = 8;
+
 struct RenderBackend::Impl {
     struct TextureEntry {
         SDL_Texture* texture = nullptr;
@@ -133,7 +137,7 @@ struct RenderBackend::Impl {
         return sources[file] = ss.str();
     }
 
-    // The sprite's texture at the size it is drawn (SVG: in steps of a quarter octave).
+    // The sprite's texture at the size it is drawn (SVG: in steps of 1/kSteps octave).
     static void Mirror(SDL_Surface* img, int flip) {
         if (!flip || SDL_LockSurface(img) != 0) return;
         const int bpp = img->format->BytesPerPixel;
@@ -164,7 +168,7 @@ struct RenderBackend::Impl {
             bucket = 1000000000 + exactW * 8192 + exactH;
         } else if (svg) {
             const float k = std::max({pxW / std::max(1.f, s.width), pxH / std::max(1.f, s.height), 1e-3f});
-            bucket = std::clamp(static_cast<int>(std::ceil(std::log2(k) * 4 - 1e-3f)), -40, 16);
+            bucket = std::clamp(static_cast<int>(std::ceil(std::log2(k) * kSteps - 1e-3f)), -10 * kSteps, 4 * kSteps);
         }
         const auto key = std::make_tuple(&s, bucket, flip);
         if (auto it = textures.find(key); it != textures.end() && it->second.file == s.file) {
@@ -174,7 +178,7 @@ struct RenderBackend::Impl {
         if (failed.contains(s.file)) return nullptr;
         SDL_Surface* img = nullptr;
         if (svg) {
-            float k = std::exp2(static_cast<float>(bucket) / 4.f);
+            float k = std::exp2(static_cast<float>(bucket) / static_cast<float>(kSteps));
             k = std::min(k, 4096.f / std::max(s.width, s.height));
             const int w = exactW > 0 ? exactW : std::max(1, static_cast<int>(std::lround(s.width * k)));
             const int h = exactH > 0 ? exactH : std::max(1, static_cast<int>(std::lround(s.height * k)));
