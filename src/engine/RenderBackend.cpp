@@ -82,6 +82,7 @@ struct RenderBackend::Impl {
     std::map<std::pair<int, bool>, TTF_Font*> fonts;
     std::map<std::string, bool> failed;  // files that would not load: logged once
     SDL_Texture* dot = nullptr;
+    SDL_Surface* dotPixels = nullptr;  // off-screen: what our blitter reads
     std::int64_t frame = 0;
     int lastCount = 0;
     int outW = 0, outH = 0;
@@ -108,6 +109,8 @@ struct RenderBackend::Impl {
         texts.clear();
         if (dot) SDL_DestroyTexture(dot);
         dot = nullptr;
+        if (dotPixels) SDL_FreeSurface(dotPixels);
+        dotPixels = nullptr;
     }
 
     void UpdateSize() {
@@ -287,6 +290,7 @@ struct RenderBackend::Impl {
                 p[3] = ToByte(a);
             }
         dot = MakeTexture(s);
+        if (surface && !dotPixels) dotPixels = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(s);
         return dot;
     }
@@ -450,6 +454,16 @@ struct RenderBackend::Impl {
                     }
                     row[x] = Blend(row[x], texel, a);
                 }
+            } else if (inside) {
+                for (int x = xa; x <= xb; ++x, fx += dfx, fy += dfy) {
+                    const std::uint32_t texel = texels[(fy >> 16) * texPitch + (fx >> 16)];
+                    const std::uint32_t a = Div255((texel >> 24) * ca);
+                    if (a == 0) continue;
+                    const std::uint32_t r = Div255(((texel >> 16) & 255) * cr);
+                    const std::uint32_t g = Div255(((texel >> 8) & 255) * cg);
+                    const std::uint32_t b = Div255((texel & 255) * cb);
+                    row[x] = Blend(row[x], (r << 16) | (g << 8) | b, a);
+                }
             } else {
                 for (int x = xa; x <= xb; ++x, fx += dfx, fy += dfy) {
                     const int tx = std::clamp(fx >> 16, 0, src.w - 1);
@@ -612,7 +626,14 @@ struct RenderBackend::Impl {
                     break;
                 }
                 case DrawCommand::Kind::Dot:
-                    if (SDL_Texture* d = Dot()) DrawQuad(c, d, 64, 64);
+                    if (SDL_Texture* d = Dot()) {
+                        if (dotPixels) {
+                            SDL_RenderFlush(renderer);
+                            BlitAffine(c, *dotPixels);
+                        } else {
+                            DrawQuad(c, d, 64, 64);
+                        }
+                    }
                     break;
                 case DrawCommand::Kind::Solid: DrawQuad(c, nullptr, 0, 0); break;
                 case DrawCommand::Kind::Text: DrawText(c); break;
