@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "board/GameController.h"
+#include "data/GameConfig.h"
 #include "engine/DrawList.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
@@ -22,6 +23,9 @@ struct Board {
         engine::Resources::SetRoot(ROOST_ASSETS_DIR);
         window = engine::Window::Create({.width = 1080, .height = 1920, .headless = true});
         runtime = std::make_unique<engine::Runtime>();
+        // The small board series stands in for the packaged classic one until that exists.
+        if (!engine::Resources::Find("levels/ClassicLevelQGD", {".json"}))
+            Consts::GameConfig::Instance().CustomClassicLevel = engine::Resources::LoadText("levels/BoardTestSeries.json").value_or("");
         Puzzle::BoardContent::RegisterBoardTestScene(1);
         engine::SceneManager::LoadScene(Puzzle::BoardContent::BOARD_TEST_SCENE);
         runtime->Step(kDt);

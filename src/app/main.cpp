@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/TestLevelDriver.h"
+#include "data/GameConfig.h"
 #include "engine/Application.h"
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
@@ -104,6 +105,10 @@ int main(int argc, char** argv) {
     engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
     (void)engine::Resources::root();
     SoundBank::Install();  // the game's sounds are synthesised on first use
+    // Until the packaged classic series exists, the small board test series stands in for it.
+    if (!engine::Resources::Find("levels/ClassicLevelQGD", {".json"}))
+        if (auto series = engine::Resources::LoadText("levels/BoardTestSeries.json"))
+            Consts::GameConfig::Instance().CustomClassicLevel = *series;
     engine::Application::SetTargetFrameRate(60);
     engine::Application::SetVSyncCount(0);
 

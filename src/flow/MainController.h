@@ -11,6 +11,7 @@ class UIGameController;
 class LevelSceneManager;
 class AdController;
 class AnalyticController;
+class AppsFlyerAnalysticController;
 
 class MainController : public BaseController {
 public:
@@ -21,6 +22,10 @@ public:
     engine::Ref<::LevelSceneManager> LevelSceneManager;
     engine::Ref<::AdController> AdController;
     engine::Ref<::AnalyticController> AnalyticController;
+    engine::Ref<::AppsFlyerAnalysticController> AppsFlyerAnalysticController;
+
+    /// The outside services' dependency check succeeded.
+    bool IsFirebaseInitialized = false;
 
     void Awake() override;
     void OnDestroy() override;

@@ -1,0 +1,18 @@
+#include "analytics/AppsFlyerAnalysticController.h"
+
+#include "data/ConfigGame.h"
+
+void AppsFlyerAnalysticController::LogRevenue(appsflyer::MediationNetwork network, std::string_view mediation,
+                                              std::string_view adType, double value, std::string_view currencyCode) {
+    if (!Consts::ConfigGame::EnableAnalytics) return;
+    try {
+        appsflyer::AdRevenueData data;
+        data.monetizationNetwork = std::string(mediation);
+        data.mediationNetwork = network;
+        data.currencyIsoCode = std::string(currencyCode);
+        data.eventRevenue = value;
+        appsflyer::AppsFlyer::LogAdRevenue(data, {{"type", std::string(adType)}});
+    } catch (...) {
+        // Revenue reporting never disturbs the ad flow.
+    }
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Reports ad revenue to the attribution service. Called from the ad networks' revenue
+// callbacks, which may run off the main thread. Nothing is sent while
+// ConfigGame::EnableAnalytics is off; no exception leaves LogRevenue.
+#include <string_view>
+
+#include "flow/BaseController.h"
+#include "sdk/appsflyer/AppsFlyer.h"
+
+class AppsFlyerAnalysticController : public BaseController {
+public:
+    /// network: the mediation network; mediation: the monetization network's name; adType goes
+    /// into the additional parameters as "type".
+    void LogRevenue(appsflyer::MediationNetwork network, std::string_view mediation, std::string_view adType,
+                    double value, std::string_view currencyCode);
+};

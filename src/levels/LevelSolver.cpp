@@ -1,0 +1,512 @@
+#include "levels/LevelSolver.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <queue>
+
+#include <fmt/format.h>
+
+namespace Puzzle {
+
+namespace {
+
+constexpr int kMaxBranches = 12;
+constexpr int kStack = 4;
+constexpr int kMaxColours = 15;  // 4 bits per bird, 0 = no bird
+
+// Per 16-bit branch value (bottom bird in the low nibble, colour + 1 per nibble).
+struct BranchInfo {
+    std::uint8_t count = 0;
+    std::uint8_t top = 0;
+    std::uint8_t run = 0;   // same-coloured birds on top
+    std::uint8_t runs = 0;  // colour runs in the whole stack
+    bool done = false;      // empty or four of one colour
+    bool full1 = false;     // four of one colour
+};
+
+const std::array<BranchInfo, 65536>& Info() {
+    static const auto table = [] {
+        auto t = std::make_unique<std::array<BranchInfo, 65536>>();
+        for (unsigned v = 0; v < 65536; ++v) {
+            BranchInfo i;
+            while (i.count < kStack && ((v >> (4 * i.count)) & 0xF)) ++i.count;
+            if (i.count) {
+                i.top = (v >> (4 * (i.count - 1))) & 0xF;
+                while (i.run < i.count && ((v >> (4 * (i.count - 1 - i.run))) & 0xF) == i.top) ++i.run;
+                i.runs = 1;
+                for (int k = 1; k < i.count; ++k)
+                    if (((v >> (4 * k)) & 0xF) != ((v >> (4 * (k - 1))) & 0xF)) ++i.runs;
+            }
+            i.full1 = i.count == kStack && i.run == kStack;
+            i.done = i.count == 0 || i.full1;
+            (*t)[v] = i;
+        }
+        return t;
+    }();
+    return *table;
+}
+
+struct Key {
+    std::uint64_t w[3] = {0, 0, 0};
+    bool operator==(const Key& o) const { return w[0] == o.w[0] && w[1] == o.w[1] && w[2] == o.w[2]; }
+};
+
+struct Board {
+    int n = 0;
+    std::uint16_t b[kMaxBranches] = {};
+};
+
+void Canonicalise(Board& s) {
+    // Insertion sort, descending: successors differ from a sorted parent in two places.
+    for (int i = 1; i < s.n; ++i) {
+        std::uint16_t v = s.b[i];
+        int j = i - 1;
+        while (j >= 0 && s.b[j] < v) {
+            s.b[j + 1] = s.b[j];
+            --j;
+        }
+        s.b[j + 1] = v;
+    }
+}
+
+Key Pack(const Board& s) {
+    Key k;
+    for (int i = 0; i < s.n; ++i) k.w[i >> 2] |= std::uint64_t{s.b[i]} << (16 * (i & 3));
+    return k;
+}
+
+Board Unpack(const Key& k, int n) {
+    Board s;
+    s.n = n;
+    for (int i = 0; i < n; ++i) s.b[i] = static_cast<std::uint16_t>(k.w[i >> 2] >> (16 * (i & 3)));
+    return s;
+}
+
+std::uint64_t Hash(const Key& k) {
+    std::uint64_t h = k.w[0] * 0x9E3779B97F4A7C15ull;
+    h ^= (k.w[1] + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+    h ^= (k.w[2] + 0x165667B19E3779F9ull) * 0xD6E8FEB86659FD93ull;
+    h ^= h >> 31;
+    h *= 0x94D049BB133111EBull;
+    h ^= h >> 29;
+    return h;
+}
+
+// Visited states in insertion order with their parents; an open-addressed index over them.
+class StateSet {
+public:
+    explicit StateSet(std::size_t reserve) {
+        nodes_.reserve(std::min<std::size_t>(reserve, 1 << 20));
+        parents_.reserve(nodes_.capacity());
+        slots_.assign(1 << 16, 0);
+    }
+    /// Index of the new node, or -1 if already present.
+    std::int64_t Insert(const Key& k, std::uint32_t parent) {
+        if ((nodes_.size() + 1) * 2 > slots_.size()) Grow();
+        std::uint64_t h = Hash(k);
+        std::uint64_t tag = h >> 32;
+        std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+            std::uint64_t slot = slots_[i];
+            if (slot == 0) {
+                slots_[i] = (tag << 32) | (nodes_.size() + 1);
+                nodes_.push_back(k);
+                parents_.push_back(parent);
+                return static_cast<std::int64_t>(nodes_.size() - 1);
+            }
+            if ((slot >> 32) == tag && nodes_[(slot & 0xFFFFFFFFu) - 1] == k) return -1;
+        }
+    }
+    bool Contains(const Key& k) const {
+        std::uint64_t h = Hash(k);
+        std::uint64_t tag = h >> 32;
+        std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+            std::uint64_t slot = slots_[i];
+            if (slot == 0) return false;
+            if ((slot >> 32) == tag && nodes_[(slot & 0xFFFFFFFFu) - 1] == k) return true;
+        }
+    }
+    const Key& node(std::size_t i) const { return nodes_[i]; }
+    std::uint32_t parent(std::size_t i) const { return parents_[i]; }
+    std::size_t size() const { return nodes_.size(); }
+
+private:
+    void Grow() {
+        std::vector<std::uint64_t> bigger(slots_.size() * 2, 0);
+        std::size_t mask = bigger.size() - 1;
+        for (std::uint64_t slot : slots_) {
+            if (!slot) continue;
+            std::uint64_t h = Hash(nodes_[(slot & 0xFFFFFFFFu) - 1]);
+            std::size_t i = h & mask;
+            while (bigger[i]) i = (i + 1) & mask;
+            bigger[i] = slot;
+        }
+        slots_.swap(bigger);
+    }
+    std::vector<Key> nodes_;
+    std::vector<std::uint32_t> parents_;
+    std::vector<std::uint64_t> slots_;
+};
+
+struct Encoded {
+    Board board;  // in level order (not sorted)
+    std::string error;
+};
+
+// Colour ids become 1..15 in order of appearance; only equality matters to the rule.
+Encoded Encode(const LevelData& level, SolveRule rule) {
+    Encoded e;
+    if (level.size() > static_cast<std::size_t>(kMaxBranches)) {
+        e.error = fmt::format("{} branches (at most {})", level.size(), kMaxBranches);
+        return e;
+    }
+    std::map<int, int> codes;
+    e.board.n = static_cast<int>(level.size());
+    for (std::size_t i = 0; i < level.size(); ++i) {
+        if (level[i].size() > static_cast<std::size_t>(kStack)) {
+            e.error = fmt::format("branch {} holds {} birds (at most {})", i + 1, level[i].size(), kStack);
+            return e;
+        }
+        std::uint16_t v = 0;
+        for (std::size_t k = 0; k < level[i].size(); ++k) {
+            auto [it, added] = codes.emplace(level[i][k], static_cast<int>(codes.size()) + 1);
+            if (it->second > kMaxColours) {
+                e.error = fmt::format("more than {} colours", kMaxColours);
+                return e;
+            }
+            v |= static_cast<std::uint16_t>(it->second << (4 * k));
+        }
+        // A branch built full of one colour flies away at its first settle in classic play.
+        if (rule == SolveRule::Classic && Info()[v].full1) v = 0;
+        e.board.b[i] = v;
+    }
+    return e;
+}
+
+bool Won(const Board& s) {
+    const auto& info = Info();
+    for (int i = 0; i < s.n; ++i)
+        if (!info[s.b[i]].done) return false;
+    return true;
+}
+
+// The tap-move from -> to on a board (any order), or false when the rule forbids it.
+inline bool Step(const Board& s, int from, int to, SolveRule rule, Board& out) {
+    const auto& info = Info();
+    if (from == to) return false;
+    const BranchInfo& f = info[s.b[from]];
+    const BranchInfo& t = info[s.b[to]];
+    if (f.count == 0) return false;
+    if (rule == SolveRule::Challenge && f.full1) return false;  // solved branches stay put
+    if (t.count != 0 && (t.count == kStack || t.top != f.top)) return false;
+    int k = std::min<int>(f.run, kStack - t.count);
+    out = s;
+    out.b[from] = static_cast<std::uint16_t>(s.b[from] & ((1u << (4 * (f.count - k))) - 1));
+    std::uint16_t add = static_cast<std::uint16_t>(((0x1111u * f.top) & ((1u << (4 * k)) - 1)) << (4 * t.count));
+    out.b[to] = static_cast<std::uint16_t>(s.b[to] | add);
+    if (rule == SolveRule::Classic && info[out.b[to]].full1) out.b[to] = 0;
+    return true;
+}
+
+// Calls f(from, to, next canonical board) for every useful move of a canonical board.
+// Moves of a whole one-coloured stack onto an empty branch are skipped (same state), and of
+// several empty branches only the first is tried (they are interchangeable).
+template <class F>
+inline void ForEachMove(const Board& s, SolveRule rule, F&& f) {
+    const auto& info = Info();
+    int firstEmpty = -1;
+    for (int i = 0; i < s.n; ++i)
+        if (s.b[i] == 0) {
+            firstEmpty = i;
+            break;
+        }
+    Board next;
+    for (int from = 0; from < s.n; ++from) {
+        const BranchInfo& fi = info[s.b[from]];
+        if (fi.count == 0) break;  // sorted: only empty branches follow
+        if (rule == SolveRule::Challenge && fi.full1) continue;
+        for (int to = 0; to < s.n; ++to) {
+            if (to == from) continue;
+            const BranchInfo& ti = info[s.b[to]];
+            if (ti.count == 0) {
+                if (to != firstEmpty || fi.run == fi.count) continue;
+            } else if (ti.count == kStack || ti.top != fi.top) {
+                continue;
+            }
+            Step(s, from, to, rule, next);
+            Canonicalise(next);
+            f(from, to, next);
+        }
+    }
+}
+
+int Bound(const Board& s) {
+    const auto& info = Info();
+    int h = 0;
+    int bottoms[16] = {};
+    for (int i = 0; i < s.n; ++i) {
+        const BranchInfo& bi = info[s.b[i]];
+        if (!bi.count) continue;
+        h += bi.runs - 1;
+        ++bottoms[s.b[i] & 0xF];
+    }
+    for (int c = 1; c < 16; ++c)
+        if (bottoms[c] > 1) h += bottoms[c] - 1;
+    return h;
+}
+
+// Turns a chain of canonical states back into moves on the level's own branch order.
+std::vector<SolverMove> Replay(const Board& start, const StateSet& set, std::size_t goal, SolveRule rule) {
+    std::vector<Key> chain;
+    for (std::size_t i = goal; i != 0; i = set.parent(i)) chain.push_back(set.node(i));
+    std::reverse(chain.begin(), chain.end());
+    std::vector<SolverMove> moves;
+    Board actual = start;
+    Board next;
+    for (const Key& want : chain) {
+        bool found = false;
+        for (int from = 0; from < actual.n && !found; ++from)
+            for (int to = 0; to < actual.n && !found; ++to) {
+                if (!Step(actual, from, to, rule, next)) continue;
+                Board sorted = next;
+                Canonicalise(sorted);
+                if (Pack(sorted) == want) {
+                    moves.push_back({from, to});
+                    actual = next;
+                    found = true;
+                }
+            }
+        if (!found) break;  // cannot happen: every chain link is a legal move
+    }
+    return moves;
+}
+
+}  // namespace
+
+SolveResult LevelSolver::Shortest(const LevelData& level, std::size_t maxStates) const {
+    SolveResult r;
+    Encoded e = Encode(level, _rule);
+    if (!e.error.empty()) {
+        r.status = SolveResult::Status::BadLevel;
+        r.error = e.error;
+        return r;
+    }
+    Board start = e.board;
+    Board canon = start;
+    Canonicalise(canon);
+    if (Won(canon)) {
+        r.status = SolveResult::Status::Solved;
+        r.minimal = true;
+        return r;
+    }
+    StateSet set(maxStates);
+    set.Insert(Pack(canon), 0);
+    const int n = start.n;
+    std::int64_t goal = -1;
+    for (std::size_t i = 0; i < set.size() && goal < 0; ++i) {
+        Board s = Unpack(set.node(i), n);
+        ++r.explored;
+        ForEachMove(s, _rule, [&](int, int, const Board& next) {
+            ++r.generated;
+            if (goal >= 0) return;
+            std::int64_t idx = set.Insert(Pack(next), static_cast<std::uint32_t>(i));
+            if (idx >= 0 && Won(next)) goal = idx;
+        });
+        if (goal < 0 && set.size() > maxStates) {
+            r.status = SolveResult::Status::GaveUp;
+            return r;
+        }
+    }
+    if (goal < 0) {
+        r.status = SolveResult::Status::Unsolvable;
+        return r;
+    }
+    r.status = SolveResult::Status::Solved;
+    r.minimal = true;
+    r.moves = Replay(start, set, static_cast<std::size_t>(goal), _rule);
+    return r;
+}
+
+SolveResult LevelSolver::Any(const LevelData& level, std::size_t maxStates) const {
+    SolveResult r;
+    Encoded e = Encode(level, _rule);
+    if (!e.error.empty()) {
+        r.status = SolveResult::Status::BadLevel;
+        r.error = e.error;
+        return r;
+    }
+    Board start = e.board;
+    Board canon = start;
+    Canonicalise(canon);
+    if (Won(canon)) {
+        r.status = SolveResult::Status::Solved;
+        r.minimal = true;
+        return r;
+    }
+    const auto& info = Info();
+    struct Pending {
+        Key key;
+        std::uint32_t parent;
+    };
+    StateSet set(maxStates);
+    std::vector<Pending> stack;
+    stack.push_back({Pack(canon), 0});
+    const int n = start.n;
+    struct Candidate {
+        int score;
+        Key key;
+    };
+    std::vector<Candidate> children;
+    while (!stack.empty()) {
+        Pending p = stack.back();
+        stack.pop_back();
+        std::int64_t idx = set.Insert(p.key, p.parent);
+        if (idx < 0) continue;
+        ++r.explored;
+        Board s = Unpack(p.key, n);
+        if (Won(s)) {
+            r.status = SolveResult::Status::Solved;
+            r.moves = Replay(start, set, static_cast<std::size_t>(idx), _rule);
+            return r;
+        }
+        if (set.size() > maxStates) {
+            r.status = SolveResult::Status::GaveUp;
+            return r;
+        }
+        children.clear();
+        ForEachMove(s, _rule, [&](int from, int to, const Board& next) {
+            ++r.generated;
+            Key k = Pack(next);
+            if (set.Contains(k)) return;
+            // Completing or joining a colour first, a move onto an empty branch last.
+            const BranchInfo& fi = info[s.b[from]];
+            const BranchInfo& ti = info[s.b[to]];
+            int score = ti.count == 0 ? 0 : 2;
+            if (ti.count + fi.run >= kStack && ti.count) score = 4;
+            if (fi.run == fi.count) score += 1;  // empties the source
+            children.push_back({score, k});
+        });
+        std::stable_sort(children.begin(), children.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+        for (const auto& c : children) stack.push_back({c.key, static_cast<std::uint32_t>(idx)});
+    }
+    r.status = SolveResult::Status::Unsolvable;
+    return r;
+}
+
+SolveResult LevelSolver::BestFirst(const LevelData& level, std::size_t maxStates, int weight) const {
+    SolveResult r;
+    Encoded e = Encode(level, _rule);
+    if (!e.error.empty()) {
+        r.status = SolveResult::Status::BadLevel;
+        r.error = e.error;
+        return r;
+    }
+    Board start = e.board;
+    Board canon = start;
+    Canonicalise(canon);
+    if (Won(canon)) {
+        r.status = SolveResult::Status::Solved;
+        r.minimal = true;
+        return r;
+    }
+    struct Open {
+        int f;
+        int g;
+        std::uint32_t node;
+        bool operator<(const Open& o) const { return f != o.f ? f > o.f : g < o.g; }
+    };
+    StateSet set(maxStates);
+    std::vector<int> depth;
+    std::priority_queue<Open> open;
+    set.Insert(Pack(canon), 0);
+    depth.push_back(0);
+    open.push({weight * Bound(canon), 0, 0});
+    const int n = start.n;
+    while (!open.empty()) {
+        Open o = open.top();
+        open.pop();
+        ++r.explored;
+        Board s = Unpack(set.node(o.node), n);
+        std::int64_t goal = -1;
+        ForEachMove(s, _rule, [&](int, int, const Board& next) {
+            ++r.generated;
+            if (goal >= 0) return;
+            std::int64_t idx = set.Insert(Pack(next), o.node);
+            if (idx < 0) return;
+            depth.push_back(o.g + 1);
+            if (Won(next)) {
+                goal = idx;
+                return;
+            }
+            open.push({o.g + 1 + weight * Bound(next), o.g + 1, static_cast<std::uint32_t>(idx)});
+        });
+        if (goal >= 0) {
+            r.status = SolveResult::Status::Solved;
+            r.moves = Replay(start, set, static_cast<std::size_t>(goal), _rule);
+            return r;
+        }
+        if (set.size() > maxStates) {
+            r.status = SolveResult::Status::GaveUp;
+            return r;
+        }
+    }
+    r.status = SolveResult::Status::Unsolvable;
+    return r;
+}
+
+SolveResult LevelSolver::Solve(const LevelData& level, std::size_t maxShortestStates) const {
+    SolveResult r = Shortest(level, maxShortestStates);
+    if (r.status != SolveResult::Status::GaveUp) return r;
+    std::uint64_t explored = r.explored, generated = r.generated;
+    r = BestFirst(level, maxShortestStates * 2, 2);
+    if (r.status == SolveResult::Status::GaveUp) r = Any(level, maxShortestStates * 5);
+    r.explored += explored;
+    r.generated += generated;
+    return r;
+}
+
+bool LevelSolver::Apply(LevelData& level, SolverMove move) const {
+    if (move.from < 0 || move.to < 0 || move.from >= static_cast<int>(level.size()) ||
+        move.to >= static_cast<int>(level.size()) || move.from == move.to)
+        return false;
+    auto solvedStack = [](const std::vector<int>& b) {
+        return b.size() == static_cast<std::size_t>(kStack) && std::all_of(b.begin(), b.end(), [&](int c) { return c == b[0]; });
+    };
+    // Classic: a branch built full of one colour has flown away before the first move.
+    if (_rule == SolveRule::Classic)
+        for (auto& b : level)
+            if (solvedStack(b)) b.clear();
+    auto& from = level[move.from];
+    auto& to = level[move.to];
+    if (from.empty()) return false;
+    if (_rule == SolveRule::Challenge && solvedStack(from)) return false;
+    if (!to.empty() && (to.size() >= static_cast<std::size_t>(kStack) || to.back() != from.back())) return false;
+    int colour = from.back();
+    while (!from.empty() && from.back() == colour && to.size() < static_cast<std::size_t>(kStack)) {
+        to.push_back(colour);
+        from.pop_back();
+    }
+    if (_rule == SolveRule::Classic && solvedStack(to)) to.clear();
+    return true;
+}
+
+bool LevelSolver::IsWon(const LevelData& level) {
+    for (const auto& b : level) {
+        if (b.empty()) continue;
+        if (b.size() != static_cast<std::size_t>(kStack)) return false;
+        for (int c : b)
+            if (c != b[0]) return false;
+    }
+    return true;
+}
+
+int LevelSolver::LowerBound(const LevelData& level) {
+    Encoded e = Encode(level, SolveRule::Challenge);
+    if (!e.error.empty()) return 0;
+    return Bound(e.board);
+}
+
+}  // namespace Puzzle

@@ -1,0 +1,77 @@
+#include "sdk/appsflyer/AppsFlyer.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "sdk/EventLog.h"
+
+namespace appsflyer {
+
+namespace {
+engine::Json TextMap(const StringMap& entries) {
+    EventValues values(entries.begin(), entries.end());
+    return sdk::EventLog::Map(values);
+}
+
+engine::Json PromotionParams(std::string_view appId, std::string_view campaign, const StringMap& parameters) {
+    engine::Json params = engine::Json::object();
+    params["app_id"] = sdk::EventLog::String(appId);
+    params["campaign"] = sdk::EventLog::String(campaign);
+    params["parameters"] = TextMap(parameters);
+    return params;
+}
+
+bool IsPackageName(std::string_view id) {
+    return !id.empty() && std::all_of(id.begin(), id.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
+    });
+}
+}  // namespace
+
+std::string_view ToString(MediationNetwork network) {
+    switch (network) {
+        case MediationNetwork::GoogleAdMob: return "GoogleAdMob";
+        case MediationNetwork::ApplovinMax: return "ApplovinMax";
+    }
+    return "Unknown";
+}
+
+void AppsFlyer::SendEvent(std::string_view eventName, const EventValues& values) {
+    engine::Json params = engine::Json::object();
+    for (const auto& [key, text] : values) params[key] = text ? sdk::EventLog::String(*text) : sdk::EventLog::Null();
+    sdk::EventLog::Append(kService, eventName, params);
+}
+
+void AppsFlyer::AFLog(std::string_view method, std::string_view text) {
+    engine::Log::Info(fmt::format("AppsFlyer {}: {}", method, text));
+}
+
+void AppsFlyer::LogAdRevenue(const AdRevenueData& data, const StringMap& additionalParameters) {
+    engine::Json params = engine::Json::object();
+    params["monetization_network"] = sdk::EventLog::String(data.monetizationNetwork);
+    params["mediation_network"] = sdk::EventLog::String(ToString(data.mediationNetwork));
+    params["revenue"] = sdk::EventLog::Real(data.eventRevenue);
+    params["currency"] = sdk::EventLog::String(data.currencyIsoCode);
+    params["additional_parameters"] = TextMap(additionalParameters);
+    sdk::EventLog::Append(kService, "ad_revenue", params);
+}
+
+void AppsFlyer::RecordCrossPromoteImpression(std::string_view appId, std::string_view campaign,
+                                             const StringMap& parameters) {
+    sdk::EventLog::Append(kService, "cross_promotion_impression", PromotionParams(appId, campaign, parameters));
+}
+
+void AppsFlyer::AttributeAndOpenStore(std::string_view appId, std::string_view campaign, const StringMap& parameters) {
+    // The id comes from the promotion server and ends up in a link handed to the system.
+    if (!IsPackageName(appId)) {
+        engine::Log::Warning(fmt::format("AppsFlyer: refused to open the store for \"{}\"", appId));
+        return;
+    }
+    sdk::EventLog::Append(kService, "attribute_and_open_store", PromotionParams(appId, campaign, parameters));
+    engine::Application::OpenURL(std::string(kStoreLink) + std::string(appId));
+}
+
+}  // namespace appsflyer
