@@ -3,8 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include "board/GameController.h"
+#include "data/GameConfig.h"
 #include "engine/DrawList.h"
 #include "engine/Log.h"
+#include "engine/ParticleSystem.h"
 #include "engine/RenderBackend.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
@@ -21,6 +23,9 @@ struct Board {
         engine::Resources::SetRoot(ROOST_ASSETS_DIR);
         window = engine::Window::Create({.width = 1080, .height = 1920, .headless = true});
         runtime = std::make_unique<engine::Runtime>();
+        // The small board series stands in for the packaged classic one until that exists.
+        if (!engine::Resources::Find("levels/ClassicLevelQGD", {".json"}))
+            Consts::GameConfig::Instance().CustomClassicLevel = engine::Resources::LoadText("levels/BoardTestSeries.json").value_or("");
         Puzzle::BoardContent::RegisterBoardTestScene(1);
         engine::SceneManager::LoadScene(Puzzle::BoardContent::BOARD_TEST_SCENE);
         runtime->Step(kDt);
@@ -70,5 +75,32 @@ void BM_FullBoardDrawList(benchmark::State& state) {
 
 }
 BENCHMARK(BM_FullBoardDrawList)->Unit(benchmark::kMicrosecond);
+
+// Ten solved branches release their forty birds at once: every bird flies off with its trail.
+void BM_ReleaseWithTrails(benchmark::State& state) {
+    Board& b = TheBoard();
+    engine::Window& window = *b.window;
+    int frame = 0;
+    std::int64_t particles = 0;
+    for (auto _ : state) {
+        if (frame % 90 == 0) {
+            state.PauseTiming();
+            Puzzle::LevelData level(12);
+            for (int k = 0; k < 40; ++k) level[static_cast<size_t>(k / 4)].push_back(k / 4);
+            b.runtime->onDraw = nullptr;
+            b.game->InitLevel(level);
+            b.runtime->Advance(1.6, Board::kDt);  // landed and settled: the release starts
+            b.runtime->onDraw = [&window] { window.Render(); };
+            state.ResumeTiming();
+        }
+        b.runtime->Step(Board::kDt);
+        ++frame;
+    }
+    b.runtime->onDraw = nullptr;
+    for (auto* ps : engine::FindObjectsOfType<engine::ParticleSystem>()) particles += static_cast<std::int64_t>(ps->particles().size());
+    state.counters["particles"] = static_cast<double>(particles);
+    state.counters["commands"] = window.renderer().lastCommandCount();
+}
+BENCHMARK(BM_ReleaseWithTrails)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -117,70 +117,94 @@ void Window::SetFullscreen(bool on) {
     SyncScreen();
 }
 
+void Window::PushEvent(WindowEvent e) { injected_.push_back(std::move(e)); }
+
+bool Window::Handle(Runtime& runtime, const WindowEvent& e) {
+    using T = WindowEvent::Type;
+    // Window points (top-left origin) to drawing pixels, y up.
+    int ww = renderer_->width(), wh = renderer_->height();
+    if (sdlWindow_) SDL_GetWindowSize(static_cast<SDL_Window*>(sdlWindow_), &ww, &wh);
+    const float pw = static_cast<float>(renderer_->width()), ph = static_cast<float>(renderer_->height());
+    const Vec2 p{e.position.x * pw / static_cast<float>(std::max(1, ww)), ph - e.position.y * ph / static_cast<float>(std::max(1, wh))};
+    switch (e.type) {
+        case T::Quit:
+            runtime.NotifyApplicationQuit();
+            return false;
+        case T::FocusLost:
+        case T::Minimized: SetBackgrounded(runtime, true); break;
+        case T::FocusGained:
+        case T::Restored: SetBackgrounded(runtime, false); break;
+        case T::Resized: SyncScreen(); break;
+        case T::PointerDown: runtime.Post([p] { Input::PointerDown(p); }); break;
+        case T::PointerUp: runtime.Post([p] { Input::PointerUp(p); }); break;
+        case T::PointerMove: runtime.Post([p] { Input::PointerMove(p); }); break;
+        case T::KeyDown:
+        case T::KeyUp: {
+            const KeyCode k = e.key;
+            const bool down = e.type == T::KeyDown;
+            if (k == KeyCode::F11 && down && !e.repeat) SetFullscreen(!fullscreen_);
+            // Held keys repeat only where repeating means something (deleting text).
+            if (k != KeyCode::None && !(down && e.repeat && k != KeyCode::Backspace))
+                runtime.Post([k, down] { Input::KeyEvent(k, down); });
+            break;
+        }
+        case T::Text: {
+            const std::string text = e.text;
+            runtime.Post([text] { Input::TextEvent(text); });
+            break;
+        }
+    }
+    return true;
+}
+
 bool Window::PumpEvents(Runtime& runtime) {
+    auto injected = std::move(injected_);
+    injected_.clear();
+    for (const auto& e : injected)
+        if (!Handle(runtime, e)) return false;
     if (headless_) return true;
-    SDL_Window* win = static_cast<SDL_Window*>(sdlWindow_);
-    int ww = 1, wh = 1;
-    SDL_GetWindowSize(win, &ww, &wh);
-    const int pw = renderer_->width(), ph = renderer_->height();
-    // Window points to drawing pixels, y up.
-    auto toScreen = [&](float x, float y) {
-        const float sx = static_cast<float>(pw) / static_cast<float>(std::max(1, ww));
-        const float sy = static_cast<float>(ph) / static_cast<float>(std::max(1, wh));
-        return Vec2{x * sx, static_cast<float>(ph) - y * sy};
-    };
+    using T = WindowEvent::Type;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        WindowEvent w;
         switch (e.type) {
-            case SDL_QUIT:
-                runtime.NotifyApplicationQuit();
-                return false;
+            case SDL_QUIT: w.type = T::Quit; break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                    case SDL_WINDOWEVENT_HIDDEN: SetBackgrounded(runtime, true); break;
+                    case SDL_WINDOWEVENT_HIDDEN: w.type = T::Minimized; break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: w.type = T::FocusLost; break;
                     case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    case SDL_WINDOWEVENT_SHOWN: SetBackgrounded(runtime, false); break;
+                    case SDL_WINDOWEVENT_SHOWN: w.type = T::Restored; break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: w.type = T::FocusGained; break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED: SyncScreen(); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_RESIZED: w.type = T::Resized; break;
+                    default: continue;
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) {
-                    const Vec2 p = toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-                    runtime.Post([p] { Input::PointerDown(p); });
-                }
-                break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT) {
-                    const Vec2 p = toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-                    runtime.Post([p] { Input::PointerUp(p); });
-                }
+                if (e.button.button != SDL_BUTTON_LEFT) continue;
+                w.type = e.type == SDL_MOUSEBUTTONDOWN ? T::PointerDown : T::PointerUp;
+                w.position = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
                 break;
-            case SDL_MOUSEMOTION: {
-                const Vec2 p = toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-                runtime.Post([p] { Input::PointerMove(p); });
+            case SDL_MOUSEMOTION:
+                w.type = T::PointerMove;
+                w.position = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
                 break;
-            }
             case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                const KeyCode k = MapKey(e.key.keysym.sym);
-                const bool down = e.type == SDL_KEYDOWN;
-                if (k == KeyCode::F11 && down && !e.key.repeat) SetFullscreen(!fullscreen_);
-                if (k != KeyCode::None && !(down && e.key.repeat && k != KeyCode::Backspace))
-                    runtime.Post([k, down] { Input::KeyEvent(k, down); });
+            case SDL_KEYUP:
+                w.type = e.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp;
+                w.key = MapKey(e.key.keysym.sym);
+                w.repeat = e.key.repeat != 0;
                 break;
-            }
-            case SDL_TEXTINPUT: {
-                const std::string text = e.text.text;
-                runtime.Post([text] { Input::TextEvent(text); });
+            case SDL_TEXTINPUT:
+                w.type = T::Text;
+                w.text = e.text.text;
                 break;
-            }
-            default: break;
+            default: continue;
         }
+        if (!Handle(runtime, w)) return false;
     }
     return true;
 }

@@ -6,13 +6,27 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
 #include "engine/DrawList.h"
+#include "engine/Input.h"
 #include "engine/PixelImage.h"
 
 namespace engine {
 
 class RenderBackend;
 class Runtime;
+
+/// What the platform tells the window, in its own terms: positions are window points from the
+/// top-left. Scripts and tests can push these too; they take the same path as real ones.
+struct WindowEvent {
+    enum class Type { Quit, FocusLost, FocusGained, Minimized, Restored, Resized, PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Text };
+    Type type = Type::Resized;
+    Vec2 position;
+    KeyCode key = KeyCode::None;
+    bool repeat = false;
+    std::string text;
+};
 
 struct WindowOptions {
     std::string title = "Roost";
@@ -32,8 +46,11 @@ public:
     ~Window();
 
     bool headless() const { return headless_; }
-    /// Handles pending events; false once the window has been closed (quit was announced).
+    /// Handles pending events (pushed ones first); false once the window has been closed (quit
+    /// was announced). Input goes to the next frame through Runtime::Post.
     bool PumpEvents(Runtime& runtime);
+    /// Queues an event for the next PumpEvents, as if the platform had sent it.
+    void PushEvent(WindowEvent e);
     /// Draws the current scene and shows it.
     void Render();
     /// Draws the current scene and returns its pixels.
@@ -51,6 +68,8 @@ private:
     Window() = default;
     void SyncScreen();
     void SetBackgrounded(Runtime& runtime, bool value);
+    bool Handle(Runtime& runtime, const WindowEvent& e);
+    std::vector<WindowEvent> injected_;
     void* sdlWindow_ = nullptr;
     std::unique_ptr<RenderBackend> renderer_;
     DrawList list_;

@@ -8,9 +8,11 @@
 #include <string>
 
 #include "board/GameController.h"
+#include "data/GameConfig.h"
 #include "engine/DrawList.h"
 #include "engine/GameObject.h"
 #include "engine/PixelImage.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Window.h"
@@ -59,6 +61,9 @@ TEST_P(OffscreenTest, EveryBirdShowsItsColourOnItsSlotFacingInwardAndInsideTheSc
     const auto [w, h] = GetParam();
     auto window = Window::Create({.width = w, .height = h, .headless = true});
     ASSERT_TRUE(window);
+    // The small board series stands in for the packaged classic one until that exists.
+    if (!Resources::Find("levels/ClassicLevelQGD", {".json"}))
+        Consts::GameConfig::Instance().CustomClassicLevel = Resources::LoadText("levels/BoardTestSeries.json").value_or("");
     Puzzle::BoardContent::RegisterBoardTestScene(1);
     ASSERT_TRUE(SceneManager::LoadScene(Puzzle::BoardContent::BOARD_TEST_SCENE));
     Advance(2.5);  // the birds fly in and land
