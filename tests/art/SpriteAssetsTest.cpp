@@ -70,7 +70,7 @@ TEST_F(SpriteAssetsTest, InterfacePiecesCarryTheirNineSliceBorders) {
         {"Sprites/UI/ButtonGreen", {48, 48, 48, 48}},
         {"Sprites/UI/Panel", {80, 80, 80, 190}},
         {"Sprites/UI/SliderBack", {22, 20, 22, 20}},
-        {"Sprites/UI/LabelBox", {45, 40, 45, 40}},
+        {"Sprites/UI/LabelBox", {45, 42, 45, 42}},
         {"Sprites/UI/IconUndo", {0, 0, 0, 0}},  // icons are never sliced
     };
     for (const auto& c : cases) {

@@ -357,7 +357,8 @@ def interface():
         '<rect x="0" y="0" width="1080" height="200" fill="#1d2f4a" fill-opacity="0.35"/>'
         '<rect x="0" y="192" width="1080" height="8" fill="#ffffff" fill-opacity="0.25"/>'))
     write("UI/LabelBox", svg(300, 90,
-        f'<rect x="4" y="4" width="292" height="82" rx="41" fill="#1d2f4a" fill-opacity="0.6" stroke="#ffffff" stroke-width="4" stroke-opacity="0.6"/>', border=(45, 40, 45, 40)))
+        # Opaque, so slice seams never show through a stretched box.
+        f'<rect x="4" y="4" width="292" height="82" rx="38" fill="#3d4f68" stroke="#c9d3de" stroke-width="4"/>', border=(45, 42, 45, 42)))
     write("UI/CountBadge", svg(60, 60, f'<circle cx="30" cy="30" r="26" fill="#f0584a" stroke="#ffffff" stroke-width="5"/>'))
     write("UI/AdBadge", svg(90, 64,
         f'<rect x="3" y="3" width="84" height="58" rx="16" fill="#ffcc33" stroke="{INK}" stroke-width="4"/>'
