@@ -43,6 +43,7 @@ UiFixture::UiFixture() {
     DataManager::Instance().SettingData = {};
     DataManager::Instance().OnSettingChangeCallback.clear();
     save().isFirstLoad = false;
+    user().SetIsFirstOpen(false);  // no first-run gift replacing the balance a test sets
     CanvasHelper::ResetStatics();
     for (const char* name : {"Sounds/Tweet1", "Sounds/Tweet2", "Sounds/Tweet3", "Sounds/Tweet4", "Sounds/Flap1",
                              "Sounds/Flap2", "Sounds/Flap3", "Sounds/Music1", "Sounds/Music2", "Sounds/Music3",
