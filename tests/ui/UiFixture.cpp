@@ -38,10 +38,8 @@ UiFixture::UiFixture() {
     GameConfig::ResetInstance();
     GameConfig::Instance().SwapBranchEachLevel = false;
     GameConfig::Instance().RandomBirdEachLevel = false;
-    DataManager::Instance().SaveGameData = {};
-    DataManager::Instance().UserData = {};
-    DataManager::Instance().SettingData = {};
-    DataManager::Instance().OnSettingChangeCallback.clear();
+    // Fresh records from this test's empty store, wired to save themselves.
+    DataManager::Reset();
     save().isFirstLoad = false;
     user().SetIsFirstOpen(false);  // no first-run gift replacing the balance a test sets
     CanvasHelper::ResetStatics();
@@ -57,7 +55,7 @@ UiFixture::~UiFixture() {
     ConfigGame::ShowInterWhenClickButton = false;
     GameConfig::ResetInstance();
     CanvasHelper::ResetStatics();
-    DataManager::Instance().OnSettingChangeCallback.clear();
+    DataManager::Reset();
     engine::Log::SetConsoleEnabled(true);
 }
 
