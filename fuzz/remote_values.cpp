@@ -1,4 +1,5 @@
-// The remote configuration value parsers: bool and 64-bit int texts, and "time_config".
+// The remote configuration parsers: the fetched values text, bool and 64-bit int texts, and
+// "time_config".
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -54,6 +55,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     std::string error;
+    if (auto values = rc::ParseRemoteValues(text, error)) {
+        // Every value reads as text; typed reads either parse or throw, never worse.
+        for (const auto& [key, v] : *values) {
+            const rc::ConfigValue remote(key, v, rc::ValueSource::RemoteValue);
+            try {
+                (void)remote.LongValue();
+            } catch (const rc::ConfigValueError&) {
+            }
+            try {
+                (void)remote.BooleanValue();
+            } catch (const rc::ConfigValueError&) {
+            }
+        }
+    } else if (error.empty()) {
+        std::abort();
+    }
+    error.clear();
     if (auto map = Consts::GameConfig::ParseTimeConfig(text, &error)) {
         if (!error.empty()) std::abort();
     } else if (error.empty()) {

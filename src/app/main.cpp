@@ -44,6 +44,7 @@ const char* kUsage =
     "  --screenshot FILE   write the last frame as PNG\n"
     "  --size WxH          window (or off-screen) size in pixels\n"
     "  --fullscreen        start fullscreen (F11 toggles)\n"
+    "  --gpu               draw through the graphics driver instead of in memory\n"
     "  --test-level N      open the stand-alone board test scene on classic level N instead\n"
     "  --help              this text\n";
 
@@ -192,6 +193,8 @@ int main(int argc, char** argv) {
             o.headless = true;
         } else if (!std::strcmp(a, "--fullscreen")) {
             o.fullscreen = true;
+        } else if (!std::strcmp(a, "--gpu")) {
+            o.window.gpu = true;
         } else {
             return Fail("unknown option", a);
         }

@@ -13,13 +13,11 @@
 #include "board/MoveHistory.h"
 #include "engine/Routine.h"
 #include "flow/BaseController.h"
+#include "levels/LevelData.h"
 
 class UIGameController;
 
 namespace Puzzle {
-
-/// Level data: one list of colour ids per branch, bottom bird first.
-using LevelData = std::vector<std::vector<int>>;
 
 class GameController : public BaseController {
 public:

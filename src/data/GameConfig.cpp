@@ -21,9 +21,6 @@ std::unique_ptr<GameConfig>& shared() {
     return instance;
 }
 
-// Ints arrive as 64-bit values; the field keeps the low 32 bits.
-int Truncate(std::int64_t v) { return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v))); }
-
 engine::Json WriteRequirements(const UnlockRequirementDictionary& dict) {
     UnlockRequirementDictionary copy = dict;
     copy.OnBeforeSerialize();
@@ -106,21 +103,21 @@ ConfigDefaults GameConfig::DefaultConfigs() const {
 
 bool GameConfig::UpdateConfigsFromRemote(const FirebaseRemoteConfig& remote) {
     try {
-        gemGiftFirstOpen = Truncate(remote.GetValue("gem_gift_first_open").LongValue());
-        gemWinLevel = Truncate(remote.GetValue("gem_win_level").LongValue());
-        gemMultiplyByWatchAd = Truncate(remote.GetValue("gem_multiply_by_ads").LongValue());
-        levelUnlockChallenge = Truncate(remote.GetValue("level_unlock_challenge").LongValue());
+        gemGiftFirstOpen = ToInt32(remote.GetValue("gem_gift_first_open").LongValue());
+        gemWinLevel = ToInt32(remote.GetValue("gem_win_level").LongValue());
+        gemMultiplyByWatchAd = ToInt32(remote.GetValue("gem_multiply_by_ads").LongValue());
+        levelUnlockChallenge = ToInt32(remote.GetValue("level_unlock_challenge").LongValue());
         if (auto text = remote.GetValue("custom_classic_level").StringValue(); !text.empty())
             CustomClassicLevel = text;
         if (auto text = remote.GetValue("custom_challenge_level").StringValue(); !text.empty())
             CustomChallengeLevel = text;
         SwapBranchEachLevel = remote.GetValue("swap_branch_each_level").BooleanValue();
         RandomBirdEachLevel = remote.GetValue("random_bird_each_level").BooleanValue();
-        FreeBranch = Truncate(remote.GetValue("free_add_branch").LongValue());
-        FreeShuffle = Truncate(remote.GetValue("free_shuffle").LongValue());
-        FreeUndo = Truncate(remote.GetValue("free_undo").LongValue());
+        FreeBranch = ToInt32(remote.GetValue("free_add_branch").LongValue());
+        FreeShuffle = ToInt32(remote.GetValue("free_shuffle").LongValue());
+        FreeUndo = ToInt32(remote.GetValue("free_undo").LongValue());
         EnableTime = remote.GetValue("enable_time").BooleanValue();
-        TimeInterval = Truncate(remote.GetValue("time_interval").LongValue());
+        TimeInterval = ToInt32(remote.GetValue("time_interval").LongValue());
         if (auto text = remote.GetValue("time_config").StringValue(); !text.empty()) {
             std::string error;
             auto parsed = ParseTimeConfig(text, &error);
@@ -139,6 +136,7 @@ std::optional<std::map<int, int>> GameConfig::ParseTimeConfig(std::string_view t
         if (error) *error = std::move(why);
         return std::nullopt;
     };
+    if (!engine::JsonDepthWithin(text, 8)) return fail("nests too deeply");
     engine::Json json = engine::Json::parse(text.begin(), text.end(), nullptr, false);
     if (json.is_discarded()) return fail(fmt::format("not JSON: {}", text.substr(0, 200)));
     if (!json.is_object()) return fail(fmt::format("not a JSON object: {}", text.substr(0, 200)));

@@ -1,6 +1,7 @@
 #pragma once
 // The game tuning asset (assets/GameConfig.json), loaded on first use of Instance(). Remote
 // configuration overwrites the fields that have a remote key, once per run, after activation.
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -49,6 +50,11 @@ public:
     /// Reads the game keys in order; the first key that fails is logged with its error and it
     /// and the keys after it keep their values. False when a key failed.
     bool UpdateConfigsFromRemote(const firebase::remote_config::FirebaseRemoteConfig& remote);
+
+    /// Remote ints arrive as 64-bit values; a field keeps the low 32 bits.
+    static int ToInt32(std::int64_t value) {
+        return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
+    }
 
     /// "time_config": a JSON object of decimal rule numbers to integers. Nothing (and the reason
     /// in `error`) for any other text.

@@ -11,13 +11,6 @@
 
 namespace rc = firebase::remote_config;
 
-namespace {
-
-// Remote ints are 64-bit; our fields keep the low 32 bits.
-int Truncate(std::int64_t v) { return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v))); }
-
-}  // namespace
-
 void RemoteConfigController::Awake() {
     BaseController::Awake();
     if (!Consts::ConfigGame::EnableRemoteConfig) _isFetchDone = true;
@@ -106,7 +99,7 @@ bool RemoteConfigController::InitGeneralConfig() {
     using Consts::ConfigGame;
     using R = ISCONST::RemoteConfig;
     const auto& remote = rc::FirebaseRemoteConfig::DefaultInstance();
-    auto Long = [&](const char* key) { return Truncate(remote.GetValue(key).LongValue()); };
+    auto Long = [&](const char* key) { return Consts::GameConfig::ToInt32(remote.GetValue(key).LongValue()); };
     auto Bool = [&](const char* key) { return remote.GetValue(key).BooleanValue(); };
     try {
         ConfigGame::LastestVersionCode = Long("latest_version_code");

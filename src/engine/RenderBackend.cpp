@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -54,6 +55,7 @@ struct RenderBackend::Impl {
     struct TextureEntry {
         SDL_Texture* texture = nullptr;
         SDL_Surface* pixels = nullptr;  // off-screen only: the texels our own blitter reads
+        bool opaque = false;            // every texel opaque: copied without blending
         int w = 0, h = 0;
         std::string file;
         std::int64_t lastUsed = 0;
@@ -151,10 +153,16 @@ struct RenderBackend::Impl {
         SDL_UnlockSurface(img);
     }
 
-    TextureEntry* TextureFor(const Sprite& s, float pxW, float pxH, int flip = 0) {
+    // exact: rasterise at the drawn pixel size itself, so an upright draw is a plain copy.
+    TextureEntry* TextureFor(const Sprite& s, float pxW, float pxH, int flip = 0, bool exact = false) {
         const bool svg = EndsWith(s.file, ".svg");
         int bucket = 0;
-        if (svg) {
+        int exactW = 0, exactH = 0;
+        if (svg && exact) {
+            exactW = std::clamp(static_cast<int>(std::lround(pxW)), 1, 4096);
+            exactH = std::clamp(static_cast<int>(std::lround(pxH)), 1, 4096);
+            bucket = 1000000000 + exactW * 8192 + exactH;
+        } else if (svg) {
             const float k = std::max({pxW / std::max(1.f, s.width), pxH / std::max(1.f, s.height), 1e-3f});
             bucket = std::clamp(static_cast<int>(std::ceil(std::log2(k) * 4 - 1e-3f)), -40, 16);
         }
@@ -168,8 +176,8 @@ struct RenderBackend::Impl {
         if (svg) {
             float k = std::exp2(static_cast<float>(bucket) / 4.f);
             k = std::min(k, 4096.f / std::max(s.width, s.height));
-            const int w = std::max(1, static_cast<int>(std::lround(s.width * k)));
-            const int h = std::max(1, static_cast<int>(std::lround(s.height * k)));
+            const int w = exactW > 0 ? exactW : std::max(1, static_cast<int>(std::lround(s.width * k)));
+            const int h = exactH > 0 ? exactH : std::max(1, static_cast<int>(std::lround(s.height * k)));
             const std::string& doc = Source(s.file);
             if (SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()))) {
                 img = IMG_LoadSizedSVG_RW(rw, w, h);
@@ -190,13 +198,73 @@ struct RenderBackend::Impl {
         e.h = img->h;
         e.file = s.file;
         e.lastUsed = frame;
-        if (surface) e.pixels = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (surface) {
+            e.pixels = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
+            if (e.pixels) {
+                e.opaque = true;
+                for (int y = 0; y < e.pixels->h && e.opaque; ++y) {
+                    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(e.pixels->pixels) + y * e.pixels->pitch);
+                    for (int x = 0; x < e.pixels->w; ++x)
+                        if ((row[x] >> 24) != 255) {
+                            e.opaque = false;
+                            break;
+                        }
+                }
+            }
+        }
         SDL_FreeSurface(img);
         if (!e.texture) return nullptr;
         auto& slot = textures[key];
         Free(slot);
         slot = e;
         return &slot;
+    }
+
+    // A sprite drawn at one pixel size for a few frames running (a background, a perch) earns a
+    // texture of exactly that size; sizes that keep changing (a tween) use the size steps.
+    struct SizeHistory {
+        int w = 0, h = 0, frames = 0;
+        std::int64_t last = -1;
+    };
+    std::unordered_map<const Sprite*, SizeHistory> sizes;
+
+    bool StableSize(const Sprite* s, float pxW, float pxH) {
+        const int w = static_cast<int>(std::lround(pxW)), h = static_cast<int>(std::lround(pxH));
+        SizeHistory& hst = sizes[s];
+        if (hst.w == w && hst.h == h) {
+            if (hst.last != frame) {
+                ++hst.frames;
+                hst.last = frame;
+            }
+        } else if (hst.last == frame) {
+            hst.frames = -1000;  // drawn at two sizes in one frame: not a candidate this frame
+        } else {
+            hst = {w, h, 1, frame};
+        }
+        return hst.frames >= 3;
+    }
+
+    bool DrawExact(const DrawCommand& c, float pxW, float pxH) {
+        SDL_FPoint p[4];
+        for (int i = 0; i < 4; ++i) p[i] = ToSdl(c.corners[i]);
+        const bool flipH = (p[1].x < p[0].x) != (c.uv0.x > c.uv1.x);
+        const bool flipV = (p[3].y > p[0].y) != (c.uv0.y > c.uv1.y);
+        const int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+        TextureEntry* e = TextureFor(*c.sprite, pxW, pxH, flip, true);
+        if (!e) return false;
+        const SDL_Rect dst{static_cast<int>(std::lround(std::min(p[0].x, p[1].x))),
+                           static_cast<int>(std::lround(std::min(p[0].y, p[3].y))), e->w, e->h};
+        if (e->pixels) {
+            SDL_RenderFlush(renderer);
+            BlitUpright(c, *e, dst.x, dst.y);
+            return true;
+        }
+        SDL_SetTextureColorMod(e->texture, ToByte(c.color.r), ToByte(c.color.g), ToByte(c.color.b));
+        SDL_SetTextureAlphaMod(e->texture, ToByte(c.color.a));
+        const bool copy = e->opaque && c.color.a >= 1;
+        SDL_SetTextureBlendMode(e->texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(renderer, e->texture, nullptr, &dst);
+        return true;
     }
 
     SDL_Texture* Dot() {
@@ -353,7 +421,20 @@ struct RenderBackend::Impl {
             std::uint32_t* row = out + y * outPitch;
             const std::uint32_t* texRow = nullptr;
             if (dfy == 0) texRow = texels + std::clamp(fy >> 16, 0, src.h - 1) * texPitch;  // upright: one texel row
-            if (plain) {
+            // Texel coordinates move linearly: if both ends of the span are inside the picture,
+            // every pixel between is too and the loop needs no clamping.
+            const std::int64_t n = xb - xa;
+            const std::int64_t fxEnd = fx + static_cast<std::int64_t>(dfx) * n, fyEnd = fy + static_cast<std::int64_t>(dfy) * n;
+            const bool inside = fx >= 0 && fy >= 0 && fxEnd >= 0 && fyEnd >= 0 && (fx >> 16) < src.w &&
+                                (fxEnd >> 16) < src.w && (fy >> 16) < src.h && (fyEnd >> 16) < src.h;
+            if (plain && inside) {
+                for (int x = xa; x <= xb; ++x, fx += dfx, fy += dfy) {
+                    const std::uint32_t texel = texels[(fy >> 16) * texPitch + (fx >> 16)];
+                    const std::uint32_t a = texel >> 24;
+                    if (a == 0) continue;
+                    row[x] = a == 255 ? texel : Blend(row[x], texel, a);
+                }
+            } else if (plain) {
                 for (int x = xa; x <= xb; ++x, fx += dfx, fy += dfy) {
                     const int tx = std::clamp(fx >> 16, 0, src.w - 1);
                     const std::uint32_t texel = texRow ? texRow[tx] : texels[std::clamp(fy >> 16, 0, src.h - 1) * texPitch + tx];
@@ -376,6 +457,39 @@ struct RenderBackend::Impl {
                     const std::uint32_t b = Div255((texel & 255) * cb);
                     row[x] = Blend(row[x], (r << 16) | (g << 8) | b, a);
                 }
+            }
+        }
+    }
+
+    // An exact-size texture at whole-pixel position: rows copied or blended as they are.
+    void BlitUpright(const DrawCommand& c, const TextureEntry& e, int dx, int dy) {
+        const SDL_Surface& src = *e.pixels;
+        const std::uint32_t cr = ToByte(c.color.r), cg = ToByte(c.color.g), cb = ToByte(c.color.b), ca = ToByte(c.color.a);
+        const bool plain = cr == 255 && cg == 255 && cb == 255 && ca == 255;
+        const int x0 = std::max(0, dx), x1 = std::min(surface->w, dx + src.w);
+        const int y0 = std::max(0, dy), y1 = std::min(surface->h, dy + src.h);
+        if (x0 >= x1 || y0 >= y1) return;
+        for (int y = y0; y < y1; ++y) {
+            const auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(src.pixels) + (y - dy) * src.pitch) - dx;
+            auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
+            if (plain && e.opaque) {
+                std::memcpy(out + x0, in + x0, static_cast<size_t>(x1 - x0) * 4);
+                continue;
+            }
+            for (int x = x0; x < x1; ++x) {
+                const std::uint32_t texel = in[x];
+                if (plain) {
+                    const std::uint32_t a = texel >> 24;
+                    if (a == 0) continue;
+                    out[x] = a == 255 ? texel : Blend(out[x], texel, a);
+                    continue;
+                }
+                const std::uint32_t a = Div255((texel >> 24) * ca);
+                if (a == 0) continue;
+                const std::uint32_t r = Div255(((texel >> 16) & 255) * cr);
+                const std::uint32_t g = Div255(((texel >> 8) & 255) * cg);
+                const std::uint32_t b = Div255((texel & 255) * cb);
+                out[x] = Blend(out[x], (r << 16) | (g << 8) | b, a);
             }
         }
     }
@@ -425,6 +539,7 @@ struct RenderBackend::Impl {
     void Evict() {
         // Sizes and texts not drawn for a few seconds go; they come back on demand.
         const std::int64_t old = frame - 180;
+        std::erase_if(sizes, [&](const auto& kv) { return kv.second.last < old; });
         std::erase_if(textures, [&](auto& kv) {
             if (kv.second.lastUsed >= old) return false;
             TextureEntry gone = kv.second;
@@ -438,12 +553,33 @@ struct RenderBackend::Impl {
         });
     }
 
+    // A first picture that is opaque and covers the whole surface (a background) makes the
+    // clear redundant; off-screen that is a full-screen fill saved.
+    bool CoveredByFirst(const DrawList& list) {
+        if (!surface || list.commands.empty()) return false;
+        const DrawCommand& c = list.commands.front();
+        if (c.kind != DrawCommand::Kind::Sprite || !c.sprite || c.color.a < 1 || !Aligned(c)) return false;
+        float x0 = c.corners[0].x, x1 = x0, y0 = c.corners[0].y, y1 = y0;
+        for (const Vec2& p : c.corners) {
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
+        }
+        if (x0 > 0.5f || y0 > 0.5f || x1 < static_cast<float>(outW) - 0.5f || y1 < static_cast<float>(outH) - 0.5f) return false;
+        for (const auto& [key, e] : textures)
+            if (std::get<0>(key) == c.sprite && e.lastUsed >= frame - 1) return e.opaque;
+        return false;
+    }
+
     void Draw(const DrawList& list) {
         ++frame;
         UpdateSize();
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer, ToByte(list.clearColor.r), ToByte(list.clearColor.g), ToByte(list.clearColor.b), 255);
-        SDL_RenderClear(renderer);
+        if (!CoveredByFirst(list)) {
+            SDL_SetRenderDrawColor(renderer, ToByte(list.clearColor.r), ToByte(list.clearColor.g), ToByte(list.clearColor.b), 255);
+            SDL_RenderClear(renderer);
+        }
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         for (const DrawCommand& c : list.commands) {
             switch (c.kind) {
@@ -454,6 +590,11 @@ struct RenderBackend::Impl {
                     const Vec2 ex = c.corners[1] - c.corners[0], ey = c.corners[3] - c.corners[0];
                     const float pxW = std::sqrt(ex.x * ex.x + ex.y * ex.y) / du;
                     const float pxH = std::sqrt(ey.x * ey.x + ey.y * ey.y) / dv;
+                    const bool fullUv = std::min(c.uv0.x, c.uv1.x) == 0 && std::max(c.uv0.x, c.uv1.x) == 1 &&
+                                        std::min(c.uv0.y, c.uv1.y) == 0 && std::max(c.uv0.y, c.uv1.y) == 1;
+                    if (fullUv && Aligned(c) && EndsWith(c.sprite->file, ".svg") && StableSize(c.sprite, pxW, pxH) &&
+                        DrawExact(c, pxW, pxH))
+                        break;
                     TextureEntry* e = TextureFor(*c.sprite, pxW, pxH);
                     if (!e) break;
                     if (e->pixels) {
@@ -509,10 +650,18 @@ std::unique_ptr<RenderBackend> RenderBackend::CreateOffscreen(int width, int hei
     return std::unique_ptr<RenderBackend>(new RenderBackend(std::move(impl)));
 }
 
-std::unique_ptr<RenderBackend> RenderBackend::CreateForWindow(void* sdlWindow, bool vsync) {
+std::unique_ptr<RenderBackend> RenderBackend::CreateForWindow(void* sdlWindow, bool vsync, bool gpu) {
     InitLibraries();
     auto impl = std::make_unique<Impl>();
     impl->window = static_cast<SDL_Window*>(sdlWindow);
+    if (!gpu) {
+        // Drawn in memory like the off-screen frames, then copied to the window.
+        int w = 0, h = 0;
+        SDL_GetWindowSizeInPixels(impl->window, &w, &h);
+        auto backend = CreateOffscreen(w, h);
+        if (backend) backend->impl_->window = impl->window;
+        return backend;
+    }
     const Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     impl->renderer = SDL_CreateRenderer(impl->window, -1, flags);
     if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
@@ -547,7 +696,22 @@ void RenderBackend::Resize(int width, int height) {
 void RenderBackend::Draw(const DrawList& list) { impl_->Draw(list); }
 
 void RenderBackend::Present() {
-    if (!impl_->surface) SDL_RenderPresent(impl_->renderer);
+    if (!impl_->surface) {
+        SDL_RenderPresent(impl_->renderer);
+        return;
+    }
+    if (!impl_->window) return;
+    SDL_Surface* target = SDL_GetWindowSurface(impl_->window);
+    if (!target) return;
+    SDL_BlitSurface(impl_->surface, nullptr, target, nullptr);
+    SDL_UpdateWindowSurface(impl_->window);
+}
+
+void RenderBackend::FollowWindow() {
+    if (!impl_->surface || !impl_->window) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(impl_->window, &w, &h);
+    if (w > 0 && h > 0) Resize(w, h);
 }
 
 PixelImage RenderBackend::ReadPixels() const {

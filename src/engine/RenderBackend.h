@@ -14,14 +14,18 @@ class RenderBackend {
 public:
     /// Draws into a width x height surface in memory; no display is needed.
     static std::unique_ptr<RenderBackend> CreateOffscreen(int width, int height);
-    /// Draws into an SDL window (passed as an opaque pointer so no SDL type leaks out).
-    static std::unique_ptr<RenderBackend> CreateForWindow(void* sdlWindow, bool vsync);
+    /// Draws for an SDL window (passed as an opaque pointer so no SDL type leaks out): with gpu,
+    /// through the platform's accelerated renderer; else in memory, like off-screen frames, and
+    /// copied to the window (no graphics driver loaded, identical pixels to screenshots).
+    static std::unique_ptr<RenderBackend> CreateForWindow(void* sdlWindow, bool vsync, bool gpu);
     ~RenderBackend();
 
     int width() const;
     int height() const;
-    /// Off-screen only: a new surface size (the window's follows the window).
+    /// In-memory drawing only: a new surface size.
     void Resize(int width, int height);
+    /// In-memory drawing for a window: takes the window's current pixel size.
+    void FollowWindow();
     /// Clears to the list's colour and draws every command.
     void Draw(const DrawList& list);
     void Present();

@@ -109,6 +109,21 @@ void ReadSvgSize(const fs::path& file, Sprite& s) {
     };
     if (float w = attr("width"); w > 0) s.width = w;
     if (float h = attr("height"); h > 0) s.height = h;
+    // Nine-slice borders of interface pieces: data-border="left bottom right top" in pixels.
+    if (const auto at = head.find(" data-border=\""); at != std::string::npos) {
+        float b[4] = {0, 0, 0, 0};
+        const char* p = head.c_str() + at + 14;
+        bool ok = true;
+        for (float& v : b) {
+            char* end = nullptr;
+            v = std::strtof(p, &end);
+            if (end == p || v < 0) ok = false;
+            if (!ok) break;
+            p = end;
+            while (*p == ',' || *p == ' ') ++p;
+        }
+        if (ok) s.border = {b[0], b[1], b[2], b[3]};
+    }
     if (attr("width") > 0 && attr("height") > 0) return;
     // No explicit size: the viewBox gives it.
     const std::string key = " viewBox=\"";

@@ -43,7 +43,10 @@ Runtime& Runtime::Get() {
 
 bool Runtime::Exists() { return g_current != nullptr; }
 
-void Runtime::Post(std::function<void()> action) { posted_.push_back(std::move(action)); }
+void Runtime::Post(std::function<void()> action) {
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(action));
+}
 
 void Runtime::Step(float dt) {
     if (dt < 0) dt = 0;
@@ -54,8 +57,11 @@ void Runtime::Step(float dt) {
     gameTime += deltaTime;
 
     // Posted work may post more; that waits for the next frame.
-    auto posted = std::move(posted_);
-    posted_.clear();
+    std::vector<std::function<void()>> posted;
+    {
+        std::lock_guard lock(postedMutex_);
+        posted.swap(posted_);
+    }
     for (auto& action : posted) action();
     FrameServices::Run();
 

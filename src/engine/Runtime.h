@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
 #include <vector>
@@ -53,7 +54,8 @@ public:
     PoolManager& pools() { return *pools_; }
     std::mt19937& rng() { return rng_; }
 
-    /// Work queued for step 2 of the next frame (input, hand-overs from other threads).
+    /// Work queued for step 2 of the next frame (input, hand-overs from other threads; safe to
+    /// call from any thread while this runtime lives).
     void Post(std::function<void()> action);
     /// Called at step 7 of every frame (the renderer draws here).
     std::function<void()> onDraw;
@@ -123,6 +125,7 @@ private:
 
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
+    std::mutex postedMutex_;  // Post may be called from other threads
     std::vector<std::function<void()>> posted_;
     Runtime* previous_ = nullptr;
 };

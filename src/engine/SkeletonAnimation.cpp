@@ -337,6 +337,14 @@ const SkeletonAnimation::TrackEntry* SkeletonAnimation::GetCurrent(int track) co
     return &*track_;
 }
 
+void SkeletonAnimation::SetTrackTime(float seconds) {
+    if (!track_) return;
+    track_->time = std::max(0.f, seconds);
+    if (track_->loop && track_->duration > 0) track_->time = std::fmod(track_->time, track_->duration);
+    else if (!track_->loop) track_->time = std::min(track_->time, track_->duration);
+    dirty_ = true;
+}
+
 void SkeletonAnimation::SetSkin(const std::string& skin) {
     if (skeletonData && !skeletonData->skins.empty() && !skeletonData->HasSkin(skin)) {
         Log::Warning("Skin not found: " + skin);

@@ -141,6 +141,9 @@ public:
     /// is unknown.
     const TrackEntry* SetAnimation(int track, const std::string& name, bool loop);
     const TrackEntry* GetCurrent(int track = 0) const;
+    /// Moves the current animation to a time (wrapped or clamped as the track plays), e.g. so
+    /// that birds starting together do not breathe in step.
+    void SetTrackTime(float seconds);
     /// Selects a skin by name (unknown names are logged and ignored); shows at the next pose.
     void SetSkin(const std::string& skin);
     const std::string& skin() const { return skin_; }

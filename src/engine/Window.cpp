@@ -53,6 +53,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     }
     w->ownsVideo_ = true;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Frames drawn in memory go to the window as they are; no GL context for that copy.
+    if (!options.gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     int width = options.width, height = options.height;
@@ -72,7 +74,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     }
     w->sdlWindow_ = win;
     w->fullscreen_ = options.fullscreen;
-    w->renderer_ = RenderBackend::CreateForWindow(win, options.vsync);
+    w->renderer_ = RenderBackend::CreateForWindow(win, options.vsync, options.gpu);
     if (!w->renderer_) return nullptr;
     w->SyncScreen();
     return w;
@@ -88,6 +90,7 @@ int Window::pixelWidth() const { return renderer_->width(); }
 int Window::pixelHeight() const { return renderer_->height(); }
 
 void Window::SyncScreen() {
+    renderer_->FollowWindow();
     const int w = renderer_->width(), h = renderer_->height();
     float dpi = 96;
     if (sdlWindow_) {

@@ -21,6 +21,8 @@ struct WindowOptions {
     bool headless = false;
     bool fullscreen = false;
     bool vsync = false;
+    /// Draw through the platform's accelerated renderer instead of in memory.
+    bool gpu = false;
 };
 
 class Window {

@@ -1,58 +1,599 @@
 #include "levels/LevelSolver.h"
 
-#include <cstddef>
-#include <deque>
+#include <algorithm>
+#include <array>
 #include <map>
+#include <queue>
+
+#include <fmt/format.h>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace Puzzle {
+
 namespace {
 
-using Stacks = std::vector<std::vector<int>>;
+constexpr int kMaxBranches = 12;
+constexpr int kStack = 4;
+constexpr int kMaxColours = 15;  // 4 bits per bird, 0 = no bird
 
-bool Full(const std::vector<int>& b) {
-    if (b.size() != 4) return false;
-    for (int id : b)
-        if (id != b[0]) return false;
+// Per 16-bit branch value (bottom bird in the low nibble, colour + 1 per nibble).
+struct BranchInfo {
+    std::uint8_t count = 0;
+    std::uint8_t top = 0;
+    std::uint8_t run = 0;   // same-coloured birds on top
+    std::uint8_t runs = 0;  // colour runs in the whole stack
+    bool done = false;      // empty or four of one colour
+    bool full1 = false;     // four of one colour
+};
+
+const std::array<BranchInfo, 65536>& Info() {
+    static const auto table = [] {
+        auto t = std::make_unique<std::array<BranchInfo, 65536>>();
+        for (unsigned v = 0; v < 65536; ++v) {
+            BranchInfo i;
+            while (i.count < kStack && ((v >> (4 * i.count)) & 0xF)) ++i.count;
+            if (i.count) {
+                i.top = (v >> (4 * (i.count - 1))) & 0xF;
+                while (i.run < i.count && ((v >> (4 * (i.count - 1 - i.run))) & 0xF) == i.top) ++i.run;
+                i.runs = 1;
+                for (int k = 1; k < i.count; ++k)
+                    if (((v >> (4 * k)) & 0xF) != ((v >> (4 * (k - 1))) & 0xF)) ++i.runs;
+            }
+            i.full1 = i.count == kStack && i.run == kStack;
+            i.done = i.count == 0 || i.full1;
+            (*t)[v] = i;
+        }
+        return t;
+    }();
+    return *table;
+}
+
+// Looked up on every move: a plain pointer, so the hot loops pay no initialisation guard.
+const BranchInfo* const gInfo = Info().data();
+
+struct Key {
+    std::uint64_t w[3] = {0, 0, 0};
+    bool operator==(const Key& o) const { return w[0] == o.w[0] && w[1] == o.w[1] && w[2] == o.w[2]; }
+};
+
+struct Board {
+    int n = 0;
+    std::uint16_t b[kMaxBranches] = {};
+};
+
+void Canonicalise(Board& s) {
+    // Insertion sort, descending: successors differ from a sorted parent in two places.
+    for (int i = 1; i < s.n; ++i) {
+        std::uint16_t v = s.b[i];
+        int j = i - 1;
+        while (j >= 0 && s.b[j] < v) {
+            s.b[j + 1] = s.b[j];
+            --j;
+        }
+        s.b[j + 1] = v;
+    }
+}
+
+Key Pack(const Board& s) {
+    Key k;
+    for (int i = 0; i < s.n; ++i) k.w[i >> 2] |= std::uint64_t{s.b[i]} << (16 * (i & 3));
+    return k;
+}
+
+Board Unpack(const Key& k, int n) {
+    Board s;
+    s.n = n;
+    for (int i = 0; i < n; ++i) s.b[i] = static_cast<std::uint16_t>(k.w[i >> 2] >> (16 * (i & 3)));
+    return s;
+}
+
+std::uint64_t Hash(const Key& k) {
+    std::uint64_t h = k.w[0] * 0x9E3779B97F4A7C15ull;
+    h ^= (k.w[1] + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+    h ^= (k.w[2] + 0x165667B19E3779F9ull) * 0xD6E8FEB86659FD93ull;
+    h ^= h >> 31;
+    h *= 0x94D049BB133111EBull;
+    h ^= h >> 29;
+    return h;
+}
+
+// Large search tables are read at random; on 4 KiB pages nearly every read also misses the
+// TLB. Big blocks are therefore 2 MiB aligned and offered to the kernel as huge pages.
+template <class T>
+struct BigTableAllocator {
+    using value_type = T;
+    BigTableAllocator() = default;
+    template <class U>
+    BigTableAllocator(const BigTableAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        std::size_t bytes = n * sizeof(T);
+        constexpr std::size_t kHuge = std::size_t{2} << 20;
+        if (bytes < kHuge) return static_cast<T*>(::operator new(bytes));
+        bytes = (bytes + kHuge - 1) / kHuge * kHuge;
+        void* p = ::operator new(bytes, std::align_val_t{kHuge});
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        madvise(p, bytes, MADV_HUGEPAGE);
+#endif
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t n) {
+        constexpr std::size_t kHuge = std::size_t{2} << 20;
+        if (n * sizeof(T) < kHuge) ::operator delete(p);
+        else ::operator delete(p, std::align_val_t{kHuge});
+    }
+    template <class U>
+    bool operator==(const BigTableAllocator<U>&) const { return true; }
+};
+
+template <class T>
+using BigVector = std::vector<T, BigTableAllocator<T>>;
+
+// Visited states in insertion order with their parents, and an open-addressed index over
+// them. A slot keeps the node number and the high 38 bits of the key's hash; slot positions
+// come from the top hash bits, so the index grows without touching the nodes again.
+class StateSet {
+public:
+    static constexpr int kIndexBits = 26;
+    static constexpr std::size_t kMaxNodes = (std::size_t{1} << kIndexBits) - 2;
+
+    explicit StateSet(std::size_t reserve) {
+        nodes_.reserve(std::min<std::size_t>(reserve, 1 << 12));
+        parents_.reserve(nodes_.capacity());
+        bits_ = 13;
+        slots_.assign(std::size_t{1} << bits_, 0);
+    }
+    /// Index of the new node, or -1 if already present (or the set cannot grow further).
+    std::int64_t Insert(const Key& k, std::uint32_t parent) { return Insert(k, Hash(k), parent); }
+    std::int64_t Insert(const Key& k, std::uint64_t h, std::uint32_t parent) {
+        if ((nodes_.size() + 1) * 2 > slots_.size()) Grow();
+        if (nodes_.size() >= kMaxNodes) return -1;
+        const std::uint64_t tag = h >> kIndexBits;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = Position(h);; i = (i + 1) & mask) {
+            std::uint64_t slot = slots_[i];
+            if (slot == 0) {
+                slots_[i] = (tag << kIndexBits) | (nodes_.size() + 1);
+                nodes_.push_back(k);
+                parents_.push_back(parent);
+                return static_cast<std::int64_t>(nodes_.size() - 1);
+            }
+            if ((slot >> kIndexBits) == tag && nodes_[Node(slot)] == k) return -1;
+        }
+    }
+    bool Contains(const Key& k) const {
+        const std::uint64_t h = Hash(k);
+        const std::uint64_t tag = h >> kIndexBits;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = Position(h);; i = (i + 1) & mask) {
+            std::uint64_t slot = slots_[i];
+            if (slot == 0) return false;
+            if ((slot >> kIndexBits) == tag && nodes_[Node(slot)] == k) return true;
+        }
+    }
+    /// Starts loading the slot a key will probe, so a batch of lookups overlaps its misses.
+    void Prefetch(std::uint64_t h) const { __builtin_prefetch(&slots_[Position(h)]); }
+    /// Starts loading the node a slot points at when its tag matches (a likely duplicate).
+    void PrefetchNode(std::uint64_t h) const {
+        std::uint64_t slot = slots_[Position(h)];
+        if (slot && (slot >> kIndexBits) == (h >> kIndexBits)) __builtin_prefetch(&nodes_[Node(slot)]);
+    }
+    const Key& node(std::size_t i) const { return nodes_[i]; }
+    std::uint32_t parent(std::size_t i) const { return parents_[i]; }
+    std::size_t size() const { return nodes_.size(); }
+
+private:
+    std::size_t Position(std::uint64_t h) const { return static_cast<std::size_t>(h >> (64 - bits_)); }
+    static std::size_t Node(std::uint64_t slot) { return static_cast<std::size_t>((slot & ((1ull << kIndexBits) - 1)) - 1); }
+    void Grow() {
+        ++bits_;
+        BigVector<std::uint64_t> bigger(std::size_t{1} << bits_, 0);
+        const std::size_t mask = bigger.size() - 1;
+        for (std::uint64_t slot : slots_) {
+            if (!slot) continue;
+            // The stored tag is hash bits 26..63, which hold every bit a position needs.
+            std::size_t i = static_cast<std::size_t>((slot >> kIndexBits) >> (64 - kIndexBits - bits_));
+            while (bigger[i]) i = (i + 1) & mask;
+            bigger[i] = slot;
+        }
+        slots_.swap(bigger);
+    }
+    BigVector<Key> nodes_;
+    BigVector<std::uint32_t> parents_;
+    BigVector<std::uint64_t> slots_;
+    int bits_ = 16;
+};
+
+struct Encoded {
+    Board board;  // in level order (not sorted)
+    std::string error;
+};
+
+// Colour ids become 1..15 in order of appearance; only equality matters to the rule.
+Encoded Encode(const LevelData& level, SolveRule rule) {
+    Encoded e;
+    if (level.size() > static_cast<std::size_t>(kMaxBranches)) {
+        e.error = fmt::format("{} branches (at most {})", level.size(), kMaxBranches);
+        return e;
+    }
+    std::map<int, int> codes;
+    e.board.n = static_cast<int>(level.size());
+    for (std::size_t i = 0; i < level.size(); ++i) {
+        if (level[i].size() > static_cast<std::size_t>(kStack)) {
+            e.error = fmt::format("branch {} holds {} birds (at most {})", i + 1, level[i].size(), kStack);
+            return e;
+        }
+        std::uint16_t v = 0;
+        for (std::size_t k = 0; k < level[i].size(); ++k) {
+            auto [it, added] = codes.emplace(level[i][k], static_cast<int>(codes.size()) + 1);
+            if (it->second > kMaxColours) {
+                e.error = fmt::format("more than {} colours", kMaxColours);
+                return e;
+            }
+            v |= static_cast<std::uint16_t>(it->second << (4 * k));
+        }
+        // A branch built full of one colour flies away at its first settle in classic play.
+        if (rule == SolveRule::Classic && gInfo[v].full1) v = 0;
+        e.board.b[i] = v;
+    }
+    return e;
+}
+
+bool Won(const Board& s) {
+    const BranchInfo* info = gInfo;
+    if (s.n && s.b[0] == 0) return true;  // canonical boards sort empty branches last
+    for (int i = 0; i < s.n; ++i)
+        if (!info[s.b[i]].done) return false;
     return true;
 }
 
-bool Won(const Stacks& s) {
-    for (const auto& b : s)
-        if (!b.empty() && !Full(b)) return false;
+// The tap-move from -> to on a board (any order), or false when the rule forbids it.
+inline bool Step(const Board& s, int from, int to, SolveRule rule, Board& out) {
+    const BranchInfo* info = gInfo;
+    if (from == to) return false;
+    const BranchInfo& f = info[s.b[from]];
+    const BranchInfo& t = info[s.b[to]];
+    if (f.count == 0) return false;
+    if (rule == SolveRule::Challenge && f.full1) return false;  // solved branches stay put
+    if (t.count != 0 && (t.count == kStack || t.top != f.top)) return false;
+    int k = std::min<int>(f.run, kStack - t.count);
+    out = s;
+    out.b[from] = static_cast<std::uint16_t>(s.b[from] & ((1u << (4 * (f.count - k))) - 1));
+    std::uint16_t add = static_cast<std::uint16_t>(((0x1111u * f.top) & ((1u << (4 * k)) - 1)) << (4 * t.count));
+    out.b[to] = static_cast<std::uint16_t>(s.b[to] | add);
+    if (rule == SolveRule::Classic && info[out.b[to]].full1) out.b[to] = 0;
     return true;
+}
+
+// Calls f(from, to, next canonical board) for every useful move of a canonical board.
+// Moves of a whole one-coloured stack onto an empty branch are skipped (same state), and of
+// several empty branches only the first is tried (they are interchangeable).
+template <class F>
+inline void ForEachMove(const Board& s, SolveRule rule, F&& f) {
+    const BranchInfo* info = gInfo;
+    int count[kMaxBranches], top[kMaxBranches];
+    int n = 0;  // non-empty branches; sorted, so they come first
+    while (n < s.n && s.b[n]) {
+        count[n] = info[s.b[n]].count;
+        top[n] = info[s.b[n]].top;
+        ++n;
+    }
+    const bool anyEmpty = n < s.n;
+    Board next = s;
+    for (int from = 0; from < n; ++from) {
+        const BranchInfo& fi = info[s.b[from]];
+        if (rule == SolveRule::Challenge && fi.full1) continue;
+        const int k0 = fi.run;
+        const std::uint16_t fromMaskFull = s.b[from];
+        auto emit = [&](int to, int room) {
+            int k = std::min(k0, room);
+            next.b[from] = static_cast<std::uint16_t>(fromMaskFull & ((1u << (4 * (count[from] - k))) - 1));
+            int base = to < n ? count[to] : 0;
+            std::uint16_t add = static_cast<std::uint16_t>(((0x1111u * top[from]) & ((1u << (4 * k)) - 1)) << (4 * base));
+            std::uint16_t old = next.b[to];
+            next.b[to] = static_cast<std::uint16_t>(old | add);
+            if (rule == SolveRule::Classic && info[next.b[to]].full1) next.b[to] = 0;
+            Board sorted = next;
+            Canonicalise(sorted);
+            f(from, to, sorted);
+            next.b[to] = old;
+            next.b[from] = fromMaskFull;
+        };
+        for (int to = 0; to < n; ++to) {
+            if (to == from || count[to] == kStack || top[to] != top[from]) continue;
+            emit(to, kStack - count[to]);
+        }
+        // Empty branches are interchangeable: try the first; a one-coloured stack gains nothing.
+        if (anyEmpty && fi.run != fi.count) emit(n, kStack);
+    }
+}
+
+int Bound(const Board& s) {
+    const BranchInfo* info = gInfo;
+    int h = 0;
+    int bottoms[16] = {};
+    for (int i = 0; i < s.n; ++i) {
+        const BranchInfo& bi = info[s.b[i]];
+        if (!bi.count) continue;
+        h += bi.runs - 1;
+        ++bottoms[s.b[i] & 0xF];
+    }
+    for (int c = 1; c < 16; ++c)
+        if (bottoms[c] > 1) h += bottoms[c] - 1;
+    return h;
+}
+
+// Turns a chain of canonical states back into moves on the level's own branch order.
+std::vector<SolverMove> Replay(const Board& start, const StateSet& set, std::size_t goal, SolveRule rule) {
+    std::vector<Key> chain;
+    for (std::size_t i = goal; i != 0; i = set.parent(i)) chain.push_back(set.node(i));
+    std::reverse(chain.begin(), chain.end());
+    std::vector<SolverMove> moves;
+    Board actual = start;
+    Board next;
+    for (const Key& want : chain) {
+        bool found = false;
+        for (int from = 0; from < actual.n && !found; ++from)
+            for (int to = 0; to < actual.n && !found; ++to) {
+                if (!Step(actual, from, to, rule, next)) continue;
+                Board sorted = next;
+                Canonicalise(sorted);
+                if (Pack(sorted) == want) {
+                    moves.push_back({from, to});
+                    actual = next;
+                    found = true;
+                }
+            }
+        if (!found) break;  // cannot happen: every chain link is a legal move
+    }
+    return moves;
 }
 
 }  // namespace
 
-SolveResult LevelSolver::Solve(const Stacks& start, std::size_t maxStates) const {
-    SolveResult result;
-    std::map<Stacks, std::pair<Stacks, SolverMove>> parent;
-    std::deque<Stacks> open{start};
-    parent[start] = {start, {-1, -1}};
-    while (!open.empty()) {
-        Stacks s = open.front();
-        open.pop_front();
-        if (Won(s)) {
-            for (Stacks at = s; at != start; at = parent[at].first) result.moves.insert(result.moves.begin(), parent[at].second);
-            result.status = SolveResult::Status::Solved;
-            return result;
-        }
-        for (std::size_t a = 0; a < s.size(); ++a)
-            for (std::size_t b = 0; b < s.size(); ++b) {
-                if (a == b || s[a].empty() || s[b].size() >= 4 || Full(s[a])) continue;
-                if (!s[b].empty() && s[b].back() != s[a].back()) continue;
-                Stacks next = s;
-                while (!next[a].empty() && next[b].size() < 4 && (next[b].empty() || next[b].back() == next[a].back())) {
-                    next[b].push_back(next[a].back());
-                    next[a].pop_back();
-                }
-                if (_rule == SolveRule::Classic && Full(next[b])) next[b].clear();
-                if (parent.size() >= maxStates) return result;
-                if (parent.emplace(next, std::make_pair(s, SolverMove{int(a), int(b)})).second) open.push_back(next);
-            }
+SolveResult LevelSolver::Shortest(const LevelData& level, std::size_t maxStates) const {
+    SolveResult r;
+    Encoded e = Encode(level, _rule);
+    if (!e.error.empty()) {
+        r.status = SolveResult::Status::BadLevel;
+        r.error = e.error;
+        return r;
     }
-    result.status = SolveResult::Status::Unsolvable;
-    return result;
+    Board start = e.board;
+    Board canon = start;
+    Canonicalise(canon);
+    if (Won(canon)) {
+        r.status = SolveResult::Status::Solved;
+        r.minimal = true;
+        return r;
+    }
+    StateSet set(maxStates);
+    set.Insert(Pack(canon), 0);
+    const int n = start.n;
+    std::int64_t goal = -1;
+    // Successors of one state are hashed as a batch and their slots prefetched before any
+    // is looked up: the visited set is far larger than the caches, so this is what bounds speed.
+    struct Succ {
+        Key key;
+        std::uint64_t hash;
+        bool won;
+    };
+    std::vector<Succ> batch;
+    batch.reserve(kMaxBranches * kMaxBranches);
+    for (std::size_t i = 0; i < set.size() && goal < 0; ++i) {
+        Board s = Unpack(set.node(i), n);
+        ++r.explored;
+        batch.clear();
+        ForEachMove(s, _rule, [&](int, int, const Board& next) {
+            Key k = Pack(next);
+            std::uint64_t h = Hash(k);
+            set.Prefetch(h);
+            batch.push_back({k, h, Won(next)});
+        });
+        r.generated += batch.size();
+        for (const Succ& c : batch) set.PrefetchNode(c.hash);
+        for (const Succ& c : batch) {
+            std::int64_t idx = set.Insert(c.key, c.hash, static_cast<std::uint32_t>(i));
+            if (idx >= 0 && c.won) {
+                goal = idx;
+                break;
+            }
+        }
+        if (goal < 0 && set.size() > maxStates) {
+            r.status = SolveResult::Status::GaveUp;
+            return r;
+        }
+    }
+    if (goal < 0) {
+        r.status = SolveResult::Status::Unsolvable;
+        return r;
+    }
+    r.status = SolveResult::Status::Solved;
+    r.minimal = true;
+    r.moves = Replay(start, set, static_cast<std::size_t>(goal), _rule);
+    return r;
+}
+
+SolveResult LevelSolver::Any(const LevelData& level, std::size_t maxStates) const {
+    SolveResult r;
+    Encoded e = Encode(level, _rule);
+    if (!e.error.empty()) {
+        r.status = SolveResult::Status::BadLevel;
+        r.error = e.error;
+        return r;
+    }
+    Board start = e.board;
+    Board canon = start;
+    Canonicalise(canon);
+    if (Won(canon)) {
+        r.status = SolveResult::Status::Solved;
+        r.minimal = true;
+        return r;
+    }
+    const BranchInfo* info = gInfo;
+    struct Pending {
+        Key key;
+        std::uint32_t parent;
+    };
+    StateSet set(maxStates);
+    std::vector<Pending> stack;
+    stack.push_back({Pack(canon), 0});
+    const int n = start.n;
+    struct Candidate {
+        int score;
+        Key key;
+    };
+    std::vector<Candidate> children;
+    while (!stack.empty()) {
+        Pending p = stack.back();
+        stack.pop_back();
+        std::int64_t idx = set.Insert(p.key, p.parent);
+        if (idx < 0) continue;
+        ++r.explored;
+        Board s = Unpack(p.key, n);
+        if (Won(s)) {
+            r.status = SolveResult::Status::Solved;
+            r.moves = Replay(start, set, static_cast<std::size_t>(idx), _rule);
+            return r;
+        }
+        if (set.size() > maxStates) {
+            r.status = SolveResult::Status::GaveUp;
+            return r;
+        }
+        children.clear();
+        ForEachMove(s, _rule, [&](int from, int to, const Board& next) {
+            ++r.generated;
+            Key k = Pack(next);
+            if (set.Contains(k)) return;
+            // Completing or joining a colour first, a move onto an empty branch last.
+            const BranchInfo& fi = info[s.b[from]];
+            const BranchInfo& ti = info[s.b[to]];
+            int score = ti.count == 0 ? 0 : 2;
+            if (ti.count + fi.run >= kStack && ti.count) score = 4;
+            if (fi.run == fi.count) score += 1;  // empties the source
+            children.push_back({score, k});
+        });
+        std::stable_sort(children.begin(), children.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+        for (const auto& c : children) stack.push_back({c.key, static_cast<std::uint32_t>(idx)});
+    }
+    r.status = SolveResult::Status::Unsolvable;
+    return r;
+}
+
+SolveResult LevelSolver::BestFirst(const LevelData& level, std::size_t maxStates, int weight) const {
+    SolveResult r;
+    Encoded e = Encode(level, _rule);
+    if (!e.error.empty()) {
+        r.status = SolveResult::Status::BadLevel;
+        r.error = e.error;
+        return r;
+    }
+    Board start = e.board;
+    Board canon = start;
+    Canonicalise(canon);
+    if (Won(canon)) {
+        r.status = SolveResult::Status::Solved;
+        r.minimal = true;
+        return r;
+    }
+    struct Open {
+        int f;
+        int g;
+        std::uint32_t node;
+        bool operator<(const Open& o) const { return f != o.f ? f > o.f : g < o.g; }
+    };
+    StateSet set(maxStates);
+    std::vector<int> depth;
+    std::priority_queue<Open> open;
+    set.Insert(Pack(canon), 0);
+    depth.push_back(0);
+    open.push({weight * Bound(canon), 0, 0});
+    const int n = start.n;
+    while (!open.empty()) {
+        Open o = open.top();
+        open.pop();
+        ++r.explored;
+        Board s = Unpack(set.node(o.node), n);
+        std::int64_t goal = -1;
+        ForEachMove(s, _rule, [&](int, int, const Board& next) {
+            ++r.generated;
+            if (goal >= 0) return;
+            std::int64_t idx = set.Insert(Pack(next), o.node);
+            if (idx < 0) return;
+            depth.push_back(o.g + 1);
+            if (Won(next)) {
+                goal = idx;
+                return;
+            }
+            open.push({o.g + 1 + weight * Bound(next), o.g + 1, static_cast<std::uint32_t>(idx)});
+        });
+        if (goal >= 0) {
+            r.status = SolveResult::Status::Solved;
+            r.moves = Replay(start, set, static_cast<std::size_t>(goal), _rule);
+            return r;
+        }
+        if (set.size() > maxStates) {
+            r.status = SolveResult::Status::GaveUp;
+            return r;
+        }
+    }
+    r.status = SolveResult::Status::Unsolvable;
+    return r;
+}
+
+SolveResult LevelSolver::Solve(const LevelData& level, std::size_t maxShortestStates) const {
+    SolveResult r = Shortest(level, maxShortestStates);
+    if (r.status != SolveResult::Status::GaveUp) return r;
+    std::uint64_t explored = r.explored, generated = r.generated;
+    r = BestFirst(level, maxShortestStates * 2, 2);
+    if (r.status == SolveResult::Status::GaveUp) r = Any(level, maxShortestStates * 5);
+    r.explored += explored;
+    r.generated += generated;
+    return r;
+}
+
+bool LevelSolver::Apply(LevelData& level, SolverMove move) const {
+    if (move.from < 0 || move.to < 0 || move.from >= static_cast<int>(level.size()) ||
+        move.to >= static_cast<int>(level.size()) || move.from == move.to)
+        return false;
+    auto solvedStack = [](const std::vector<int>& b) {
+        return b.size() == static_cast<std::size_t>(kStack) && std::all_of(b.begin(), b.end(), [&](int c) { return c == b[0]; });
+    };
+    // Classic: a branch built full of one colour has flown away before the first move.
+    if (_rule == SolveRule::Classic)
+        for (auto& b : level)
+            if (solvedStack(b)) b.clear();
+    auto& from = level[move.from];
+    auto& to = level[move.to];
+    if (from.empty()) return false;
+    if (_rule == SolveRule::Challenge && solvedStack(from)) return false;
+    if (!to.empty() && (to.size() >= static_cast<std::size_t>(kStack) || to.back() != from.back())) return false;
+    int colour = from.back();
+    while (!from.empty() && from.back() == colour && to.size() < static_cast<std::size_t>(kStack)) {
+        to.push_back(colour);
+        from.pop_back();
+    }
+    if (_rule == SolveRule::Classic && solvedStack(to)) to.clear();
+    return true;
+}
+
+bool LevelSolver::IsWon(const LevelData& level) {
+    for (const auto& b : level) {
+        if (b.empty()) continue;
+        if (b.size() != static_cast<std::size_t>(kStack)) return false;
+        for (int c : b)
+            if (c != b[0]) return false;
+    }
+    return true;
+}
+
+int LevelSolver::LowerBound(const LevelData& level) {
+    Encoded e = Encode(level, SolveRule::Challenge);
+    if (!e.error.empty()) return 0;
+    return Bound(e.board);
 }
 
 }  // namespace Puzzle

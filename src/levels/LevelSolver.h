@@ -1,15 +1,26 @@
 #pragma once
-// A solver of the board's move rule over plain stacks, for autoplay. (Stand-in until the level
-// tool's solver lands: breadth first, small levels only.)
+// A solver of the board's move rule over plain arrays, with no engine objects, for the level
+// tool and the game's autoplay. A tap-move flies the top run of one branch onto an empty
+// branch or onto the same colour, bird by bird while it fits. Under the classic rule a branch
+// that becomes four of one colour flies away (and is empty afterwards); under the challenge
+// rule it stays, full and no longer selectable. A level is won when every branch is empty or
+// four of one colour.
+//
+// States are canonical: branch order does not matter to the rule, so each state is stored
+// with its branches sorted, 4 bits per bird, 16 bits per branch, three 64-bit words in all.
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
+
+#include "levels/LevelData.h"
 
 namespace Puzzle {
 
 enum class SolveRule { Classic = 0, Challenge = 1 };
 
 struct SolverMove {
-    int from = 0;
+    int from = 0;  ///< branch index in the level as given
     int to = 0;
     bool operator==(const SolverMove&) const = default;
 };
@@ -17,16 +28,41 @@ struct SolverMove {
 struct SolveResult {
     enum class Status { Solved, Unsolvable, GaveUp, BadLevel };
     Status status = Status::GaveUp;
+    /// The solution found, as tap-moves; empty for a level that is won as built.
     std::vector<SolverMove> moves;
+    /// True when `moves` is proven to be a shortest solution.
+    bool minimal = false;
+    std::uint64_t explored = 0;   ///< states expanded
+    std::uint64_t generated = 0;  ///< moves tried (successor states made)
+    std::string error;            ///< why a level is BadLevel
+
     bool solved() const { return status == Status::Solved; }
 };
 
 class LevelSolver {
 public:
     explicit LevelSolver(SolveRule rule) : _rule(rule) {}
-    SolveResult Solve(const std::vector<std::vector<int>>& level, std::size_t maxStates = 2'000'000) const;
+
+    /// Breadth-first: a shortest solution, or Unsolvable once every reachable state was seen.
+    /// Gives up past `maxStates` distinct states.
+    SolveResult Shortest(const LevelData& level, std::size_t maxStates = 4'000'000) const;
+    /// Depth-first with the promising moves first: some solution, fast; Unsolvable after an
+    /// exhaustive search. Gives up past `maxStates`.
+    SolveResult Any(const LevelData& level, std::size_t maxStates = 20'000'000) const;
+    /// Shortest when that fits in `maxShortestStates`, else a short one from a weighted
+    /// best-first search, else any.
+    SolveResult Solve(const LevelData& level, std::size_t maxShortestStates = 4'000'000) const;
+
+    /// Applies one tap-move to level data under this rule; false (unchanged) if not allowed.
+    bool Apply(LevelData& level, SolverMove move) const;
+    /// True when every branch is empty or four of one colour.
+    static bool IsWon(const LevelData& level);
+
+    /// Lower bound on the moves still needed (runs that must leave their branch).
+    static int LowerBound(const LevelData& level);
 
 private:
+    SolveResult BestFirst(const LevelData& level, std::size_t maxStates, int weight) const;
     SolveRule _rule;
 };
 

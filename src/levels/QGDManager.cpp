@@ -1,41 +1,120 @@
 #include "levels/QGDManager.h"
 
+#include <fmt/format.h>
+
+#include "data/GameConfig.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "levels/DATA_RESOURCES.h"
+#include "levels/LevelRules.h"
+#include "levels/sheetdata/QGDConverterAOT.h"
+#include "levels/sheetdata/QGDSerializerDefaultLit.h"
 
 namespace Puzzle {
 
+namespace {
+
+constexpr const char* kLevelSheet = "Level";
+
+/// The last 200 characters, not splitting a UTF-8 sequence.
+std::string Tail(const std::string& text) {
+    if (text.size() <= 200) return text;
+    std::size_t start = text.size() - 200;
+    while (start < text.size() && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) ++start;
+    return text.substr(start);
+}
+
+std::shared_ptr<const IQGDSerializer> MakeSerializer() {
+    return std::make_shared<QGDSerializerDefaultLit>(std::make_shared<QGDConverterAOT>());
+}
+
+}  // namespace
+
 QGDManager* QGDManager::Instance() {
-    static QGDManager instance;
-    return &instance;
+    static QGDManager* _instance = new QGDManager();  // lives for the rest of the process
+    return _instance;
 }
 
-// A small series of board levels until the packaged sheets are read here.
-QGDManager::QGDManager() {
-    auto doc = engine::Resources::LoadJson("levels/BoardTestSeries");
-    if (!doc || !doc->contains("levels") || !(*doc)["levels"].is_array()) return;
-    for (const auto& level : (*doc)["levels"]) {
-        std::vector<std::vector<int>> branches;
-        if (level.is_array())
-            for (const auto& branch : level) {
-                std::vector<int> ids;
-                if (branch.is_array())
-                    for (const auto& id : branch)
-                        if (id.is_number_integer()) ids.push_back(id.get<int>());
-                branches.push_back(std::move(ids));
-            }
-        _classicLevels.push_back(std::move(branches));
-    }
+QGDManager::QGDManager() { ImportGameDataAsset(); }
+
+QGDAsset QGDManager::LoadLevelAsset(const std::string& name) {
+    LevelDOB::Register();
+    auto text = engine::Resources::LoadText(std::string(DATA_RESOURCES::LEVELS_BASE) + name);
+    if (!text) engine::Log::Error(fmt::format("[QGDAsset] Level asset '{}' not found", name));
+    return QGDAsset({QGDSheetDesc(kLevelSheet, "LevelDOB", Dimension::Rows)}, text.value_or(""));
 }
 
-int QGDManager::NumberClassicLevel() const { return static_cast<int>(_classicLevels.size()); }
-
-std::vector<std::vector<int>> QGDManager::GetClassicLevelData(int level) const {
-    if (level < 1 || level > NumberClassicLevel()) {
-        engine::Log::Warning("No classic level " + std::to_string(level));
-        return {};
+std::optional<std::string> QGDManager::WhyUnplayable(const std::vector<LevelDOB>& rows, const std::set<int>& colourIds) {
+    if (rows.empty()) return std::string("it holds no levels");
+    std::vector<bool> seen(rows.size() + 1, false);
+    for (const auto& row : rows) {
+        if (row.Lv < 1 || row.Lv > static_cast<int>(rows.size()) || seen[row.Lv])
+            return fmt::format("its levels are not numbered 1 to {} (found level {})", rows.size(), row.Lv);
+        seen[row.Lv] = true;
+        if (auto why = LevelRules::WhyUnbuildable(row.Data(), colourIds)) return fmt::format("level {}: {}", row.Lv, *why);
     }
-    return _classicLevels[static_cast<size_t>(level - 1)];
+    return std::nullopt;
+}
+
+std::vector<LevelDOB> QGDManager::ImportSeries(QGDAsset& asset, const std::string& custom, const char* series) {
+    auto serializer = MakeSerializer();
+    if (custom.empty()) {
+        asset.Init(nullptr, serializer);
+        return asset.GetSheet<LevelDOB>(kLevelSheet);
+    }
+
+    engine::Log::Info(fmt::format("=== We has custom {} level config", series));
+    engine::Log::Info(Tail(custom));
+    std::string packaged = asset.CachedJsonData();
+    asset.SetCachedJsonData(custom);
+
+    // The remote text goes through the same reader; it replaces the series only if every
+    // level in it is one the board can build.
+    std::optional<std::string> refused;
+    std::vector<LevelDOB> rows;
+    if (!asset.Init(nullptr, serializer)) {
+        refused = "it cannot be read";
+    } else {
+        rows = asset.GetSheet<LevelDOB>(kLevelSheet);
+        refused = WhyUnplayable(rows, LevelRules::BirdColourIds());
+    }
+    if (!refused) return rows;
+
+    engine::Log::Error(fmt::format("=== Custom {} level config refused, keeping the packaged levels: {}", series, *refused));
+    asset = QGDAsset(asset.Sheets(), std::move(packaged));
+    asset.Init(nullptr, serializer);
+    return asset.GetSheet<LevelDOB>(kLevelSheet);
+}
+
+void QGDManager::ImportGameDataAsset() {
+    const auto* config = &Consts::GameConfig::Instance();
+    ClassicDataAsset = LoadLevelAsset(DATA_RESOURCES::CLASSIC_LEVEL_QGD);
+    _classicLevelDB = ImportSeries(ClassicDataAsset, config->CustomClassicLevel, "classic");
+    _numberClassicLevel = static_cast<int>(_classicLevelDB.size());
+
+    ChallengeDataAsset = LoadLevelAsset(DATA_RESOURCES::CHALLENGE_LEVEL_QGD);
+    _challengeLevelDB =
+        ImportSeries(ChallengeDataAsset, config->CustomChallengeLevel, "challenge");
+    _numberChallengeLevel = static_cast<int>(_challengeLevelDB.size());
+}
+
+std::optional<LevelDOB> QGDManager::Find(const std::vector<LevelDOB>& rows, int level) {
+    for (const auto& row : rows)
+        if (row.Lv == level) return row;
+    return std::nullopt;
+}
+
+std::optional<LevelDOB> QGDManager::ClassicLevelData(int level) const { return Find(_classicLevelDB, level); }
+std::optional<LevelDOB> QGDManager::ChallengeLevelData(int level) const { return Find(_challengeLevelDB, level); }
+
+LevelData QGDManager::GetClassicLevelData(int level) const {
+    auto row = ClassicLevelData(level);
+    return row ? row->Data() : LevelData{};
+}
+
+LevelData QGDManager::GetChallengeLevelData(int level) const {
+    auto row = ChallengeLevelData(level);
+    return row ? row->Data() : LevelData{};
 }
 
 }  // namespace Puzzle

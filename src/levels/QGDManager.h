@@ -1,23 +1,54 @@
 #pragma once
-// The level catalogue of both series, loaded on first use.
+// The level catalogue: both numbered series, loaded once on first use from their packaged
+// sheet assets, or from the remote replacement texts of the game configuration when those are
+// set before first use. A remote text that cannot be read, or whose levels the board could
+// not build, is refused whole (logged) and the packaged series is kept.
+#include <optional>
+#include <set>
+#include <string>
 #include <vector>
+
+#include "levels/LevelDOB.h"
+#include "levels/LevelData.h"
+#include "levels/sheetdata/QGDAsset.h"
 
 namespace Puzzle {
 
 class QGDManager {
 public:
+    /// The one catalogue, created and loaded on first use.
     static QGDManager* Instance();
 
-    int NumberClassicLevel() const;
-    /// The branches of classic level `level` (one-based), bottom bird first; empty when unknown.
-    std::vector<std::vector<int>> GetClassicLevelData(int level) const;
-    int NumberChallengeLevel() const { return NumberClassicLevel(); }
-    /// Until the challenge sheet is read, the challenge series plays the same levels.
-    std::vector<std::vector<int>> GetChallengeLevelData(int level) const { return GetClassicLevelData(level); }
+    /// Loads both series now (the catalogue itself is made through Instance()).
+    QGDManager();
+
+    int NumberClassicLevel() const { return _numberClassicLevel; }
+    int NumberChallengeLevel() const { return _numberChallengeLevel; }
+    /// The first row numbered `level`, or nothing.
+    std::optional<LevelDOB> ClassicLevelData(int level) const;
+    std::optional<LevelDOB> ChallengeLevelData(int level) const;
+    /// The level data of that row; empty for a level that does not exist.
+    LevelData GetClassicLevelData(int level) const;
+    LevelData GetChallengeLevelData(int level) const;
+
+    QGDAsset ClassicDataAsset;
+    QGDAsset ChallengeDataAsset;
+
+    /// Reads a packaged level series asset ("levels/<name>.json"): one "Level" sheet of
+    /// LevelDOB rows. Not yet deserialized.
+    static QGDAsset LoadLevelAsset(const std::string& name);
+    /// Why a series of rows cannot stand in for a packaged one, or nothing.
+    static std::optional<std::string> WhyUnplayable(const std::vector<LevelDOB>& rows, const std::set<int>& colourIds);
 
 private:
-    QGDManager();
-    std::vector<std::vector<std::vector<int>>> _classicLevels;
+    void ImportGameDataAsset();
+    static std::vector<LevelDOB> ImportSeries(QGDAsset& asset, const std::string& custom, const char* series);
+    static std::optional<LevelDOB> Find(const std::vector<LevelDOB>& rows, int level);
+
+    std::vector<LevelDOB> _classicLevelDB;
+    std::vector<LevelDOB> _challengeLevelDB;
+    int _numberClassicLevel = 0;
+    int _numberChallengeLevel = 0;
 };
 
 }  // namespace Puzzle

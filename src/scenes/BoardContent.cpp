@@ -1,6 +1,8 @@
 #include "scenes/BoardContent.h"
 #include "scenes/BackgroundCover.h"
 
+#include <cctype>
+
 #include <fmt/format.h>
 
 #include "board/Branches.h"
@@ -33,7 +35,7 @@ engine::Color TrailColour(const std::string& name) {
     static const std::pair<const char*, unsigned> table[] = {
         {"Red", 0xe8443a},  {"Orange", 0xfb8f1c}, {"Yellow", 0xffd93b}, {"Green", 0x46b04a},
         {"Teal", 0x1cb5c4}, {"Blue", 0x2f7fe0},   {"Purple", 0x9146b8}, {"Pink", 0xf57aa8},
-        {"Brown", 0x94705c}, {"Grey", 0x8c9ba6}};
+        {"Brown", 0x7d5a48}, {"Grey", 0x8c9ba6}};
     for (const auto& [n, rgb] : table)
         if (name == n) return engine::Color::Hex(rgb);
     return engine::Color::White();
@@ -232,7 +234,12 @@ BirdManager* BoardContent::AddBirdManager() {
 
 BirdSkinManager* BoardContent::AddBirdSkinManager() {
     auto* manager = engine::GameObject::Create("BirdSkinManager")->AddComponent<BirdSkinManager>();
-    for (const auto& name : BirdSkinNames()) manager->skins.push_back({nullptr, name});
+    for (const auto& name : BirdSkinNames()) {
+        // Shop tiles are named after the skin with a capital: "party" -> Shop/BirdSkinParty.
+        std::string tile = name;
+        if (!tile.empty()) tile[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(tile[0])));
+        manager->skins.push_back({engine::Resources::LoadSprite("Sprites/UI/Shop/BirdSkin" + tile), name});
+    }
     return manager;
 }
 
@@ -241,7 +248,9 @@ BranchManager* BoardContent::AddBranchManager() {
     for (int i = 0; i < static_cast<int>(BranchStyles().size()); ++i) {
         const engine::Template& t = BranchTemplate(i);
         const Branch* style = t.Get<Branch>();
-        manager->skins.push_back({style && !style->variants.empty() ? style->variants.front() : nullptr, t});
+        auto icon = engine::Resources::LoadSprite("Sprites/UI/Shop/Branch" + BranchStyles()[static_cast<size_t>(i)]);
+        if (!icon && style && !style->variants.empty()) icon = style->variants.front();
+        manager->skins.push_back({icon, t});
     }
     return manager;
 }
@@ -258,7 +267,7 @@ BackgroundManager* BoardContent::AddBackgroundManager() {
     for (int i = 0; i < 3; ++i) {
         BackgroundSkin skin;
         skin.background = engine::Resources::LoadSprite(fmt::format("Sprites/Backgrounds/{}", names[i]));
-        skin.icon = skin.background;
+        skin.icon = engine::Resources::LoadSprite(fmt::format("Sprites/UI/Shop/Background{}", names[i]));
         if (auto music = engine::Resources::LoadAudioClip(fmt::format("Sounds/Music{}", i + 1)))
             skin.backgroundMusics.push_back(music);
         manager->backgrounds.push_back(std::move(skin));

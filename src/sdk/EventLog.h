@@ -27,7 +27,7 @@ public:
     /// An explicit file; an empty path goes back to the data folder's file.
     static void SetPath(std::string path);
 
-    /// Appends one line; `params` is an object built with the helpers below.
+    /// Appends one line; `params` is an object built from the typed values below.
     static void Append(std::string_view service, std::string_view event, const engine::Json& params) noexcept;
 
     // Typed parameter values.

@@ -8,6 +8,7 @@
 #include "data/DataManager.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/Preferences.h"
 #include "engine/Runtime.h"
 #include "sdk/EventLog.h"
 #include "sdk/firebase/FirebaseMessaging.h"
@@ -24,7 +25,7 @@ AnalyticsFixture::AnalyticsFixture() {
     sdk::EventLog::SetPath("");
     firebase::messaging::FirebaseMessaging::Reset();
     Consts::ConfigGame::EnableAnalytics = true;
-    DataManager::Instance().SaveGameData = {};
+    DataManager::Reset();  // a fresh player, stored in this folder
 
     {
         engine::Runtime::BuildGuard guard;
@@ -42,6 +43,8 @@ AnalyticsFixture::AnalyticsFixture() {
 AnalyticsFixture::~AnalyticsFixture() {
     Consts::ConfigGame::EnableAnalytics = true;
     firebase::messaging::FirebaseMessaging::Reset();
+    DataManager::Reset();
+    engine::Preferences::Close();
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
 }

@@ -1,6 +1,8 @@
 // The cloud-messaging stand-in: token and message deliveries on the main thread.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "AnalyticsFixture.h"
 #include "engine/GameObject.h"
 #include "sdk/firebase/FirebaseMessaging.h"
@@ -70,4 +72,14 @@ TEST_F(MessagingTest, AMessageReachesEveryMessageSubscriber) {
     EXPECT_EQ(events[0]["event"], "message_received");
     EXPECT_EQ(events[0]["params"]["from"]["value"], "/topics/news");
     EXPECT_EQ(events[0]["params"]["data"]["value"]["promo"], "spring");
+}
+
+TEST_F(MessagingTest, AFailingHandlerDoesNotStopTheOthersOrTheFrame) {
+    int after = 0;
+    FirebaseMessaging::SubscribeMessageReceived([](const MessageReceivedEventArgs&) { throw std::runtime_error("boom"); });
+    FirebaseMessaging::SubscribeMessageReceived([&](const MessageReceivedEventArgs&) { ++after; });
+    FirebaseMessaging::DeliverMessage(FirebaseMessage{"sender", "m-2", {}});
+    EXPECT_NO_THROW(Frames(1));
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(log->Count("FirebaseMessaging: a handler failed: boom"), 1);
 }

@@ -61,3 +61,27 @@ TEST_F(SpriteAssetsTest, BranchSlotsLieOnTheLimbInsideTheScreenWithRoomForABird)
         previous = x;
     }
 }
+
+TEST_F(SpriteAssetsTest, InterfacePiecesCarryTheirNineSliceBorders) {
+    struct Case {
+        const char* path;
+        Sprite::Border border;
+    } cases[] = {
+        {"Sprites/UI/ButtonGreen", {48, 48, 48, 48}},
+        {"Sprites/UI/Panel", {80, 80, 80, 190}},
+        {"Sprites/UI/SliderBack", {22, 20, 22, 20}},
+        {"Sprites/UI/LabelBox", {45, 40, 45, 40}},
+        {"Sprites/UI/IconUndo", {0, 0, 0, 0}},  // icons are never sliced
+    };
+    for (const auto& c : cases) {
+        auto sprite = Resources::LoadSprite(c.path);
+        ASSERT_NE(sprite, nullptr) << c.path;
+        EXPECT_FLOAT_EQ(sprite->border.left, c.border.left) << c.path;
+        EXPECT_FLOAT_EQ(sprite->border.bottom, c.border.bottom) << c.path;
+        EXPECT_FLOAT_EQ(sprite->border.right, c.border.right) << c.path;
+        EXPECT_FLOAT_EQ(sprite->border.top, c.border.top) << c.path;
+        // The slices leave a middle to stretch.
+        EXPECT_LT(sprite->border.left + sprite->border.right, sprite->width) << c.path;
+        EXPECT_LT(sprite->border.bottom + sprite->border.top, sprite->height) << c.path;
+    }
+}

@@ -358,6 +358,9 @@ TEST_F(MoveTest, TheMoveHintMarksEveryOtherBranchForTheSelectedSource) {
 }
 
 TEST_F(MoveTest, TheBoardTestSceneStartsItsClassicLevelWithoutAnApplicationController) {
+    // The catalogue reads its replacement text on first use: the small board series, so the
+    // level is known whatever the packaged series holds.
+    Consts::GameConfig::Instance().CustomClassicLevel = *engine::Resources::LoadText("levels/BoardTestSeries.json");
     BoardContent::RegisterBoardTestScene(3);
     ASSERT_TRUE(engine::SceneManager::LoadScene(BoardContent::BOARD_TEST_SCENE));
     Frames(1);

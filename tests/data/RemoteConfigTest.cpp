@@ -8,6 +8,7 @@
 #include "data/IntegrationSettingManager.h"
 #include "data/PLUGIN_ID.h"
 #include "data/RemoteConfigController.h"
+#include "data/UserData.h"
 #include "engine/GameObject.h"
 #include "engine/Http.h"
 #include "engine/Resources.h"
@@ -70,6 +71,34 @@ TEST(RemoteValueParse, TypedValuesThrowOnTextThatDoesNotParse) {
     } catch (const rc::ConfigValueError& e) {
         EXPECT_NE(std::string(e.what()).find("free_undo"), std::string::npos);
     }
+}
+
+TEST(RemoteValueParse, FetchedValuesAreKeptAsTexts) {
+    std::string error;
+    const auto values = rc::ParseRemoteValues(
+        R"({"a": "text", "b": 12, "c": true, "d": null, "e": {"0": 60}, "f": [1, 2], "g": -1.5})", error);
+    ASSERT_TRUE(values);
+    const std::map<std::string, std::string> expected = {{"a", "text"}, {"b", "12"},       {"c", "true"}, {"d", ""},
+                                                         {"e", R"({"0":60})"}, {"f", "[1,2]"}, {"g", "-1.5"}};
+    EXPECT_EQ(*values, expected);
+    for (const char* bad : {"", "[1]", "\"text\"", "{\"a\": 1", "<html>portal</html>"}) {
+        error.clear();
+        EXPECT_FALSE(rc::ParseRemoteValues(bad, error)) << bad;
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(RemoteValueParse, DeeplyNestedTextIsRefused) {
+    // A hostile answer: writing such a value back out would exhaust the stack.
+    const std::string deep = R"({"free_undo":)" + std::string(200000, '[') + std::string(200000, ']') + "}";
+    std::string error;
+    EXPECT_FALSE(rc::ParseRemoteValues(deep, error));
+    EXPECT_EQ(error, "the remote values nest too deeply");
+    EXPECT_FALSE(GameConfig::ParseTimeConfig(deep));
+    std::vector<std::string> problems;
+    EXPECT_FALSE(UserData::Parse(deep, &problems));
+    // Brackets inside texts do not count.
+    EXPECT_TRUE(rc::ParseRemoteValues(R"({"custom_classic_level": ")" + std::string(500, '[') + "\"}", error));
 }
 
 TEST(RemoteValueParse, TimeConfigIsAJsonObjectOfRuleNumbers) {

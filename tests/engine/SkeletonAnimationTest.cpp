@@ -134,6 +134,19 @@ TEST_F(SkeletonAnimationTest, LoopWrapsAndPosesAtTheWrappedTime) {
     EXPECT_EQ(anim->SlotAttachment("eye"), "eye");
 }
 
+TEST_F(SkeletonAnimationTest, TrackTimeIsWrappedForLoopsAndClampedForOneShots) {
+    anim->SetAnimation(0, "turn", true);
+    anim->SetTrackTime(4.5f);
+    EXPECT_NEAR(anim->GetCurrent()->time, 0.5f, 1e-4);
+    EXPECT_NEAR(anim->BoneLocalToSkeleton("body").b, std::sin(22.5f * 3.14159265f / 180.f), 1e-3);
+    anim->SetAnimation(0, "turn", false);
+    anim->SetTrackTime(4.5f);
+    EXPECT_FLOAT_EQ(anim->GetCurrent()->time, 2.0f);
+    EXPECT_TRUE(anim->GetCurrent()->complete());
+    anim->SetTrackTime(-1);
+    EXPECT_FLOAT_EQ(anim->GetCurrent()->time, 0.0f);
+}
+
 TEST_F(SkeletonAnimationTest, KeysInterpolateByTheirCurve) {
     struct Case {
         const char* animation;

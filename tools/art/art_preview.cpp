@@ -132,7 +132,27 @@ struct Canvas {
                 d[2] = s[2] * tint.b * tint.a + d[2] * (1 - a);
             }
     }
-    bool Save(const std::string& path) const {
+    // Simulates a colour vision deficiency on the finished picture (ART_PREVIEW_CVD=protan,
+    // deutan or tritan), to check that birds stay apart without hue.
+    void SimulateColourBlindness() {
+        const char* kind = std::getenv("ART_PREVIEW_CVD");
+        if (!kind) return;
+        static const float protan[9] = {0.152f, 1.053f, -0.205f, 0.115f, 0.786f, 0.099f, -0.004f, -0.048f, 1.052f};
+        static const float deutan[9] = {0.367f, 0.861f, -0.228f, 0.280f, 0.673f, 0.047f, -0.012f, 0.043f, 0.969f};
+        static const float tritan[9] = {1.256f, -0.077f, -0.179f, -0.078f, 0.931f, 0.148f, 0.005f, 0.691f, 0.304f};
+        const std::string k = kind;
+        const float* m = k == "protan" ? protan : k == "deutan" ? deutan : k == "tritan" ? tritan : nullptr;
+        if (!m) return;
+        for (int i = 0; i < w * h; ++i) {
+            float* p = &rgba[static_cast<size_t>(i * 4)];
+            const float r = p[0], g = p[1], b = p[2];
+            p[0] = m[0] * r + m[1] * g + m[2] * b;
+            p[1] = m[3] * r + m[4] * g + m[5] * b;
+            p[2] = m[6] * r + m[7] * g + m[8] * b;
+        }
+    }
+    bool Save(const std::string& path) {
+        SimulateColourBlindness();
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_LockSurface(s);
         for (int y = 0; y < h; ++y) {
@@ -176,7 +196,7 @@ int Pose(int argc, char** argv) {
         const float t = colon == std::string::npos ? 0.f : std::strtof(spec.c_str() + colon + 1, nullptr);
         if (name != "setup") {
             if (!anim->SetAnimation(0, name, true)) return 1;
-            const_cast<engine::SkeletonAnimation::TrackEntry*>(anim->GetCurrent())->time = t;
+            anim->SetTrackTime(t);
         }
         anim->SetSlotsToSetupPose();
         anim->Apply();
@@ -202,7 +222,7 @@ int Lineup(int argc, char** argv) {
         if (!anim->skeletonData) return 1;
         anim->SetSkin(skin);
         if (name != "setup" && anim->SetAnimation(0, name, true))
-            const_cast<engine::SkeletonAnimation::TrackEntry*>(anim->GetCurrent())->time = t;
+            anim->SetTrackTime(t);
         anim->Apply();
         DrawSkeleton(canvas, *anim, {}, cell * (i + 0.5f), cell * 0.85f, kPixelsPerUnit);
     }

@@ -25,7 +25,7 @@ COLOURS = [
     (5, "Blue",   "#2f7fe0", "#123f8f", "#cfe2ff", "#ffffff", "star",    "mohawk",  "double"),
     (6, "Purple", "#9146b8", "#4c1a6e", "#ead2f5", "#ffe066", "moon",    "crown",   "curly"),
     (7, "Pink",   "#f57aa8", "#b5336a", "#ffe4ef", "#b5336a", "waves",   "bow",     "heart"),
-    (8, "Brown",  "#94705c", "#4a3226", "#e6d8cc", "#5a3c2c", "scales",  "tufts",   "barred"),
+    (8, "Brown",  "#7d5a48", "#3e281e", "#e6d8cc", "#5a3c2c", "scales",  "tufts",   "barred"),
     (9, "Grey",   "#8c9ba6", "#3c4a54", "#f1f4f6", "#3c4a54", "bib",     "antenna", "streamer"),
 ]
 SKINS = ["default", "party", "winter"]

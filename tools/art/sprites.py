@@ -17,10 +17,12 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "ass
 INK = "#2b2233"
 
 
-def svg(w, h, body, defs=""):
+def svg(w, h, body, defs="", border=None):
+    # border: nine-slice insets (left, bottom, right, top) in pixels, read by the game's loader.
     d = f"<defs>{defs}</defs>" if defs else ""
+    b = f' data-border="{border[0]} {border[1]} {border[2]} {border[3]}"' if border else ""
     return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
-            f'viewBox="0 0 {w} {h}">{d}{body}</svg>\n')
+            f'viewBox="0 0 {w} {h}"{b}>{d}{body}</svg>\n')
 
 
 def write(path, text):
@@ -337,25 +339,25 @@ def letters_ad(x, y, s, col):
 
 def interface():
     for name, (top, base) in BUTTONS.items():
-        write(f"UI/Button{name}", svg(360, 130, button(360, 130, top, base)))
+        write(f"UI/Button{name}", svg(360, 130, button(360, 130, top, base), border=(48, 48, 48, 48)))
         write(f"UI/ButtonRound{name}", svg(150, 156, button(150, 156, top, base, r=70)))
-        write(f"UI/ButtonSquare{name}", svg(170, 176, button(170, 176, top, base, r=38)))
+        write(f"UI/ButtonSquare{name}", svg(170, 176, button(170, 176, top, base, r=38), border=(44, 50, 44, 44)))
     write("UI/Panel", svg(900, 1100,
         f'<rect x="6" y="18" width="888" height="1076" rx="56" fill="#d9b98c" stroke="{INK}" stroke-width="5"/>'
         f'<rect x="6" y="6" width="888" height="1074" rx="56" fill="#fff4de" stroke="{INK}" stroke-width="5"/>'
-        '<rect x="40" y="150" width="820" height="890" rx="36" fill="#f6e4c2"/>'))
+        '<rect x="40" y="150" width="820" height="890" rx="36" fill="#f6e4c2"/>', border=(80, 80, 80, 190)))
     write("UI/PanelSmall", svg(800, 560,
         f'<rect x="6" y="16" width="788" height="538" rx="48" fill="#d9b98c" stroke="{INK}" stroke-width="5"/>'
-        f'<rect x="6" y="6" width="788" height="536" rx="48" fill="#fff4de" stroke="{INK}" stroke-width="5"/>'))
+        f'<rect x="6" y="6" width="788" height="536" rx="48" fill="#fff4de" stroke="{INK}" stroke-width="5"/>', border=(60, 66, 60, 60)))
     write("UI/Ribbon", svg(760, 170,
         f'<path d="M6 50 L90 50 L90 150 L50 120 L6 150 Z M754 50 L670 50 L670 150 L710 120 L754 150 Z" fill="#c0392b" stroke="{INK}" stroke-width="5" stroke-linejoin="round"/>'
         f'<rect x="60" y="10" width="640" height="120" rx="22" fill="#ef5a4a" stroke="{INK}" stroke-width="5"/>'
-        '<rect x="84" y="22" width="592" height="26" rx="13" fill="#ffffff" fill-opacity="0.3"/>'))
+        '<rect x="84" y="22" width="592" height="26" rx="13" fill="#ffffff" fill-opacity="0.3"/>', border=(110, 60, 110, 60)))
     write("UI/PanelTop", svg(1080, 200,
         '<rect x="0" y="0" width="1080" height="200" fill="#1d2f4a" fill-opacity="0.35"/>'
         '<rect x="0" y="192" width="1080" height="8" fill="#ffffff" fill-opacity="0.25"/>'))
     write("UI/LabelBox", svg(300, 90,
-        f'<rect x="4" y="4" width="292" height="82" rx="41" fill="#1d2f4a" fill-opacity="0.6" stroke="#ffffff" stroke-width="4" stroke-opacity="0.6"/>'))
+        f'<rect x="4" y="4" width="292" height="82" rx="41" fill="#1d2f4a" fill-opacity="0.6" stroke="#ffffff" stroke-width="4" stroke-opacity="0.6"/>', border=(45, 40, 45, 40)))
     write("UI/CountBadge", svg(60, 60, f'<circle cx="30" cy="30" r="26" fill="#f0584a" stroke="#ffffff" stroke-width="5"/>'))
     write("UI/AdBadge", svg(90, 64,
         f'<rect x="3" y="3" width="84" height="58" rx="16" fill="#ffcc33" stroke="{INK}" stroke-width="4"/>'
@@ -369,12 +371,12 @@ def interface():
     write("UI/ToggleOff", svg(160, 84,
         f'<rect x="3" y="3" width="154" height="78" rx="39" fill="#b4bcc2" stroke="{INK}" stroke-width="4"/>'
         f'<circle cx="42" cy="42" r="30" fill="#ffffff" stroke="{INK}" stroke-width="4"/>'))
-    write("UI/SliderBack", svg(600, 44, f'<rect x="3" y="3" width="594" height="38" rx="19" fill="#6b5a48" stroke="{INK}" stroke-width="4"/>'))
+    write("UI/SliderBack", svg(600, 44, f'<rect x="3" y="3" width="594" height="38" rx="19" fill="#6b5a48" stroke="{INK}" stroke-width="4"/>', border=(22, 20, 22, 20)))
     write("UI/SliderFill", svg(600, 44, f'<rect x="3" y="3" width="594" height="38" rx="19" fill="#5cc44a"/>'
-                                        '<rect x="16" y="9" width="568" height="10" rx="5" fill="#ffffff" fill-opacity="0.35"/>'))
+                                        '<rect x="16" y="9" width="568" height="10" rx="5" fill="#ffffff" fill-opacity="0.35"/>', border=(22, 20, 22, 20)))
     write("UI/SliderHandle", svg(76, 76, f'<circle cx="38" cy="38" r="33" fill="#ffffff" stroke="{INK}" stroke-width="5"/>'
                                          '<circle cx="38" cy="38" r="12" fill="#5cc44a"/>'))
-    write("UI/InputField", svg(640, 110, f'<rect x="3" y="3" width="634" height="104" rx="24" fill="#ffffff" stroke="{INK}" stroke-width="4"/>'))
+    write("UI/InputField", svg(640, 110, f'<rect x="3" y="3" width="634" height="104" rx="24" fill="#ffffff" stroke="{INK}" stroke-width="4"/>', border=(30, 30, 30, 30)))
     write("UI/Shade", svg(64, 64, '<rect x="0" y="0" width="64" height="64" fill="#000000" fill-opacity="0.6"/>'))
     write("UI/White", svg(16, 16, '<rect x="0" y="0" width="16" height="16" fill="#ffffff"/>'))
 

@@ -34,11 +34,6 @@ DependencyStatus DependencyStatusFromString(const std::string& text) {
     return DependencyStatus::UnavailableOther;
 }
 
-FirebaseAppSettings& FirebaseApp::settings() {
-    static FirebaseAppSettings s;
-    return s;
-}
-
 void FirebaseApp::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> continuation) {
     const DependencyStatus status = settings().dependencyStatus;
     // The check runs "elsewhere"; its answer is handed back through the main thread's queue.

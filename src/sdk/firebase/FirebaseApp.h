@@ -31,8 +31,9 @@ public:
     /// The continuation runs on the main thread (through the current runtime's posted work).
     static void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> continuation);
 
+    /// The stand-in's settings, read from the packaged asset "sdk/FirebaseSettings" on first use.
     static FirebaseAppSettings& settings();
-    /// Loads the stand-in settings from the packaged asset "sdk/FirebaseSettings" (if present).
+    /// Reads the settings asset (if present) again; ROOST_REMOTE_CONFIG overrides the source.
     static void LoadSettings();
 };
 

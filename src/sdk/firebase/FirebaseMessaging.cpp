@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <stdexcept>
 
 #include <fmt/format.h>
 
@@ -67,6 +68,18 @@ std::string LoadOrMakeToken() {
     return text;
 }
 
+// A handler's failure stays with this delivery; the frame loop goes on.
+template <class Handler, class Args>
+void Call(const Handler& handler, const Args& args) noexcept {
+    try {
+        handler(args);
+    } catch (const std::exception& e) {
+        engine::Log::Warning(std::string("FirebaseMessaging: a handler failed: ") + e.what());
+    } catch (...) {
+        engine::Log::Warning("FirebaseMessaging: a handler failed");
+    }
+}
+
 // Runs on the main thread: next frame of the current runtime, else now.
 void OnMainThread(std::function<void()> action) {
     if (engine::Runtime::Exists()) engine::Runtime::Get().Post(std::move(action));
@@ -89,7 +102,7 @@ void DeliverToken(int id) {
         engine::Json params = engine::Json::object();
         params["token"] = sdk::EventLog::String(args.Token);
         sdk::EventLog::Append(FirebaseMessaging::kService, "token_received", params);
-        handler(args);
+        Call(handler, args);
     });
 }
 
@@ -149,7 +162,7 @@ void FirebaseMessaging::DeliverMessage(FirebaseMessage message) {
         const MessageReceivedEventArgs args{message};
         // Unsubscribing from inside a handler does not stop this delivery; a dead owner does.
         for (const Subscription& r : receivers)
-            if (r.Live()) r.onMessage(args);
+            if (r.Live()) Call(r.onMessage, args);
     });
 }
 

@@ -6,6 +6,7 @@
 // (fcm_token), so it stays the same across runs. Deliveries are written to the event log under
 // "firebase_messaging".
 //
+// An exception thrown by a handler is logged as a warning and goes no further.
 // A subscription may name the engine object it belongs to: once that object is destroyed its
 // handler is never called again, so a handler may capture its owner.
 #include <cstdint>

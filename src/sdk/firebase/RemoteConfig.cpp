@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Tween.h"
+#include "sdk/firebase/SettingsStore.h"
 
 namespace firebase::remote_config {
 
@@ -34,14 +35,21 @@ std::string Quote(std::string_view text) {
     return text.size() <= kShown ? fmt::format("\"{}\"", text) : fmt::format("\"{}...\"", text.substr(0, kShown));
 }
 
+// Values are written back out as text, which recurses once per level.
+constexpr int kMaxRemoteDepth = 64;
+
 bool IsAddress(const std::string& source) {
     return source.starts_with("http://") || source.starts_with("https://") || source.starts_with("file://");
 }
 
-// The remote values of a source text: a JSON object; texts are kept as they are, other values
-// as their JSON text (true, 12, {"0":60}).
-std::optional<std::map<std::string, std::string>> ParseValues(const std::string& body, std::string& error) {
-    engine::Json json = engine::Json::parse(body, nullptr, false);
+}  // namespace
+
+std::optional<std::map<std::string, std::string>> ParseRemoteValues(std::string_view body, std::string& error) {
+    if (!engine::JsonDepthWithin(body, kMaxRemoteDepth)) {
+        error = "the remote values nest too deeply";
+        return std::nullopt;
+    }
+    engine::Json json = engine::Json::parse(body.begin(), body.end(), nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         error = "the remote values are not a JSON object";
         return std::nullopt;
@@ -54,8 +62,6 @@ std::optional<std::map<std::string, std::string>> ParseValues(const std::string&
     }
     return values;
 }
-
-}  // namespace
 
 std::optional<bool> ParseBoolean(std::string_view text) {
     if (text.empty()) return false;
@@ -144,8 +150,8 @@ FirebaseRemoteConfig& FirebaseRemoteConfig::DefaultInstance() {
 }
 
 RemoteConfigSettings& FirebaseRemoteConfig::settings() {
-    static RemoteConfigSettings s;
-    return s;
+    detail::EnsureSettingsLoaded();
+    return detail::RawRemoteConfigSettings();
 }
 
 void FirebaseRemoteConfig::Reset() {
@@ -233,7 +239,7 @@ void FirebaseRemoteConfig::FinishFetch(std::uint64_t epoch, const std::string& b
     FetchTask task;
     std::string why = error;
     std::optional<std::map<std::string, std::string>> values;
-    if (why.empty()) values = ParseValues(body, why);
+    if (why.empty()) values = ParseRemoteValues(body, why);
     if (values) {
         fetched_ = std::move(values);
         info_.LastFetchStatus = LastFetchStatus::Success;

@@ -33,6 +33,11 @@ std::optional<bool> ParseBoolean(std::string_view text);
 /// The long rule above; nothing for text that is not a decimal integer in range.
 std::optional<std::int64_t> ParseLong(std::string_view text);
 
+/// The remote values of a fetched text: a JSON object of key -> value; texts are kept as they
+/// are, null as "", other values as their compact JSON ("true", "12", "{\"0\":60}"). Nothing
+/// (and the reason in `error`) for any other text.
+std::optional<std::map<std::string, std::string>> ParseRemoteValues(std::string_view body, std::string& error);
+
 enum class ValueSource { StaticValue, RemoteValue, DefaultValue };
 
 class ConfigValue {

@@ -1,0 +1,86 @@
+// Level data costs: loading both packaged series (should fit in one 16.7 ms frame), the
+// solver's speed, and checking both series end to end on one core.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "levels/LevelRules.h"
+#include "levels/LevelSeriesCheck.h"
+#include "levels/LevelSolver.h"
+#include "levels/QGDManager.h"
+
+namespace {
+
+using namespace Puzzle;
+
+void Setup() {
+    static const bool done = [] {
+        engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+        engine::Resources::SetRoot(ROOST_ASSETS_DIR);
+        return true;
+    }();
+    (void)done;
+}
+
+std::vector<LevelDOB> Series(const char* name) {
+    Setup();
+    auto text = engine::Resources::LoadText(std::string("levels/") + name);
+    std::string error;
+    auto rows = text ? ReadSeriesText(*text, &error) : std::nullopt;
+    return rows.value_or(std::vector<LevelDOB>{});
+}
+
+// What the catalogue does on first use: read both files, deserialize, collect the rows.
+void BM_LoadBothSeries(benchmark::State& state) {
+    Setup();
+    int levels = 0;
+    for (auto _ : state) {
+        QGDManager catalogue;
+        levels = catalogue.NumberClassicLevel() + catalogue.NumberChallengeLevel();
+        benchmark::DoNotOptimize(levels);
+    }
+    state.counters["levels"] = levels;
+}
+BENCHMARK(BM_LoadBothSeries)->Unit(benchmark::kMillisecond);
+
+// Breadth-first shortest solutions of every n-th classic level.
+void BM_SolverShortest(benchmark::State& state) {
+    auto rows = Series("ClassicLevelQGD");
+    std::vector<LevelData> levels;
+    for (std::size_t i = 0; i < rows.size(); i += static_cast<std::size_t>(state.range(0))) levels.push_back(rows[i].Data());
+    std::uint64_t explored = 0, generated = 0;
+    LevelSolver solver(SolveRule::Classic);
+    for (auto _ : state)
+        for (const auto& level : levels) {
+            auto r = solver.Shortest(level, 3'000'000);
+            explored += r.explored;
+            generated += r.generated;
+        }
+    state.counters["states/s"] = benchmark::Counter(static_cast<double>(explored), benchmark::Counter::kIsRate);
+    state.counters["moves/s"] = benchmark::Counter(static_cast<double>(generated), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SolverShortest)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// The full series check of both packaged series, one thread.
+void BM_ValidateBothSeries(benchmark::State& state) {
+    auto classic = Series("ClassicLevelQGD");
+    auto challenge = Series("ChallengeLevelQGD");
+    auto colours = LevelRules::BirdColourIds();
+    std::uint64_t explored = 0, generated = 0;
+    std::size_t problems = 0;
+    for (auto _ : state) {
+        auto a = CheckSeries(classic, SolveRule::Classic, colours, 1);
+        auto b = CheckSeries(challenge, SolveRule::Challenge, colours, 1);
+        explored += a.explored + b.explored;
+        generated += a.generated + b.generated;
+        problems = a.problems.size() + b.problems.size();
+    }
+    state.counters["problems"] = static_cast<double>(problems);
+    state.counters["states/s"] = benchmark::Counter(static_cast<double>(explored), benchmark::Counter::kIsRate);
+    state.counters["moves/s"] = benchmark::Counter(static_cast<double>(generated), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ValidateBothSeries)->Unit(benchmark::kMillisecond);
+
+}  // namespace

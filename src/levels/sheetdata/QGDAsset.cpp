@@ -1,0 +1,35 @@
+#include "levels/sheetdata/QGDAsset.h"
+
+namespace Puzzle {
+
+bool QGDAsset::Init(engine::Ref<engine::Object> parent, std::shared_ptr<const IQGDSerializer> serializer) {
+    _parent = std::move(parent);
+    _serializer = std::move(serializer);
+    return DeserializeData(_cachedJsonData);
+}
+
+bool QGDAsset::DeserializeData(const std::string& data) {
+    if (data.empty()) return false;
+    if (!_serializer) {
+        engine::Log::Warning("[QGDAsset] DeserializeData : _serialized is null");
+        return false;
+    }
+    std::vector<SheetSerializeDesc> descs;
+    descs.reserve(_sheets.size());
+    for (const auto& sheet : _sheets) {
+        descs.push_back(SheetSerializeDesc::From(sheet));
+        if (!descs.back().TargetType)
+            engine::Log::Warning(fmt::format("[QGDAsset] DeserializeData : no record class named '{}' for sheet '{}'",
+                                             sheet.TargetClass(), sheet.SheetName()));
+    }
+    std::string error;
+    auto result = _serializer->Deserialize(descs, data, &error);
+    if (!result) {
+        engine::Log::Error(fmt::format("[QGDAsset] DeserializeData : cannot read the cached data ({})", error));
+        return false;
+    }
+    _cachedData = std::move(*result);
+    return true;
+}
+
+}  // namespace Puzzle

@@ -1,0 +1,13 @@
+#pragma once
+// Where the stand-in keeps its settings. They are read from the packaged asset on first use of
+// either settings() accessor; LoadSettings() reads them again.
+#include "sdk/firebase/FirebaseApp.h"
+#include "sdk/firebase/RemoteConfig.h"
+
+namespace firebase::detail {
+
+FirebaseAppSettings& RawAppSettings();
+remote_config::RemoteConfigSettings& RawRemoteConfigSettings();
+void EnsureSettingsLoaded();
+
+}  // namespace firebase::detail
