@@ -5,6 +5,7 @@
 #include "board/GameController.h"
 #include "engine/DrawList.h"
 #include "engine/Log.h"
+#include "engine/ParticleSystem.h"
 #include "engine/RenderBackend.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
@@ -70,5 +71,32 @@ void BM_FullBoardDrawList(benchmark::State& state) {
 
 }
 BENCHMARK(BM_FullBoardDrawList)->Unit(benchmark::kMicrosecond);
+
+// Ten solved branches release their forty birds at once: every bird flies off with its trail.
+void BM_ReleaseWithTrails(benchmark::State& state) {
+    Board& b = TheBoard();
+    engine::Window& window = *b.window;
+    int frame = 0;
+    std::int64_t particles = 0;
+    for (auto _ : state) {
+        if (frame % 90 == 0) {
+            state.PauseTiming();
+            Puzzle::LevelData level(12);
+            for (int k = 0; k < 40; ++k) level[static_cast<size_t>(k / 4)].push_back(k / 4);
+            b.runtime->onDraw = nullptr;
+            b.game->InitLevel(level);
+            b.runtime->Advance(1.6, Board::kDt);  // landed and settled: the release starts
+            b.runtime->onDraw = [&window] { window.Render(); };
+            state.ResumeTiming();
+        }
+        b.runtime->Step(Board::kDt);
+        ++frame;
+    }
+    b.runtime->onDraw = nullptr;
+    for (auto* ps : engine::FindObjectsOfType<engine::ParticleSystem>()) particles += static_cast<std::int64_t>(ps->particles().size());
+    state.counters["particles"] = static_cast<double>(particles);
+    state.counters["commands"] = window.renderer().lastCommandCount();
+}
+BENCHMARK(BM_ReleaseWithTrails)->Unit(benchmark::kMillisecond);
 
 }  // namespace

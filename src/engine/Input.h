@@ -96,7 +96,7 @@ public:
     // Fed by the backend (through Runtime::Post, so they land in step 2 of a frame) and by tests.
     static void KeyEvent(KeyCode key, bool down);
     static void TextEvent(const std::string& utf8);
-    /// Forgets this frame's key presses and typed text; the main loop calls it after each step.
+    /// Forgets this frame's key presses and typed text; the end of every frame step calls it.
     static void EndFrame();
 };
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "engine/Application.h"
-#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Window.h"
@@ -35,7 +34,6 @@ int RunMainLoop(Runtime& runtime, Window& window, const MainLoopOptions& options
             drawThisFrame = !window.backgrounded() || lastFrame;
             runtime.Step(static_cast<float>(std::min(dt, 0.1)));
         }
-        Input::EndFrame();
         if (Application::quitRequested()) {
             runtime.NotifyApplicationQuit();
             break;

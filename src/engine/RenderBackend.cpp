@@ -51,6 +51,10 @@ std::string FindFont(bool bold) {
 
 }  // namespace
 
+// Size steps per octave for pictures rasterised at their drawn size: a texture is at most 9%
+// larger than it is drawn, so nearest sampling stays clean.
+constexpr int kSteps = 8;
+
 struct RenderBackend::Impl {
     struct TextureEntry {
         SDL_Texture* texture = nullptr;
@@ -78,6 +82,7 @@ struct RenderBackend::Impl {
     std::map<std::pair<int, bool>, TTF_Font*> fonts;
     std::map<std::string, bool> failed;  // files that would not load: logged once
     SDL_Texture* dot = nullptr;
+    SDL_Surface* dotPixels = nullptr;  // off-screen: what our blitter reads
     std::int64_t frame = 0;
     int lastCount = 0;
     int outW = 0, outH = 0;
@@ -104,6 +109,8 @@ struct RenderBackend::Impl {
         texts.clear();
         if (dot) SDL_DestroyTexture(dot);
         dot = nullptr;
+        if (dotPixels) SDL_FreeSurface(dotPixels);
+        dotPixels = nullptr;
     }
 
     void UpdateSize() {
@@ -133,7 +140,7 @@ struct RenderBackend::Impl {
         return sources[file] = ss.str();
     }
 
-    // The sprite's texture at the size it is drawn (SVG: in steps of a quarter octave).
+    // The sprite's texture at the size it is drawn (SVG: in steps of 1/kSteps octave).
     static void Mirror(SDL_Surface* img, int flip) {
         if (!flip || SDL_LockSurface(img) != 0) return;
         const int bpp = img->format->BytesPerPixel;
@@ -164,7 +171,7 @@ struct RenderBackend::Impl {
             bucket = 1000000000 + exactW * 8192 + exactH;
         } else if (svg) {
             const float k = std::max({pxW / std::max(1.f, s.width), pxH / std::max(1.f, s.height), 1e-3f});
-            bucket = std::clamp(static_cast<int>(std::ceil(std::log2(k) * 4 - 1e-3f)), -40, 16);
+            bucket = std::clamp(static_cast<int>(std::ceil(std::log2(k) * kSteps - 1e-3f)), -10 * kSteps, 4 * kSteps);
         }
         const auto key = std::make_tuple(&s, bucket, flip);
         if (auto it = textures.find(key); it != textures.end() && it->second.file == s.file) {
@@ -174,7 +181,7 @@ struct RenderBackend::Impl {
         if (failed.contains(s.file)) return nullptr;
         SDL_Surface* img = nullptr;
         if (svg) {
-            float k = std::exp2(static_cast<float>(bucket) / 4.f);
+            float k = std::exp2(static_cast<float>(bucket) / static_cast<float>(kSteps));
             k = std::min(k, 4096.f / std::max(s.width, s.height));
             const int w = exactW > 0 ? exactW : std::max(1, static_cast<int>(std::lround(s.width * k)));
             const int h = exactH > 0 ? exactH : std::max(1, static_cast<int>(std::lround(s.height * k)));
@@ -283,6 +290,7 @@ struct RenderBackend::Impl {
                 p[3] = ToByte(a);
             }
         dot = MakeTexture(s);
+        if (surface && !dotPixels) dotPixels = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(s);
         return dot;
     }
@@ -446,6 +454,16 @@ struct RenderBackend::Impl {
                     }
                     row[x] = Blend(row[x], texel, a);
                 }
+            } else if (inside) {
+                for (int x = xa; x <= xb; ++x, fx += dfx, fy += dfy) {
+                    const std::uint32_t texel = texels[(fy >> 16) * texPitch + (fx >> 16)];
+                    const std::uint32_t a = Div255((texel >> 24) * ca);
+                    if (a == 0) continue;
+                    const std::uint32_t r = Div255(((texel >> 16) & 255) * cr);
+                    const std::uint32_t g = Div255(((texel >> 8) & 255) * cg);
+                    const std::uint32_t b = Div255((texel & 255) * cb);
+                    row[x] = Blend(row[x], (r << 16) | (g << 8) | b, a);
+                }
             } else {
                 for (int x = xa; x <= xb; ++x, fx += dfx, fy += dfy) {
                     const int tx = std::clamp(fx >> 16, 0, src.w - 1);
@@ -608,7 +626,14 @@ struct RenderBackend::Impl {
                     break;
                 }
                 case DrawCommand::Kind::Dot:
-                    if (SDL_Texture* d = Dot()) DrawQuad(c, d, 64, 64);
+                    if (SDL_Texture* d = Dot()) {
+                        if (dotPixels) {
+                            SDL_RenderFlush(renderer);
+                            BlitAffine(c, *dotPixels);
+                        } else {
+                            DrawQuad(c, d, 64, 64);
+                        }
+                    }
                     break;
                 case DrawCommand::Kind::Solid: DrawQuad(c, nullptr, 0, 0); break;
                 case DrawCommand::Kind::Text: DrawText(c); break;

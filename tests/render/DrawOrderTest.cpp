@@ -8,6 +8,10 @@
 #include "engine/DrawList.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
+#include "engine/SkeletonAnimation.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/SpriteRenderer.h"
 #include "support/EngineFixture.h"
 
@@ -150,6 +154,73 @@ TEST_F(DrawOrderTest, OneShotEffectStopsEmittingAfterItsDuration) {
     EXPECT_FALSE(ps->emitting());
     Advance(0.5);
     EXPECT_TRUE(ps->particles().empty()) << "the last particles live out their lifetime and go";
+}
+
+TEST_F(DrawOrderTest, ASkeletonDrawsAllItsPartsAtItsRenderersPlace) {
+    auto data = SkeletonData::Load("Birds/Bird0");
+    ASSERT_TRUE(data);
+    Sprite("below", 1);
+    GameObject* bird = GameObject::Create("bird");
+    auto* anim = bird->AddComponent<SkeletonAnimation>();
+    anim->skeletonData = data;
+    anim->SetAnimation(0, "idle", true);
+    bird->AddComponent<MeshRenderer>()->sortingOrder = 2;
+    Sprite("above", 3);
+    Frames(1);
+    std::vector<SkeletonDrawPart> parts;
+    anim->CollectDrawParts(parts);
+    ASSERT_GT(parts.size(), 3u);
+    std::vector<std::string> expected{"below"};
+    expected.insert(expected.end(), parts.size(), "bird");
+    expected.push_back("above");
+    EXPECT_EQ(Drawn(), expected);
+}
+
+TEST_F(DrawOrderTest, ImagesFillTheirRectangleSimpleAspectKeptOrFilled) {
+    GameObject* root = GameObject::Create("Canvas");
+    root->AddComponent<ui::RectTransform>();
+    root->AddComponent<ui::Canvas>();
+    ui::RectTransform* rt = ui::CreateUIObject("Icon", &root->transform());
+    rt->SetAnchor({0, 0});
+    rt->pivot = {0, 0};
+    rt->sizeDelta = {400, 200};
+    rt->SetAnchoredPosition({100, 100});
+    auto* image = rt->gameObject().AddComponent<ui::Image>();
+    auto picture = std::make_shared<engine::Sprite>();
+    picture->width = picture->height = 50;  // square
+    image->sprite = picture;
+    struct {
+        bool preserveAspect;
+        ui::Image::Type type;
+        float fill;
+        Rect drawn;
+        float u1;
+    } const cases[] = {
+        {false, ui::Image::Type::Simple, 1, {100, 100, 400, 200}, 1},
+        {true, ui::Image::Type::Simple, 1, {200, 100, 200, 200}, 1},     // square, centred
+        {false, ui::Image::Type::Filled, 0.25f, {100, 100, 100, 200}, 0.25f},
+        {false, ui::Image::Type::Filled, 2, {100, 100, 400, 200}, 1},   // clamped
+    };
+    for (const auto& c : cases) {
+        image->preserveAspect = c.preserveAspect;
+        image->type = c.type;
+        image->fillAmount = c.fill;
+        DrawList list;
+        BuildFrame(list);
+        ASSERT_EQ(list.commands.size(), 1u);
+        const auto& cmd = list.commands[0];
+        EXPECT_NEAR(cmd.corners[0].x, c.drawn.x, 0.01f);
+        EXPECT_NEAR(cmd.corners[0].y, c.drawn.y, 0.01f);
+        EXPECT_NEAR(cmd.corners[2].x, c.drawn.x + c.drawn.width, 0.01f);
+        EXPECT_NEAR(cmd.corners[2].y, c.drawn.y + c.drawn.height, 0.01f);
+        EXPECT_NEAR(cmd.uv1.x, c.u1, 1e-5f);
+    }
+    // Without a sprite the image is a plain panel of its colour.
+    image->sprite = nullptr;
+    DrawList list;
+    BuildFrame(list);
+    ASSERT_EQ(list.commands.size(), 1u);
+    EXPECT_EQ(list.commands[0].kind, DrawCommand::Kind::Solid);
 }
 
 }  // namespace
