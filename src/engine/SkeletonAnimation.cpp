@@ -305,7 +305,7 @@ std::shared_ptr<SkeletonData> SkeletonData::FromJson(const Json& doc, const std:
                     if (!tl.attachment.empty() || !tl.color.empty()) animation.slots.push_back(std::move(tl));
                 }
             }
-            animation.duration = Num(anim, "duration", lastKey);
+            animation.duration = std::max(0.f, Num(anim, "duration", lastKey));
             data->animations.push_back(std::move(animation));
         }
     }
