@@ -18,7 +18,8 @@ void PopupFullScreen::Awake() {
 
 void PopupFullScreen::Start() {
     StartBase();
-    if (enableGemBox) {
+    // On a first show the count has already begun: the label must not jump to its end.
+    if (enableGemBox && !_sq) {
         if (auto* label = GemValue.get()) label->text = MyFunc::FormatMoney(DataManager::Instance().UserData.Gem());
     }
 }
