@@ -57,7 +57,7 @@ void GameController::Start() {
         if (_levelBase->rightBranches) _levelBase->rightBranches->transform().SetPosition({cx + h + 0.15f, 0.5f, 0});
     }
     if (isTest) {
-        InitLevel(QGDManager::Instance()->GetClassicLevelData(level));
+        InitLevel(QGDManager::Instance().GetClassicLevelData(level));
         return;
     }
     auto& save = DataManager::Instance().SaveGameData;

@@ -66,16 +66,16 @@ void LevelSceneManager::LogStartEvents() {
     if (save.UserActiveSession <= 30) analytics.LogCampaignSession(save.UserActiveSession);
 }
 
-int LevelSceneManager::GetNumberClassicLevel() const { return Puzzle::QGDManager::Instance()->NumberClassicLevel(); }
+int LevelSceneManager::GetNumberClassicLevel() const { return Puzzle::QGDManager::Instance().NumberClassicLevel(); }
 int LevelSceneManager::GetNumberChallengeLevel() const {
-    return Puzzle::QGDManager::Instance()->NumberChallengeLevel();
+    return Puzzle::QGDManager::Instance().NumberChallengeLevel();
 }
 
 void LevelSceneManager::LoadNextLevel() {
     auto* main = MainController();
     auto* game = main ? main->Game.get() : nullptr;
     auto* hud = main ? main->UIGame.get() : nullptr;
-    auto* catalogue = Puzzle::QGDManager::Instance();
+    auto* catalogue = &Puzzle::QGDManager::Instance();
 
     const bool challenge = mode == EMode::Challenge;
     const int index = challenge ? _currentChallengeLevel : _currentLevel;

@@ -155,7 +155,7 @@ void UIGameController::SetUIOnLobby() {
         if (auto* label = BtnChallengeLevel.get()) label->text = fmt::format("Unlock at level {}", unlockAt);
         SetInteractable(BtnChallenge, false);
     } else {
-        const int challenges = Puzzle::QGDManager::Instance()->NumberChallengeLevel();
+        const int challenges = Puzzle::QGDManager::Instance().NumberChallengeLevel();
         if (auto* label = BtnChallengeLevel.get())
             label->text = fmt::format("Level {}/{}", user.CurrentChallengeLevel() + 1, challenges);
         SetInteractable(BtnChallenge, true);
