@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+
 #include "board/Bird.h"
 #include "board/Branch.h"
 #include "board/GameController.h"
@@ -39,6 +40,12 @@ bool NoSolvedBranchWaiting() {
         if (one) return false;
     }
     return true;
+}
+
+std::string Stacks(const std::vector<std::vector<int>>& stacks) {
+    std::string text;
+    for (const auto& b : stacks) text += fmt::format("[{}]", fmt::join(b, ","));
+    return text;
 }
 
 bool AllSettled() {
@@ -127,9 +134,8 @@ std::string Autoplay::SolveLevel() {
         }
         // The last solve settles 0.5 s after its landing; the win follows.
         if (driver_.StepUntil([] { return Board() && !Board()->IsPlaying(); }, 5)) return "";
-        std::string stacks;
-        for (const auto& b : ReadBoard()) stacks += fmt::format("[{}]", fmt::join(b, ","));
-        engine::Log::Warning(fmt::format("Autoplay: the moves did not win the level (attempt {}): {}", attempt + 1, stacks));
+        engine::Log::Warning(
+            fmt::format("Autoplay: the moves did not win the level (attempt {}): {}", attempt + 1, Stacks(ReadBoard())));
     }
     return "the level was not won";
 }
