@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-
 #include "board/Bird.h"
 #include "board/Branch.h"
 #include "board/GameController.h"
