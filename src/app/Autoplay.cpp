@@ -29,15 +29,13 @@ bool InLevel() {
            Board()->IsPlaying() && Board()->BranchCount() > 0;
 }
 
-// Classic branches of four of one colour fly away at their settle; the solver already counts
-// them empty, so the next move waits for that.
-bool NoSolvedBranchWaiting() {
-    for (const auto& b : Autoplay::ReadBoard()) {
-        if (b.size() != 4) continue;
-        bool one = true;
-        for (int id : b) one = one && id == b[0];
-        if (one) return false;
-    }
+// Solved classic branches release their birds one by one after their settle; the solver counts
+// them empty at once, so the next move waits until every flight, release included, is over.
+bool NoFlightPending() {
+    auto* game = Board();
+    if (!game) return true;
+    for (const auto& [bird, flying] : game->BirdFlyingStatus())
+        if (flying) return false;
     return true;
 }
 
@@ -121,7 +119,7 @@ std::string Autoplay::SolveLevel() {
             auto* game = Board();
             if (!game) return "the board went away";
             if (!game->IsPlaying()) break;
-            if (classic && !driver_.StepUntil(NoSolvedBranchWaiting, kPatience)) return "a solved branch kept its birds";
+            if (classic && !driver_.StepUntil(NoFlightPending, kPatience)) return "the birds never came to rest";
             engine::Ref<Puzzle::Branch> source(game->GetBranch(move.from));
             // A source is selectable again once its last landing settled.
             if (!driver_.StepUntil([source] { return !source || source->CanClick(); }, kPatience))
