@@ -45,11 +45,13 @@ void BM_LoadBothSeries(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadBothSeries)->Unit(benchmark::kMillisecond);
 
-// Breadth-first shortest solutions of every n-th classic level.
+// Breadth-first shortest solutions of every n-th classic level up to a level number: the
+// late levels search millions of states (tables far beyond the caches), the early ones few.
 void BM_SolverShortest(benchmark::State& state) {
     auto rows = Series("ClassicLevelQGD");
     std::vector<LevelData> levels;
-    for (std::size_t i = 0; i < rows.size(); i += static_cast<std::size_t>(state.range(0))) levels.push_back(rows[i].Data());
+    for (std::size_t i = 0; i < rows.size() && rows[i].Lv <= state.range(1); i += static_cast<std::size_t>(state.range(0)))
+        levels.push_back(rows[i].Data());
     std::uint64_t explored = 0, generated = 0;
     LevelSolver solver(SolveRule::Classic);
     for (auto _ : state)
@@ -61,7 +63,7 @@ void BM_SolverShortest(benchmark::State& state) {
     state.counters["states/s"] = benchmark::Counter(static_cast<double>(explored), benchmark::Counter::kIsRate);
     state.counters["moves/s"] = benchmark::Counter(static_cast<double>(generated), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SolverShortest)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolverShortest)->Args({10, 300})->Args({1, 150})->Args({1, 45})->Unit(benchmark::kMillisecond);
 
 // The full series check of both packaged series, one thread.
 void BM_ValidateBothSeries(benchmark::State& state) {
