@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -169,6 +171,10 @@ struct RenderBackend::Impl {
         const bool svg = EndsWith(s.file, ".svg");
         int bucket = 0;
         int exactW = 0, exactH = 0;
+        // Nothing needs more pixels than the screen has: a picture drawn larger (a full-screen
+        // veil with margins) is rasterised at screen size and stretched.
+        const float capW = 1.1f * static_cast<float>(std::max(1, outW)), capH = 1.1f * static_cast<float>(std::max(1, outH));
+        if (exact && (pxW > capW || pxH > capH)) exact = false;
         if (svg && exact) {
             exactW = std::clamp(static_cast<int>(std::lround(pxW)), 1, 4096);
             exactH = std::clamp(static_cast<int>(std::lround(pxH)), 1, 4096);
@@ -176,6 +182,8 @@ struct RenderBackend::Impl {
         } else if (svg) {
             const float k = std::max({pxW / std::max(1.f, s.width), pxH / std::max(1.f, s.height), 1e-3f});
             bucket = std::clamp(static_cast<int>(std::ceil(std::log2(k) * kSteps - 1e-3f)), -10 * kSteps, 4 * kSteps);
+            const float kMax = std::min(4096.f / std::max(s.width, s.height), std::max(capW / s.width, capH / s.height));
+            bucket = std::min(bucket, static_cast<int>(std::floor(std::log2(kMax) * kSteps)));
         }
         const auto key = std::make_tuple(&s, bucket, flip);
         if (auto it = textures.find(key); it != textures.end() && it->second.file == s.file) {
@@ -204,7 +212,8 @@ struct RenderBackend::Impl {
         }
         Mirror(img, flip);
         TextureEntry e;
-        e.texture = MakeTexture(img);
+        // In memory our own blitters draw from the pixels; the renderer's copy would be unused.
+        if (!surface) e.texture = MakeTexture(img);
         e.w = img->w;
         e.h = img->h;
         e.file = s.file;
@@ -224,7 +233,7 @@ struct RenderBackend::Impl {
             }
         }
         SDL_FreeSurface(img);
-        if (!e.texture) return nullptr;
+        if (!e.texture && !e.pixels) return nullptr;
         auto& slot = textures[key];
         Free(slot);
         slot = e;
@@ -568,12 +577,16 @@ struct RenderBackend::Impl {
             return false;
         };
         std::erase_if(sizes, [&](const auto& kv) { return kv.second.last < old && !kept(kv.first); });
+        size_t freed = 0;
         std::erase_if(textures, [&](auto& kv) {
             if (kv.second.lastUsed >= old || kept(std::get<0>(kv.first))) return false;
             TextureEntry gone = kv.second;
+            freed += static_cast<size_t>(gone.w) * static_cast<size_t>(gone.h) * 4;
             Free(gone);
             return true;
         });
+        // Large pictures leave large holes; give them back to the system.
+        if (freed > (4u << 20)) malloc_trim(0);
         std::erase_if(texts, [&](auto& kv) {
             if (kv.second.lastUsed >= old) return false;
             SDL_DestroyTexture(kv.second.texture);
