@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -111,6 +113,10 @@ struct RenderBackend::Impl {
         dot = nullptr;
         if (dotPixels) SDL_FreeSurface(dotPixels);
         dotPixels = nullptr;
+        if (cached) SDL_FreeSurface(cached);
+        cached = nullptr;
+        cachedKeys.clear();
+        lastKeys.clear();
     }
 
     void UpdateSize() {
@@ -165,6 +171,10 @@ struct RenderBackend::Impl {
         const bool svg = EndsWith(s.file, ".svg");
         int bucket = 0;
         int exactW = 0, exactH = 0;
+        // Nothing needs more pixels than the screen has: a picture drawn larger (a full-screen
+        // veil with margins) is rasterised at screen size and stretched.
+        const float capW = 1.1f * static_cast<float>(std::max(1, outW)), capH = 1.1f * static_cast<float>(std::max(1, outH));
+        if (exact && (pxW > capW || pxH > capH)) exact = false;
         if (svg && exact) {
             exactW = std::clamp(static_cast<int>(std::lround(pxW)), 1, 4096);
             exactH = std::clamp(static_cast<int>(std::lround(pxH)), 1, 4096);
@@ -172,6 +182,8 @@ struct RenderBackend::Impl {
         } else if (svg) {
             const float k = std::max({pxW / std::max(1.f, s.width), pxH / std::max(1.f, s.height), 1e-3f});
             bucket = std::clamp(static_cast<int>(std::ceil(std::log2(k) * kSteps - 1e-3f)), -10 * kSteps, 4 * kSteps);
+            const float kMax = std::min(4096.f / std::max(s.width, s.height), std::max(capW / s.width, capH / s.height));
+            bucket = std::min(bucket, static_cast<int>(std::floor(std::log2(kMax) * kSteps)));
         }
         const auto key = std::make_tuple(&s, bucket, flip);
         if (auto it = textures.find(key); it != textures.end() && it->second.file == s.file) {
@@ -200,7 +212,8 @@ struct RenderBackend::Impl {
         }
         Mirror(img, flip);
         TextureEntry e;
-        e.texture = MakeTexture(img);
+        // In memory our own blitters draw from the pixels; the renderer's copy would be unused.
+        if (!surface) e.texture = MakeTexture(img);
         e.w = img->w;
         e.h = img->h;
         e.file = s.file;
@@ -220,7 +233,7 @@ struct RenderBackend::Impl {
             }
         }
         SDL_FreeSurface(img);
-        if (!e.texture) return nullptr;
+        if (!e.texture && !e.pixels) return nullptr;
         auto& slot = textures[key];
         Free(slot);
         slot = e;
@@ -557,18 +570,69 @@ struct RenderBackend::Impl {
     void Evict() {
         // Sizes and texts not drawn for a few seconds go; they come back on demand.
         const std::int64_t old = frame - 180;
-        std::erase_if(sizes, [&](const auto& kv) { return kv.second.last < old; });
+        // What the kept frame start shows is not drawn while it is reused, but it will be again.
+        auto kept = [&](const Sprite* sp) {
+            for (const auto& k : cachedKeys)
+                if (k.sprite == sp) return true;
+            return false;
+        };
+        std::erase_if(sizes, [&](const auto& kv) { return kv.second.last < old && !kept(kv.first); });
+        size_t freed = 0;
         std::erase_if(textures, [&](auto& kv) {
-            if (kv.second.lastUsed >= old) return false;
+            if (kv.second.lastUsed >= old || kept(std::get<0>(kv.first))) return false;
             TextureEntry gone = kv.second;
+            freed += static_cast<size_t>(gone.w) * static_cast<size_t>(gone.h) * 4;
             Free(gone);
             return true;
         });
+        // Large pictures leave large holes; give them back to the system.
+        if (freed > (4u << 20)) malloc_trim(0);
         std::erase_if(texts, [&](auto& kv) {
             if (kv.second.lastUsed >= old) return false;
             SDL_DestroyTexture(kv.second.texture);
             return true;
         });
+    }
+
+    // Whether a command may get a texture of its exact drawn size; the drawn size either way.
+    static bool ExactCandidate(const DrawCommand& c, float& pxW, float& pxH) {
+        if (c.kind != DrawCommand::Kind::Sprite || !c.sprite) return false;
+        const float du = std::max(1e-4f, std::fabs(c.uv1.x - c.uv0.x));
+        const float dv = std::max(1e-4f, std::fabs(c.uv1.y - c.uv0.y));
+        const Vec2 ex = c.corners[1] - c.corners[0], ey = c.corners[3] - c.corners[0];
+        pxW = std::sqrt(ex.x * ex.x + ex.y * ex.y) / du;
+        pxH = std::sqrt(ey.x * ey.x + ey.y * ey.y) / dv;
+        const bool fullUv = std::min(c.uv0.x, c.uv1.x) == 0 && std::max(c.uv0.x, c.uv1.x) == 1 &&
+                            std::min(c.uv0.y, c.uv1.y) == 0 && std::max(c.uv0.y, c.uv1.y) == 1;
+        return fullUv && Aligned(c) && EndsWith(c.sprite->file, ".svg");
+    }
+
+    // The kept start is only reused while its sprites would be drawn the same way: the size
+    // bookkeeping runs for them as if they were drawn, and a sprite that just earned its exact
+    // size makes the start be drawn again.
+    bool ExactChoiceChanges(const DrawList& list, size_t count) {
+        bool changed = false;
+        for (size_t i = 0; i < count; ++i) {
+            float w, h;
+            if (!ExactCandidate(list.commands[i], w, h)) continue;
+            const int before = sizes.contains(list.commands[i].sprite) ? sizes[list.commands[i].sprite].frames : 0;
+            const bool now = StableSize(list.commands[i].sprite, w, h);
+            changed = changed || (now != (before >= 3));
+        }
+        return changed;
+    }
+
+    void Snapshot(const DrawList& list, size_t count) {
+        SDL_RenderFlush(renderer);
+        if (!cached || cached->w != surface->w || cached->h != surface->h) {
+            if (cached) SDL_FreeSurface(cached);
+            cached = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, surface->format->format);
+            if (!cached) return;
+        }
+        std::memcpy(cached->pixels, surface->pixels, static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h));
+        // lastKeys already holds this frame's keys.
+        cachedKeys.assign(lastKeys.begin(), lastKeys.begin() + static_cast<std::ptrdiff_t>(count));
+        cachedClear = list.clearColor;
     }
 
     // A first picture that is opaque and covers the whole surface (a background) makes the
@@ -590,29 +654,73 @@ struct RenderBackend::Impl {
         return false;
     }
 
+    // The start of a frame that did not change since the last one (the background, the perches
+    // at rest) is kept as a picture: the next frame with the same start begins from it.
+    struct CommandKey {
+        DrawCommand::Kind kind;
+        const Sprite* sprite;
+        Vec2 corners[4];
+        Vec2 uv0, uv1;
+        Color color;
+        bool operator==(const CommandKey& o) const {
+            if (kind != o.kind || sprite != o.sprite || !(uv0 == o.uv0) || !(uv1 == o.uv1) || !(color == o.color)) return false;
+            for (int i = 0; i < 4; ++i)
+                if (!(corners[i] == o.corners[i])) return false;
+            return true;
+        }
+    };
+    std::vector<CommandKey> lastKeys, keys, cachedKeys;
+    Color cachedClear;
+    SDL_Surface* cached = nullptr;
+    bool reuseStart = true;
+
+    void MakeKeys(const DrawList& list) {
+        keys.clear();
+        for (const DrawCommand& c : list.commands) {
+            if (c.kind == DrawCommand::Kind::Text) break;  // texts end the cacheable start
+            keys.push_back({c.kind, c.sprite, {c.corners[0], c.corners[1], c.corners[2], c.corners[3]}, c.uv0, c.uv1, c.color});
+        }
+    }
+
+    static size_t CommonPrefix(const std::vector<CommandKey>& a, const std::vector<CommandKey>& b) {
+        size_t n = 0;
+        while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+        return n;
+    }
+
     void Draw(const DrawList& list) {
         ++frame;
         UpdateSize();
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        if (!CoveredByFirst(list)) {
-            SDL_SetRenderDrawColor(renderer, ToByte(list.clearColor.r), ToByte(list.clearColor.g), ToByte(list.clearColor.b), 255);
-            SDL_RenderClear(renderer);
+        size_t start = 0, snapshotAt = 0;
+        if (surface && reuseStart) {
+            MakeKeys(list);
+            const bool sameSize = cached && cached->w == surface->w && cached->h == surface->h;
+            if (sameSize && !cachedKeys.empty() && list.clearColor == cachedClear &&
+                CommonPrefix(keys, cachedKeys) == cachedKeys.size() && !ExactChoiceChanges(list, cachedKeys.size())) {
+                std::memcpy(surface->pixels, cached->pixels, static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h));
+                start = cachedKeys.size();
+            } else {
+                snapshotAt = CommonPrefix(keys, lastKeys);
+            }
+            lastKeys.swap(keys);
+        }
+        if (start == 0) {
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            if (!CoveredByFirst(list)) {
+                SDL_SetRenderDrawColor(renderer, ToByte(list.clearColor.r), ToByte(list.clearColor.g), ToByte(list.clearColor.b), 255);
+                SDL_RenderClear(renderer);
+            }
         }
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        for (const DrawCommand& c : list.commands) {
+        for (size_t i = start; i < list.commands.size(); ++i) {
+            if (snapshotAt > 0 && i == snapshotAt) Snapshot(list, snapshotAt);
+            const DrawCommand& c = list.commands[i];
             switch (c.kind) {
                 case DrawCommand::Kind::Sprite: {
                     if (!c.sprite) break;
-                    const float du = std::max(1e-4f, std::fabs(c.uv1.x - c.uv0.x));
-                    const float dv = std::max(1e-4f, std::fabs(c.uv1.y - c.uv0.y));
-                    const Vec2 ex = c.corners[1] - c.corners[0], ey = c.corners[3] - c.corners[0];
-                    const float pxW = std::sqrt(ex.x * ex.x + ex.y * ex.y) / du;
-                    const float pxH = std::sqrt(ey.x * ey.x + ey.y * ey.y) / dv;
-                    const bool fullUv = std::min(c.uv0.x, c.uv1.x) == 0 && std::max(c.uv0.x, c.uv1.x) == 1 &&
-                                        std::min(c.uv0.y, c.uv1.y) == 0 && std::max(c.uv0.y, c.uv1.y) == 1;
-                    if (fullUv && Aligned(c) && EndsWith(c.sprite->file, ".svg") && StableSize(c.sprite, pxW, pxH) &&
-                        DrawExact(c, pxW, pxH))
-                        break;
+                    float pxW = 0, pxH = 0;
+                    const bool candidate = ExactCandidate(c, pxW, pxH);
+                    if (candidate && StableSize(c.sprite, pxW, pxH) && DrawExact(c, pxW, pxH)) break;
                     TextureEntry* e = TextureFor(*c.sprite, pxW, pxH);
                     if (!e) break;
                     if (e->pixels) {
@@ -639,6 +747,7 @@ struct RenderBackend::Impl {
                 case DrawCommand::Kind::Text: DrawText(c); break;
             }
         }
+        if (snapshotAt > 0 && snapshotAt == list.commands.size()) Snapshot(list, snapshotAt);
         SDL_RenderFlush(renderer);  // the surface must hold the whole frame before anyone reads it
         lastCount = static_cast<int>(list.commands.size());
         if (frame % 60 == 0) Evict();
@@ -755,6 +864,11 @@ PixelImage RenderBackend::ReadPixels() const {
 }
 
 bool RenderBackend::SavePNG(const std::string& path) const { return ReadPixels().SavePNG(path); }
+
+void RenderBackend::SetReuseFrameStart(bool on) {
+    impl_->reuseStart = on;
+    if (!on) impl_->cachedKeys.clear();
+}
 
 int RenderBackend::lastCommandCount() const { return impl_->lastCount; }
 int RenderBackend::textureCount() const { return static_cast<int>(impl_->textures.size() + impl_->texts.size()); }

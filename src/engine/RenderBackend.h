@@ -32,6 +32,9 @@ public:
     PixelImage ReadPixels() const;
     bool SavePNG(const std::string& path) const;
 
+    /// In memory, the unchanged start of a frame is kept and the next frame begins from it (on
+    /// by default); off draws every command every frame.
+    void SetReuseFrameStart(bool on);
     /// Commands drawn by the last Draw, and textures alive now.
     int lastCommandCount() const;
     int textureCount() const;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/RenderBackend.h"
@@ -73,6 +74,12 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
         return nullptr;
     }
     w->sdlWindow_ = win;
+    // Addresses come from settings and a promotion server: only web pages go to the system
+    // (a file: or other scheme could open local programs or files).
+    Application::SetUrlOpener([](const std::string& url) {
+        if (url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0) SDL_OpenURL(url.c_str());
+        else Log::Warning("Not opened (only http and https addresses are): " + url);
+    });
     w->fullscreen_ = options.fullscreen;
     w->renderer_ = RenderBackend::CreateForWindow(win, options.vsync, options.gpu);
     if (!w->renderer_) return nullptr;
@@ -81,6 +88,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
 }
 
 Window::~Window() {
+    if (sdlWindow_) Application::SetUrlOpener(nullptr);
     renderer_.reset();
     if (sdlWindow_) SDL_DestroyWindow(static_cast<SDL_Window*>(sdlWindow_));
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -158,6 +166,11 @@ bool Window::Handle(Runtime& runtime, const WindowEvent& e) {
 }
 
 bool Window::PumpEvents(Runtime& runtime) {
+    if (sdlWindow_ && static_cast<int>(Screen::sleepAllowed()) != screenSaver_) {
+        screenSaver_ = Screen::sleepAllowed() ? 1 : 0;
+        if (screenSaver_) SDL_EnableScreenSaver();
+        else SDL_DisableScreenSaver();
+    }
     auto injected = std::move(injected_);
     injected_.clear();
     for (const auto& e : injected)

@@ -77,6 +77,7 @@ private:
     bool fullscreen_ = false;
     bool backgrounded_ = false;
     bool ownsVideo_ = false;
+    int screenSaver_ = -1;  // as last applied; -1: not yet (SDL's own default is off)
 };
 
 }  // namespace engine

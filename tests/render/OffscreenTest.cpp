@@ -138,6 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Aspects, OffscreenTest,
 }  // namespace
 
 #include "engine/RenderBackend.h"
+#include "engine/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -200,6 +201,54 @@ TEST_F(OffscreenUiTest, PanelsTextsAndSlicedImagesReachThePixels) {
     EXPECT_LE(shot.AtScreen({270, 720}).DistanceTo(Color(0, 1, 0)), 10) << "stretched middle";
     EXPECT_LE(shot.AtScreen({400, 720}).DistanceTo(Color(0, 1, 0)), 10) << "the middle reaches near the right edge";
     EXPECT_LE(shot.AtScreen({420 - 2, 720}).DistanceTo(Color(1, 0, 0)), 10) << "right border";
+}
+
+}  // namespace
+
+namespace {
+
+// The renderer keeps the unchanged start of a frame for the next one; what it shows must be what
+// a renderer drawing every command shows.
+TEST_F(OffscreenUiTest, FramesStartingFromTheKeptPictureMatchDrawingEveryCommand) {
+    const fs::path svg = fs::temp_directory_path() / ("roost_dot_" + std::to_string(::getpid()) + ".svg");
+    {
+        std::ofstream out(svg);
+        out << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><circle cx="20" cy="20" r="18" fill="#aa3311"/></svg>)";
+    }
+    auto picture = std::make_shared<Sprite>();
+    picture->file = svg.string();
+    picture->width = picture->height = 40;
+    GameObject::Create("Main Camera")->AddComponent<Camera>();
+    std::vector<SpriteRenderer*> still;
+    for (int i = 0; i < 5; ++i) {
+        auto* r = GameObject::Create("still")->AddComponent<SpriteRenderer>();
+        r->sprite = picture;
+        r->transform().SetPosition({-2.f + static_cast<float>(i), 1, 0});
+        still.push_back(r);
+    }
+    auto* mover = GameObject::Create("mover")->AddComponent<SpriteRenderer>();
+    mover->sprite = picture;
+    mover->sortingOrder = 5;
+
+    auto warm = RenderBackend::CreateOffscreen(270, 480);
+    auto plain = RenderBackend::CreateOffscreen(270, 480);
+    ASSERT_TRUE(warm && plain);
+    plain->SetReuseFrameStart(false);
+    Screen::SetSize(270, 480);
+    DrawList list;
+    for (int frame = 0; frame < 12; ++frame) {
+        mover->transform().SetPosition({0.1f * static_cast<float>(frame), -1, 0});
+        if (frame == 6) still[0]->transform().SetPosition({-2, 2, 0});  // the start changes once
+        if (frame == 9) still[4]->color = Color(1, 1, 1, 0.5f);
+        BuildFrame(list);
+        warm->Draw(list);
+        plain->Draw(list);
+        const PixelImage a = warm->ReadPixels(), b = plain->ReadPixels();
+        int differ = 0;
+        for (size_t p = 0; p < a.pixels.size(); ++p) differ += !(a.pixels[p] == b.pixels[p]);
+        EXPECT_EQ(differ, 0) << "frame " << frame;
+    }
+    fs::remove(svg);
 }
 
 }  // namespace

@@ -105,3 +105,43 @@ TEST_F(WindowTest, KeysAndTextLastOneFrameAndHeldKeysDoNotRepeat) {
 }
 
 }  // namespace
+
+#include <cstdlib>
+
+#include "engine/Application.h"
+
+namespace {
+
+// A real window on SDL's display-less video driver.
+class RealWindowTest : public roost_test::EngineFixture {
+protected:
+    void SetUp() override {
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        window = Window::Create({.width = 270, .height = 480});
+        if (!window) GTEST_SKIP() << "no dummy video driver";
+    }
+    void TearDown() override {
+        window.reset();
+        ::unsetenv("SDL_VIDEODRIVER");
+    }
+    std::unique_ptr<Window> window;
+};
+
+TEST_F(RealWindowTest, DrawsAtTheWindowsSizeAndOpensOnlyWebAddresses) {
+    EXPECT_FALSE(window->headless());
+    EXPECT_EQ(Screen::width(), 270);
+    auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
+    cam->backgroundColor = Color::Hex(0x336699);
+    window->Render();
+    const PixelImage shot = window->Capture();
+    ASSERT_EQ(shot.width, 270);
+    ASSERT_EQ(shot.height, 480);
+    EXPECT_LE(shot.At(10, 10).DistanceTo(Color::Hex(0x336699)), 1);
+
+    for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "/usr/bin/xterm", "market://details?id=x"}) {
+        Application::OpenURL(url);
+        EXPECT_EQ(log->CountContaining(std::string("Not opened (only http and https addresses are): ") + url), 1) << url;
+    }
+}
+
+}  // namespace
