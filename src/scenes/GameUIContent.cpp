@@ -53,6 +53,8 @@ using engine::ui::RectTransform;
 constexpr Color kInk = Color::Hex(0x2b2233);
 constexpr Color kCream = Color::Hex(0xfff6e0);
 const std::string kUI = "Sprites/UI/";
+// Short labels stretch their box: slicing such small pictures shows seams between the slices.
+constexpr float kStretch = -1;
 
 // --- building blocks ---
 
@@ -83,7 +85,7 @@ engine::ui::Image* AddImage(GameObject& go, const std::string& sprite, float bor
     auto* img = go.AddComponent<engine::ui::Image>();
     img->sprite = UISprite(sprite, border);
     img->type = border > 0 ? engine::ui::Image::Type::Sliced : engine::ui::Image::Type::Simple;
-    img->preserveAspect = border == 0;
+    img->preserveAspect = border == 0;  // a negative border: stretched to the rectangle
     img->raycastTarget = raycast;
     return img;
 }
@@ -254,13 +256,13 @@ UIGameController* BuildHud() {
     BuildLobby(*hud, safe->transform());
 
     RectTransform* shuffle = Node("ShuffleText", safe->transform(), {0.5f, 1}, {0.5f, 1}, {860, 110}, {0, -40});
-    AddImage(shuffle->gameObject(), "LabelBox", 40);
+    AddImage(shuffle->gameObject(), "LabelBox", kStretch);
     hud->shuffleText = AddText(shuffle->gameObject(), "Tap a branch to shuffle it", 48);
     shuffle->gameObject().SetActive(false);
 
     // Above the lobby's Play: the text stays once shown, and Play must stay visible under it.
     RectTransform* soon = Node("ComingSoon", safe->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {860, 150}, {0, 285});
-    AddImage(soon->gameObject(), "LabelBox", 40);
+    AddImage(soon->gameObject(), "LabelBox", kStretch);
     hud->comingSoonText = AddText(soon->gameObject(), "New levels are coming soon!", 48);
     soon->gameObject().SetActive(false);
 
@@ -355,7 +357,7 @@ void BuildComplete(PopupController& popups, GameObject& holder) {
         if (auto sprite = UISprite(bird)) popup->birdIcons.push_back(sprite);
 
     RectTransform* reward = Node("Reward", body->transform(), {0.5f, 0.36f}, {0.5f, 0.5f}, {420, 110});
-    AddImage(reward->gameObject(), "LabelBox", 40);
+    AddImage(reward->gameObject(), "LabelBox", kStretch);
     Picture("Gem", reward->transform(), "IconGem", {0, 0.5f}, {90, 90}, {70, 0});
     popup->receiveCoin = Label("ReceiveCoin", reward->transform(), "25", 64, {0.5f, 0.5f}, {260, 100}, {40, 0});
 
@@ -379,7 +381,7 @@ void BuildComplete(PopupController& popups, GameObject& holder) {
 
     // The promotion strip's place, above the banner area.
     RectTransform* strip = Node("CrossPromoContainer", root.transform(), {0.5f, 0}, {0.5f, 0}, {960, 170}, {0, 200});
-    AddImage(strip->gameObject(), "LabelBox", 40);
+    AddImage(strip->gameObject(), "LabelBox", kStretch);
     Label("Caption", strip->transform(), "More games", 40, {0.5f, 0.5f}, {600, 60}, {0, 0});
     popup->crossPromoContainer = strip->gameObject().AddComponent<ISPlugins::CrossPromo::CrossPromoContainer>();
 

@@ -306,12 +306,19 @@ TEST_F(HudTest, ALoadedBannerSizesTheAreaOnThisScreen) {
     EXPECT_TRUE(hud->PanelBannerAd->activeSelf());
 }
 
-class ScreenShapeTest : public HudTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+struct ShapeCase {
+    int w, h;
+    engine::Rect safe;  // empty: the whole screen
+};
 
-TEST_P(ScreenShapeTest, NothingSitsUnderTheBannerAreaOrOffScreen) {
-    const auto [w, h] = GetParam();
+class ScreenShapeTest : public HudTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(ScreenShapeTest, NothingSitsUnderTheBannerAreaOrOutsideTheSafeArea) {
+    const auto [w, h, safe] = GetParam();
     engine::Screen::SetSize(w, h);
+    safeArea = safe;
     Build();
+    const engine::Rect area = engine::Screen::safeArea();
     StartLevel();
     engine::ui::Canvas::UpdateAll();
     Frames(1);
@@ -321,14 +328,17 @@ TEST_P(ScreenShapeTest, NothingSitsUnderTheBannerAreaOrOffScreen) {
     EXPECT_GE(helpers.y, banner.y + banner.height);
     for (auto* go : {hud->PanelTop.get(), hud->HelperButtons.get()}) {
         const auto r = go->GetComponent<engine::ui::RectTransform>()->screenRect();
-        EXPECT_GE(r.x, -0.5f) << go->name();
-        EXPECT_LE(r.x + r.width, static_cast<float>(w) + 0.5f) << go->name();
-        EXPECT_LE(r.y + r.height, static_cast<float>(h) + 0.5f) << go->name();
+        EXPECT_GE(r.x, area.x - 0.5f) << go->name();
+        EXPECT_LE(r.x + r.width, area.x + area.width + 0.5f) << go->name();
+        EXPECT_LE(r.y + r.height, area.y + area.height + 0.5f) << go->name();
+        EXPECT_GE(r.y, area.y - 0.5f) << go->name();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapeTest,
-                         ::testing::Values(std::pair{1080, 1920}, std::pair{1080, 2400}, std::pair{1536, 2048}));
+                         ::testing::Values(ShapeCase{1080, 1920, {}}, ShapeCase{1080, 2400, {}},
+                                           ShapeCase{1536, 2048, {}},
+                                           ShapeCase{1080, 2400, {0, 70, 1080, 2230}}));  // notch and home bar
 
 }  // namespace
 }  // namespace ui_test

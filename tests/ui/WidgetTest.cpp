@@ -6,6 +6,10 @@
 
 #include "UiFixture.h"
 #include "engine/Camera.h"
+#include "engine/DrawList.h"
+#include "engine/ParticleSystem.h"
+#include "engine/ui/Canvas.h"
+#include "ui/PopupComplete.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
 #include "engine/ui/Button.h"
@@ -228,6 +232,37 @@ TEST_F(WidgetTest, EveryHelperReappliesTheSafeAreaWhenItChanges) {
         EXPECT_NEAR(area->anchorMax.y, 1, 1e-4);
     }
     EXPECT_GE(events, 1);
+}
+
+TEST(CanvasExpand, TheWholeReferenceAlwaysFits) {
+    const struct {
+        float w, h, scale;
+    } table[] = {{1080, 1920, 1}, {1080, 2400, 1}, {1536, 2048, 2048.f / 1920}, {2160, 3840, 2}, {540, 1200, 0.5f}};
+    for (const auto& c : table)
+        EXPECT_FLOAT_EQ(engine::ui::Canvas::ExpandScaleFor({c.w, c.h}, {1080, 1920}), c.scale) << c.w << "x" << c.h;
+}
+
+TEST_F(WidgetTest, ConfettiUnderACanvasIsDrawnWithTheCanvasNotTheWorld) {
+    Build();
+    auto& popup = *popups->PopupComplete;
+    popup.Show();
+    Advance(0.5);
+    engine::DrawList frame;
+    engine::BuildFrame(frame);
+    int particles = 0, lastPanel = -1, firstParticle = -1;
+    for (int i = 0; i < static_cast<int>(frame.commands.size()); ++i) {
+        const auto* source = frame.commands[static_cast<size_t>(i)].source;
+        if (dynamic_cast<const engine::ParticleSystem*>(source)) {
+            ++particles;
+            if (firstParticle < 0) firstParticle = i;
+        }
+        if (source && &source->gameObject() == popup.MainObj.get()) lastPanel = i;
+    }
+    EXPECT_GT(particles, 0);
+    EXPECT_GT(firstParticle, lastPanel) << "confetti falls in front of the popup, not behind its shade";
+    engine::DrawList world;
+    engine::CollectWorld(world, *engine::Camera::main());
+    for (const auto& cmd : world.commands) EXPECT_EQ(dynamic_cast<const engine::ParticleSystem*>(cmd.source), nullptr);
 }
 
 TEST(FPSDisplayFormat, ShowsWholeFramesPerSecond) {
