@@ -1,127 +1,240 @@
-// roost: until the window exists, runs the stand-alone board test level headless on a fixed
-// frame step and prints its progress; with --autoplay it solves the level and plays it.
-//   roost [--test-level N] [--autoplay] [--assets DIR]     (no options: level 1, autoplayed)
+// roost: the game. With no options it starts the full game in a window: boot, loading, game.
+// The automation interface (documented in README.md) drives it off-screen for tests, operators
+// and QA: --headless, --script, --autoplay, --log, --data-dir, --assets.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
-#include <map>
+#include <fstream>
+#include <memory>
 #include <string>
-#include <vector>
 
-#include "board/GameController.h"
-#include "data/GameConfig.h"
+#include "app/Autoplay.h"
+#include "app/GameDriver.h"
+#include "app/ScriptRunner.h"
+#include "app/TestLevelDriver.h"
+#include "engine/Application.h"
+#include "engine/AudioSource.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/MainLoop.h"
+#include "engine/Preferences.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/SdlAudio.h"
+#include "engine/Window.h"
+#include "engine/ui/EventSystem.h"
+#include "flow/LevelSceneManager.h"
+#include "flow/MainController.h"
 #include "scenes/BoardContent.h"
+#include "scenes/GameScenes.h"
+#include "scenes/SoundBank.h"
 
 namespace {
 
-using Stacks = std::vector<std::vector<int>>;
+const char* kUsage =
+    "usage: roost [options]\n"
+    "  --data-dir DIR      player data folder (default: $XDG_DATA_HOME/roost)\n"
+    "  --assets DIR        packaged resources (default: assets/ next to the executable)\n"
+    "  --headless          no window: off-screen, silent, a fixed 1/60 s step as fast as it goes\n"
+    "  --log FILE          append every log line to FILE\n"
+    "  --script FILE       run the commands of FILE (see README.md), then quit\n"
+    "  --autoplay [N]      play N levels (default 1) by itself, then quit\n"
+    "  --frames N          stop after N frames\n"
+    "  --screenshot FILE   write the last frame as PNG\n"
+    "  --size WxH          window (or off-screen) size in pixels\n"
+    "  --fullscreen        start fullscreen (F11 toggles)\n"
+    "  --gpu               draw through the graphics driver instead of in memory\n"
+    "  --test-level N      open the stand-alone board test scene on classic level N instead\n"
+    "  --help              this text\n";
 
-bool Solved(const Stacks& s) {
-    for (const auto& b : s) {
-        if (b.empty()) continue;
-        if (b.size() != 4) return false;
-        for (int id : b)
-            if (id != b[0]) return false;
-    }
+bool ParseInt(const char* s, int& out) {
+    char* end = nullptr;
+    const long v = std::strtol(s, &end, 10);
+    if (!s[0] || *end || v < 0 || v > 1000000000) return false;
+    out = static_cast<int>(v);
     return true;
 }
 
-// Breadth-first search over stack states with the board's move rule: whole runs move, as many
-// birds as fit, and a branch filled with one colour releases its birds (classic levels).
-bool Solve(const Stacks& start, std::vector<std::pair<int, int>>& path) {
-    std::map<Stacks, std::pair<Stacks, std::pair<int, int>>> parent;
-    std::deque<Stacks> open{start};
-    parent[start] = {start, {-1, -1}};
-    while (!open.empty()) {
-        Stacks s = open.front();
-        open.pop_front();
-        if (Solved(s)) {
-            for (Stacks at = s; at != start; at = parent[at].first) path.insert(path.begin(), parent[at].second);
-            return true;
-        }
-        for (size_t a = 0; a < s.size(); ++a)
-            for (size_t b = 0; b < s.size(); ++b) {
-                if (a == b || s[a].empty() || s[b].size() >= 4) continue;
-                if (!s[b].empty() && s[b].back() != s[a].back()) continue;
-                Stacks next = s;
-                while (!next[a].empty() && next[b].size() < 4 && (next[b].empty() || next[b].back() == next[a].back())) {
-                    next[b].push_back(next[a].back());
-                    next[a].pop_back();
-                }
-                if (next[b].size() == 4 && Solved({next[b]})) next[b].clear();
-                if (parent.emplace(next, std::make_pair(s, std::make_pair(int(a), int(b)))).second) open.push_back(next);
-            }
-    }
-    return false;
+bool ParseSize(const char* s, int& w, int& h) {
+    const char* x = std::strchr(s, 'x');
+    if (!x) return false;
+    const std::string a(s, x);
+    return ParseInt(a.c_str(), w) && ParseInt(x + 1, h) && w >= 16 && h >= 16 && w <= 16384 && h <= 16384;
 }
 
-Stacks ReadBoard(const Puzzle::GameController& game) {
-    Stacks s;
-    for (int i = 0; i < game.BranchCount(); ++i) {
-        std::vector<int> ids;
-        for (const auto& bird : game.GetBranch(i)->Birds()) ids.push_back(bird ? bird->id : -1);
-        s.push_back(ids);
+int Fail(const char* what, const char* arg) {
+    std::fprintf(stderr, "roost: %s%s%s\n%s", what, arg ? ": " : "", arg ? arg : "", kUsage);
+    return 2;
+}
+
+struct Options {
+    int testLevel = 0;  // 0: the full game
+    int frames = 0;
+    int autoplayLevels = 0;
+    bool headless = false;
+    bool fullscreen = false;
+    std::string screenshot, script, logFile;
+    engine::WindowOptions window;
+};
+
+// The stand-alone board scene: the board alone on one classic level.
+int RunTestLevel(engine::Runtime& runtime, engine::Window& win, const Options& o) {
+    Puzzle::BoardContent::RegisterBoardTestScene(o.testLevel);
+    engine::SceneManager::LoadScene(Puzzle::BoardContent::BOARD_TEST_SCENE);
+    engine::GameObject* driverObject = engine::GameObject::Create("TestLevelDriver");
+    engine::SceneManager::DontDestroyOnLoad(driverObject);
+    auto* driver = driverObject->AddComponent<app::TestLevelDriver>();
+    const bool autoplay = o.autoplayLevels > 0;
+    driver->level = o.testLevel;
+    driver->autoplay = autoplay;
+    driver->verbose = autoplay;
+    driver->quitWhenDone = autoplay && o.headless && o.frames == 0;
+    engine::MainLoopOptions loop;
+    loop.frames = o.frames == 0 && o.headless && !autoplay ? 1 : o.frames;
+    loop.screenshot = o.screenshot;
+    int code = engine::RunMainLoop(runtime, win, loop);
+    if (code == 0 && autoplay && driver->quitWhenDone && !driver->won()) code = 1;
+    return code;
+}
+
+bool InGame() {
+    auto* main = BaseController::MainController();
+    return main && main->LevelSceneManager && main->LevelSceneManager->hasStarted();
+}
+
+int RunGame(engine::Runtime& runtime, engine::Window& win, const Options& o) {
+    Scenes::RegisterGameScenes();
+    engine::SceneManager::LoadScene(Scenes::BOOT);
+    app::GameDriver driver(runtime, &win);
+    int code = 0;
+    const auto shoot = [&](const std::string& file) -> std::string {
+        return win.SaveScreenshot(file) ? "" : "could not write " + file;
+    };
+
+    if (!o.script.empty()) {
+        std::ifstream in(o.script);
+        if (!in) {
+            std::fprintf(stderr, "roost: cannot read the script %s\n", o.script.c_str());
+            return 2;
+        }
+        app::ScriptRunner runner(driver, shoot);
+        const auto result = runner.Run(in, o.script);
+        if (!result.ok) {
+            std::fprintf(stderr, "roost: %s\n", result.error.c_str());
+            engine::Log::Error(result.error);
+            code = 1;
+        }
+    } else if (o.autoplayLevels > 0) {
+        // Play starts once the game scene is up (the loading gate may take its 7 s).
+        if (!driver.StepUntil(InGame, 60)) {
+            std::fprintf(stderr, "roost: the game scene never started\n");
+            code = 1;
+        } else {
+            app::Autoplay autoplay(driver);
+            const auto result = autoplay.Play(o.autoplayLevels);
+            std::printf("autoplay: %d of %d level(s) won\n", result.levelsWon, o.autoplayLevels);
+            if (!result.ok) {
+                std::fprintf(stderr, "roost: autoplay: %s\n", result.error.c_str());
+                code = 1;
+            }
+        }
+    } else if (o.frames > 0 || o.headless) {
+        // A headless run with nothing to stop it would never end.
+        driver.Frames(o.frames > 0 ? o.frames : 1);
+    } else {
+        while (driver.Step()) {
+        }
     }
-    return s;
+    if (!o.screenshot.empty() && !win.SaveScreenshot(o.screenshot)) code = code ? code : 1;
+    driver.Quit();
+    return code;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int level = 1;
-    bool autoplay = argc == 1;  // the play script with no options plays level 1 by itself
+    Options o;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--test-level") && i + 1 < argc) level = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--autoplay")) autoplay = true;
-        else if (!std::strcmp(argv[i], "--assets") && i + 1 < argc) engine::Resources::SetRoot(argv[++i]);
-        else {
-            std::fprintf(stderr, "usage: roost [--test-level N] [--autoplay] [--assets DIR]\n");
-            return 2;
+        const char* a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (!std::strcmp(a, "--test-level")) {
+            if (!hasValue || !ParseInt(argv[++i], o.testLevel) || o.testLevel < 1)
+                return Fail("--test-level needs a level number", nullptr);
+        } else if (!std::strcmp(a, "--frames")) {
+            if (!hasValue || !ParseInt(argv[++i], o.frames) || o.frames < 1) return Fail("--frames needs a positive count", nullptr);
+        } else if (!std::strcmp(a, "--screenshot")) {
+            if (!hasValue) return Fail("--screenshot needs a file", nullptr);
+            o.screenshot = argv[++i];
+        } else if (!std::strcmp(a, "--size")) {
+            if (!hasValue || !ParseSize(argv[++i], o.window.width, o.window.height)) return Fail("--size needs WxH", nullptr);
+        } else if (!std::strcmp(a, "--assets")) {
+            if (!hasValue) return Fail("--assets needs a folder", nullptr);
+            engine::Resources::SetRoot(argv[++i]);
+        } else if (!std::strcmp(a, "--data-dir")) {
+            if (!hasValue) return Fail("--data-dir needs a folder", nullptr);
+            engine::Application::SetPersistentDataPath(argv[++i]);
+        } else if (!std::strcmp(a, "--log")) {
+            if (!hasValue) return Fail("--log needs a file", nullptr);
+            o.logFile = argv[++i];
+        } else if (!std::strcmp(a, "--script")) {
+            if (!hasValue) return Fail("--script needs a file", nullptr);
+            o.script = argv[++i];
+        } else if (!std::strcmp(a, "--autoplay")) {
+            o.autoplayLevels = 1;
+            if (hasValue && argv[i + 1][0] != '-') {
+                if (!ParseInt(argv[++i], o.autoplayLevels) || o.autoplayLevels < 1)
+                    return Fail("--autoplay takes a positive number of levels", nullptr);
+            }
+        } else if (!std::strcmp(a, "--headless")) {
+            o.headless = true;
+        } else if (!std::strcmp(a, "--fullscreen")) {
+            o.fullscreen = true;
+        } else if (!std::strcmp(a, "--gpu")) {
+            o.window.gpu = true;
+        } else {
+            return Fail("unknown option", a);
         }
     }
-    if (engine::Resources::root().empty()) engine::Resources::SetRoot(engine::Resources::DefaultRoot());
-    engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
-    // Until the packaged classic series exists, the small board test series stands in for it.
-    if (!engine::Resources::Find("levels/ClassicLevelQGD", {".json"}))
-        if (auto series = engine::Resources::LoadText("levels/BoardTestSeries.json"))
-            Consts::GameConfig::Instance().CustomClassicLevel = *series;
-    engine::Runtime runtime;
-    constexpr float dt = 1.0f / 60.0f;
-    Puzzle::BoardContent::RegisterBoardTestScene(level);
-    engine::SceneManager::LoadScene(Puzzle::BoardContent::BOARD_TEST_SCENE);
-    runtime.Step(dt);
-    auto* game = engine::FindObjectOfType<Puzzle::GameController>();
-    if (!game || game->BranchCount() == 0) {
-        std::printf("level %d: nothing to play\n", level);
-        return 1;
-    }
-    std::printf("level %d: %d branches, %zu birds\n", level, game->BranchCount(), game->BirdFlyingStatus().size());
-    runtime.Advance(2.0, dt);  // the birds fly in
-    if (!autoplay) return 0;
+    if (!o.script.empty() && o.autoplayLevels > 0) return Fail("--script and --autoplay do not mix", nullptr);
+    if (!o.script.empty() && o.testLevel > 0) return Fail("--script drives the full game, not --test-level", nullptr);
 
-    std::vector<std::pair<int, int>> path;
-    if (!Solve(ReadBoard(*game), path)) {
-        std::printf("level %d: no solution found\n", level);
+    engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    std::shared_ptr<engine::FileLogSink> logSink;
+    if (!o.logFile.empty()) {
+        logSink = std::make_shared<engine::FileLogSink>(o.logFile);
+        if (!logSink->ok()) {
+            std::fprintf(stderr, "roost: cannot write the log %s\n", o.logFile.c_str());
+            return 2;
+        }
+        engine::Log::AddSink(logSink);
+    }
+    (void)engine::Resources::root();
+    SoundBank::Install();  // the game's sounds are synthesised on first use
+
+    o.window.headless = o.headless;
+    o.window.fullscreen = o.fullscreen;
+    o.window.vsync = false;
+    auto win = engine::Window::Create(o.window);
+    if (!win) {
+        std::fprintf(stderr, "roost: no window could be opened (try --headless)\n");
         return 1;
     }
-    int moves = 0;
-    for (auto [a, b] : path) {
-        Puzzle::Branch* from = game->GetBranch(a);
-        // A source is selectable again once its last landing settled.
-        for (int f = 0; f < 600 && !from->CanClick() && game->IsPlaying(); ++f) runtime.Step(dt);
-        game->OnClickHandle(from);
-        game->OnClickHandle(game->GetBranch(b));
-        std::printf("move %d: branch %d -> branch %d\n", ++moves, a, b);
-        runtime.Step(dt);
+    if (!o.headless)
+        if (auto audio = engine::SdlAudio::Open()) engine::Audio::SetBackend(std::move(audio));
+
+    int code = 0;
+    {
+        engine::Runtime runtime;
+        engine::ui::EventSystem::Install();
+        code = o.testLevel > 0 ? RunTestLevel(runtime, *win, o) : RunGame(runtime, *win, o);
     }
-    for (int f = 0; f < 600 && game->IsPlaying(); ++f) runtime.Step(dt);
-    runtime.Advance(3.0, dt);
-    const bool won = !game->IsPlaying();
-    std::printf("level %d: %s after %d moves, %.2f s\n", level, won ? "won" : "not won", moves, runtime.realTime);
-    return won ? 0 : 1;
+    engine::Preferences::Close();
+    engine::Audio::SetBackend(nullptr);
+    win.reset();
+    if (logSink) engine::Log::RemoveSink(logSink);
+    return code;
 }

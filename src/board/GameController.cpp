@@ -24,6 +24,7 @@
 #include "levels/QGDManager.h"
 #include "ui/AudioController.h"
 #include "ui/PopupComplete.h"
+#include "ui/PopupController.h"
 #include "ui/UIGameController.h"
 
 namespace Puzzle {
@@ -313,7 +314,8 @@ void GameController::Victory() {
 engine::Routine GameController::WinRoutine() {
     co_await engine::WaitForSeconds(3);
     if (auto* audio = AudioController::Instance()) audio->PlayOneShot("Sounds/Win", 1);
-    PopupComplete::Show();
+    if (auto* main = MainController(); main && main->Popup && main->Popup->PopupComplete)
+        main->Popup->PopupComplete->Show();
 }
 
 Branch* GameController::GetBranch(int index) const {

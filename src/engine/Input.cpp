@@ -1,5 +1,7 @@
 #include "engine/Input.h"
 
+#include <set>
+
 #include "engine/Camera.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
@@ -11,6 +13,10 @@ bool Input::multiTouchEnabled = true;
 namespace {
 Input::Raycaster g_uiRaycaster;
 Ref<GameObject> g_pressed;
+bool g_pointerDown = false;
+Vec2 g_pointer;
+std::set<int> g_held, g_down, g_up;
+std::string g_typed;
 
 PointerEventData MakeEvent(Vec2 screen, GameObject* target) {
     PointerEventData e;
@@ -58,6 +64,8 @@ GameObject* Input::Raycast(Vec2 screen) {
 }
 
 void Input::PointerDown(Vec2 screen) {
+    g_pointerDown = true;
+    g_pointer = screen;
     GameObject* target = Raycast(screen);
     g_pressed = target;
     const auto e = MakeEvent(screen, target);
@@ -65,6 +73,8 @@ void Input::PointerDown(Vec2 screen) {
 }
 
 void Input::PointerUp(Vec2 screen) {
+    g_pointerDown = false;
+    g_pointer = screen;
     GameObject* target = Raycast(screen);
     const auto e = MakeEvent(screen, target);
     Deliver<IPointerUpHandler>(target, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
@@ -72,6 +82,44 @@ void Input::PointerUp(Vec2 screen) {
     g_pressed.reset();
     if (pressed && pressed == target)
         Deliver<IPointerClickHandler>(target, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+}
+
+void Input::PointerMove(Vec2 screen) {
+    g_pointer = screen;
+    if (!g_pointerDown) return;
+    GameObject* pressed = g_pressed.get();
+    if (!pressed) return;
+    const auto e = MakeEvent(screen, pressed);
+    Deliver<IDragHandler>(pressed, [&](IDragHandler& h) { h.OnDrag(e); });
+}
+
+bool Input::pointerPressed() { return g_pointerDown; }
+Vec2 Input::pointerPosition() { return g_pointer; }
+
+bool Input::GetKeyDown(KeyCode key) { return g_down.contains(static_cast<int>(key)); }
+bool Input::GetKeyUp(KeyCode key) { return g_up.contains(static_cast<int>(key)); }
+bool Input::GetKey(KeyCode key) { return g_held.contains(static_cast<int>(key)); }
+const std::string& Input::inputString() { return g_typed; }
+
+void Input::KeyEvent(KeyCode key, bool down) {
+    const int k = static_cast<int>(key);
+    if (down) {
+        if (!g_held.contains(k)) g_down.insert(k);
+        g_held.insert(k);
+        if (key == KeyCode::Backspace) g_typed += '\b';
+        if (key == KeyCode::Return) g_typed += '\n';
+    } else {
+        g_held.erase(k);
+        g_up.insert(k);
+    }
+}
+
+void Input::TextEvent(const std::string& utf8) { g_typed += utf8; }
+
+void Input::EndFrame() {
+    g_down.clear();
+    g_up.clear();
+    g_typed.clear();
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 #include "engine/FrameServices.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Pool.h"
 #include "engine/Scene.h"
@@ -84,6 +85,7 @@ void Runtime::Step(float dt) {
     if (onDraw) onDraw();
 
     ResumeRoutines(true);
+    Input::EndFrame();  // key presses and typed text belong to the frame that saw them
     ProcessDestroyQueue();
     CollectRoutines();
     if (componentsDirty_) {

@@ -9,6 +9,8 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+enum class ScreenOrientation { Portrait, LandscapeLeft };
+
 struct Screen {
     static int width();
     static int height();
@@ -17,6 +19,8 @@ struct Screen {
     /// The part of the screen free of notches and rounded corners; the whole screen on desktop.
     static Rect safeArea();
     static void SetSafeArea(Rect area);
+    /// Portrait when the screen is at least as tall as it is wide.
+    static ScreenOrientation orientation() { return height() >= width() ? ScreenOrientation::Portrait : ScreenOrientation::LandscapeLeft; }
     /// Whether the screen may dim while the game runs.
     static bool sleepAllowed();
     static void SetSleepAllowed(bool allowed);

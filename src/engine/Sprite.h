@@ -14,6 +14,10 @@ struct Sprite {
     float width = 100, height = 100;
     float pixelsPerUnit = 100;
     Vec2 pivot{0.5f, 0.5f};  // normalised, from the bottom-left
+    /// Nine-slice borders in pixels (left, bottom, right, top) for sliced images.
+    struct Border {
+        float left = 0, bottom = 0, right = 0, top = 0;
+    } border;
     std::shared_ptr<void> texture;  // owned by the render backend
 
     Vec2 worldSize() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }

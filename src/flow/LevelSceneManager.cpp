@@ -1,3 +1,231 @@
 #include "flow/LevelSceneManager.h"
 
-void LevelSceneManager::LoadNextLevel() {}
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "ads/AdController.h"
+#include "analytics/AnalyticController.h"
+#include "board/GameController.h"
+#include "data/ConfigGame.h"
+#include "data/DataManager.h"
+#include "data/GameConfig.h"
+#include "data/ISCONST.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "flow/GameInfo.h"
+#include "flow/MainController.h"
+#include "levels/QGDManager.h"
+#include "tutorial/TutorialManager.h"
+#include "ui/PopupChallengeMode.h"
+#include "ui/PopupController.h"
+#include "ui/PopupLoading.h"
+#include "ui/PopupNoInternet.h"
+#include "ui/PopupRate.h"
+#include "ui/UIGameController.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+using Consts::ConfigGame;
+using Consts::GameConfig;
+
+void LevelSceneManager::Awake() {
+    BaseController::Awake();
+    if (auto* main = MainController()) main->LevelSceneManager = this;
+    const auto& user = DataManager::Instance().UserData;
+    _currentLevel = user.CurrentLevel() < 0 ? 0 : user.CurrentLevel();
+    _currentChallengeLevel = user.CurrentChallengeLevel() < 0 ? 0 : user.CurrentChallengeLevel();
+}
+
+void LevelSceneManager::OnDestroy() {
+    BaseController::OnDestroy();
+    if (auto* main = MainController(); main && main->LevelSceneManager.get() == this) main->LevelSceneManager.reset();
+}
+
+void LevelSceneManager::Start() {
+    engine::SceneManager::DontDestroyOnLoad(&gameObject());
+    LogStartEvents();
+    _levelForRate = ISCONST::RemoteConfig::FirstLevelShowRate;
+    if (_levelForRate < _currentLevel) _levelForRate = _currentLevel + ISCONST::RemoteConfig::NumberLevelBetweenShowRate;
+}
+
+void LevelSceneManager::LogStartEvents() {
+    auto* main = MainController();
+    if (!main || !main->AnalyticController) return;
+    auto& analytics = *main->AnalyticController;
+    const double seconds = DateTime::Now().SecondsSince(GameInfo::TimeLoadingStart);
+    analytics.LogLoadingEnd(static_cast<int>(std::ceil(seconds)));
+    const auto& save = DataManager::Instance().SaveGameData;
+    analytics.LogGeneralUserActive(save.UserActiveDay, save.UserActiveSession);
+    if (save.UserActiveDay <= 30 && GameInfo::IsCampainDayChange) analytics.LogCampaignDay(save.UserActiveDay);
+    if (save.UserActiveSession <= 30) analytics.LogCampaignSession(save.UserActiveSession);
+}
+
+int LevelSceneManager::GetNumberClassicLevel() const { return Puzzle::QGDManager::Instance().NumberClassicLevel(); }
+int LevelSceneManager::GetNumberChallengeLevel() const {
+    return Puzzle::QGDManager::Instance().NumberChallengeLevel();
+}
+
+void LevelSceneManager::LoadNextLevel() {
+    auto* main = MainController();
+    auto* game = main ? main->Game.get() : nullptr;
+    auto* hud = main ? main->UIGame.get() : nullptr;
+    auto* catalogue = &Puzzle::QGDManager::Instance();
+
+    const bool challenge = mode == EMode::Challenge;
+    const int index = challenge ? _currentChallengeLevel : _currentLevel;
+    const int count = challenge ? catalogue->NumberChallengeLevel() : catalogue->NumberClassicLevel();
+    if (index >= count) {
+        isFinished = true;
+        if (hud) hud->SetUIComingSoon();
+        if (game) game->Reset();
+        return;
+    }
+    auto data = challenge ? catalogue->GetChallengeLevelData(index + 1) : catalogue->GetClassicLevelData(index + 1);
+    if (game) {
+        game->freeBranchAfterSolve = !challenge;
+        game->InitLevel(data);
+    }
+    if (hud) hud->SetLevelTitle(index, mode);
+    if (!challenge) {
+        const int number = index + 1;
+        engine::Tweens::DelayedCall(0.25f, [number] {
+            if (auto* tutorial = Tutorial::TutorialManager::Instance()) tutorial->CheckTutorial(number);
+        }).SetTarget(this);
+    }
+
+    if (main && main->AnalyticController) main->AnalyticController->LogLevelStart(index + 1, mode);
+    if (hud) hud->SetUIOnPlaying();
+
+    auto& save = DataManager::Instance().SaveGameData;
+    if (_currentLevel + 1 == GameConfig::Instance().levelUnlockChallenge && !save.unlockChallenge) {
+        engine::Tweens::DelayedCall(0.5f, [this] {
+            auto& record = DataManager::Instance().SaveGameData;
+            if (record.unlockChallenge) return;  // a replay within the delay planned it twice
+            record.unlockChallenge = true;
+            auto* m = MainController();
+            if (m && m->Popup && m->Popup->PopupChallengeMode) m->Popup->PopupChallengeMode->Show();
+        }).SetTarget(this);
+    }
+    if (_currentLevel == 0 && main && main->AnalyticController) main->AnalyticController->LogTutorialBegin();
+
+    // Keep memory flat across levels.
+    engine::Resources::UnloadUnusedAssets();
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+void LevelSceneManager::CalculateCurrentLevel() {
+    auto& user = DataManager::Instance().UserData;
+    if (mode == EMode::Challenge) {
+        _currentChallengeLevel = _currentChallengeLevel < GetNumberChallengeLevel() ? _currentChallengeLevel + 1 : 0;
+        user.SetCurrentChallengeLevel(_currentChallengeLevel);
+    } else {
+        _currentLevel = _currentLevel < GetNumberClassicLevel() ? _currentLevel + 1 : 0;
+        user.SetCurrentLevel(_currentLevel);
+    }
+}
+
+void LevelSceneManager::WinLevel() {
+    CalculateCurrentLevel();
+    auto& save = DataManager::Instance().SaveGameData;
+    if (mode == EMode::Challenge) save.NumChallengeCompleted += 1;
+    else save.NumLevelCompleted += 1;
+    ShowRate();
+    StartCoroutine(LogLevelSuccess());
+}
+
+engine::Routine LevelSceneManager::LogLevelSuccess() {
+    co_await engine::WaitForEndOfFrame();
+    auto* main = MainController();
+    auto* analytics = main ? main->AnalyticController.get() : nullptr;
+    const auto& save = DataManager::Instance().SaveGameData;
+    std::string prefix;
+    int count = 0;
+    if (mode == EMode::Challenge) {
+        prefix = "campaign_complete_challenge_";
+        count = save.NumChallengeCompleted;
+    } else {
+        if (_currentLevel == 2 && analytics) analytics->LogTutorialComplete();
+        prefix = "campaign_complete_level_";
+        count = save.NumLevelCompleted;
+    }
+    if (count % 5 == 0 && count <= 50 && analytics) analytics->LogCampaignEvent(prefix + std::to_string(count));
+}
+
+void LevelSceneManager::CalculateReplay() {
+    auto& user = DataManager::Instance().UserData;
+    if (mode == EMode::Challenge) user.SetCurrentChallengeLevel(_currentChallengeLevel);
+    else user.SetCurrentLevel(_currentLevel);
+}
+
+bool LevelSceneManager::CalculateLevelCanGo(int level) {
+    const bool challenge = mode == EMode::Challenge;
+    const int count = challenge ? GetNumberChallengeLevel() : GetNumberClassicLevel();
+    if (level < 1 || level > count) return false;
+    auto& user = DataManager::Instance().UserData;
+    if (challenge) {
+        _currentChallengeLevel = level - 1;
+        user.SetCurrentChallengeLevel(_currentChallengeLevel);
+    } else {
+        _currentLevel = level - 1;
+        user.SetCurrentLevel(_currentLevel);
+    }
+    return true;
+}
+
+void LevelSceneManager::GotoLevel(int level) {
+    if (CalculateLevelCanGo(level)) LoadNextLevel();
+}
+
+void LevelSceneManager::ShowRate() {
+    if (DataManager::Instance().SettingData.HasRate()) return;
+    if (_currentLevel == _levelForRate) {
+        engine::Tweens::DelayedCall(1.0f, [this] {
+            auto* m = MainController();
+            if (m && m->Popup && m->Popup->PopupRate) m->Popup->PopupRate->Show();
+        }).SetTarget(this);
+    } else if (_levelForRate < _currentLevel) {
+        _levelForRate += ISCONST::RemoteConfig::NumberLevelBetweenShowRate;
+    }
+}
+
+void LevelSceneManager::Update() {
+    if (GameInfo::IsPopupNoInternetShow || _currentLevel + 1 < ConfigGame::LevelStartCheckInternet) return;
+    auto* main = MainController();
+    if (!main) return;
+    main->CheckInternetReachable();
+    if (!ConfigGame::CheckOnlyInternetReachAbility) {
+        if (_tick >= _timeCheck) {
+            main->CheckInternetConnect();
+            _tick = 0;
+        }
+        _tick += engine::Time::deltaTime();
+    }
+    if (GameInfo::IsLastestCheckNetworkFail || GameInfo::IsLastestCheckInternetFail)
+        if (main->Popup && main->Popup->PopupNoInternet) main->Popup->PopupNoInternet->Show();
+}
+
+void LevelSceneManager::CheckInternet() {
+    engine::Log::Info(fmt::format("==> Check Internet: {} {}", _currentLevel, ConfigGame::LevelStartCheckInternet));
+    if (_currentLevel + 1 < ConfigGame::LevelStartCheckInternet) return;
+    auto* main = MainController();
+    if (!main) return;
+    const bool networkFailedBefore = GameInfo::IsLastestCheckNetworkFail;
+    if (!main->CheckInternetReachable()) {
+        if (main->Popup && main->Popup->PopupNoInternet) main->Popup->PopupNoInternet->Show();
+        return;
+    }
+    if (!ConfigGame::CheckOnlyInternetReachAbility) {
+        if (main->Popup && main->Popup->PopupLoading) main->Popup->PopupLoading->Show();
+        main->CheckInternetConnect();
+    } else if (networkFailedBefore && main->AdController) {
+        main->AdController->ReloadRewardAndInterAds();
+    }
+}

@@ -1,8 +1,50 @@
 #pragma once
-// Level progression: picks the next level and builds it on the board.
+// Level progression: which classic and which challenge level comes next. Starts levels on the
+// board, advances and stores progress on a win, replays, jumps, unlocks the challenge series,
+// plans the rate popup, logs the progression events and, from the configured level on, watches
+// the network every frame. Lives in the game scene and persists for the whole run.
+#include "engine/Routine.h"
 #include "flow/BaseController.h"
+#include "flow/EMode.h"
 
 class LevelSceneManager : public BaseController {
 public:
+    /// A level was asked for past the last one of its series; stays set for the run.
+    bool isFinished = false;
+    /// The series the next load serves.
+    EMode mode = EMode::Classic;
+
+    /// Zero-based index of the next classic level (= classic levels won).
+    int CurrentLevel() const { return _currentLevel; }
+    int CurrentChallengeLevel() const { return _currentChallengeLevel; }
+    /// The classic index at which the rate popup is due next.
+    int LevelForRate() const { return _levelForRate; }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
     void LoadNextLevel();
+    void WinLevel();
+    void CalculateCurrentLevel();
+    void CalculateReplay();
+    void GotoLevel(int level);
+    bool CalculateLevelCanGo(int level);
+    void ShowRate();
+    void CheckInternet();
+    int GetNumberClassicLevel() const;
+    int GetNumberChallengeLevel() const;
+
+    /// Seconds between two internet probes.
+    float _timeCheck = 60;
+
+private:
+    engine::Routine LogLevelSuccess();
+    void LogStartEvents();
+
+    int _currentLevel = 0;
+    int _currentChallengeLevel = 0;
+    int _levelForRate = 0;
+    float _tick = 0;
 };

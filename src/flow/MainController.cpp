@@ -1,17 +1,228 @@
 #include "flow/MainController.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "ads/AdController.h"
 #include "analytics/AnalyticController.h"
 #include "analytics/AppsFlyerAnalysticController.h"
-#include "engine/GameObject.h"
+#include "data/CONST.h"
+#include "data/ConfigGame.h"
+#include "data/DataManager.h"
+#include "data/GameConfig.h"
+#include "data/ISCONST.h"
+#include "data/RemoteConfigController.h"
+#include "engine/Application.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "flow/GameInfo.h"
+#include "sdk/firebase/FirebaseApp.h"
+#include "sdk/firebase/FirebaseMessaging.h"
+#include "ui/PopupController.h"
+#include "ui/PopupLoading.h"
 
-engine::Ref<MainController> MainController::_instance;
+using Consts::CONST;
+using Consts::ConfigGame;
+using Consts::GameConfig;
+
+namespace {
+constexpr std::size_t kProbeChars = 80;
+}  // namespace
 
 void MainController::Awake() {
-    _instance = this;
-    AnalyticController = gameObject().GetComponentInChildren<::AnalyticController>(true);
-    AppsFlyerAnalysticController = gameObject().GetComponentInChildren<::AppsFlyerAnalysticController>(true);
+    BaseController::Awake();
+    CONST::SCREEN_WIDTH = 1080;
+    const int w = engine::Screen::width(), h = engine::Screen::height();
+    CONST::SCREEN_HEIGHT = w > 0 ? static_cast<int>(static_cast<long long>(h) * 1080 / w) : 1920;
+    engine::Log::Info(fmt::format("{}x{}", CONST::SCREEN_WIDTH, CONST::SCREEN_HEIGHT));
+
+    auto& go = gameObject();
+    AdController = go.GetComponentInChildren<::AdController>(true);
+    AnalyticController = go.GetComponentInChildren<::AnalyticController>(true);
+    AppsFlyerAnalysticController = go.GetComponentInChildren<::AppsFlyerAnalysticController>(true);
+    RemoteConfigController = go.GetComponentInChildren<::RemoteConfigController>(true);
+    Popup = go.GetComponentInChildren<PopupController>(true);
 }
 
-void MainController::OnDestroy() {
-    if (_instance.get() == this) _instance.reset();
+void MainController::Start() {
+    engine::Application::SetVSyncCount(0);
+    engine::Application::SetTargetFrameRate(60);
+    engine::Screen::SetSleepAllowed(false);
+    engine::Input::multiTouchEnabled = false;
+    TimeStart = DateTime::Now();
+    engine::SceneManager::DontDestroyOnLoad(&gameObject());
+    if (auto* console = IngameDebugLog.get())
+        console->SetActive(ISCONST::Debugging::EnableDebug && ISCONST::Debugging::EnableDebugLog);
+    engine::Log::Info("Bundle ID: " + engine::Application::identifier());
+    CalculateUserActive();
+    StartCoroutine(InitServices());
 }
+
+engine::Routine MainController::InitServices() {
+    if (ConfigGame::EnableFCM) InitializeFirebaseAndStart();
+    else IsCheckDependencyFirbaseDone = true;
+
+    while (!IsCheckDependencyFirbaseDone) co_await engine::NextFrame();
+    engine::Log::Info(fmt::format("==> On Firebase Initialized {}", IsFirebaseInitialized));
+
+    if (ConfigGame::EnableAds && AdController) AdController->InitAds();
+
+    if (IsFirebaseInitialized) {
+        if (ConfigGame::EnableFCM) {
+            engine::Ref<MainController> self(this);
+            using namespace firebase::messaging;
+            FirebaseMessaging::SubscribeTokenReceived(
+                [self](const TokenReceivedEventArgs& e) {
+                    if (auto* m = self.get()) m->OnTokenReceived(nullptr, e);
+                },
+                this);
+            FirebaseMessaging::SubscribeMessageReceived(
+                [self](const MessageReceivedEventArgs& e) {
+                    if (auto* m = self.get()) m->OnMessageReceived(nullptr, e);
+                },
+                this);
+        }
+        if (AnalyticController) AnalyticController->LogLoadingStart();
+    } else {
+        // The loading screen must not wait for a fetch that will never come.
+        IsRemoteConfigFetchDone = true;
+        if (RemoteConfigController) RemoteConfigController->SetFetchDone(true);
+    }
+    HandleFirstOpen();
+}
+
+void MainController::InitializeFirebaseAndStart() {
+    engine::Ref<MainController> self(this);
+    firebase::FirebaseApp::CheckAndFixDependenciesAsync([self](firebase::DependencyStatus status) {
+        auto* m = self.get();
+        if (!m) return;
+        if (status == firebase::DependencyStatus::Available) {
+            m->IsFirebaseInitialized = true;
+            if (m->RemoteConfigController) m->RemoteConfigController->InitializeFirebase();
+        } else {
+            engine::Log::Error("Could not resolve all Firebase dependencies: " + firebase::ToString(status));
+        }
+        m->IsCheckDependencyFirbaseDone = true;
+    });
+}
+
+void MainController::CalculateUserActive() {
+    auto& save = DataManager::Instance().SaveGameData;
+    engine::Log::Info(fmt::format("User Active: Session - {}, Day - {}, DateTime - {}", save.UserActiveSession,
+                                  save.UserActiveDay, save.LastActiveDateTime.ToIso8601()));
+    save.UserActiveSession += 1;
+    const DateTime today = DateTime::Today();
+    if (!save.LastActiveDateTime.IsMinValue() && today > save.LastActiveDateTime) {
+        save.UserActiveDay += 1;
+        GameInfo::IsCampainDayChange = true;
+    }
+    if (save.LastActiveDateTime.IsMinValue()) GameInfo::IsCampainDayChange = true;
+    save.LastActiveDateTime = today;
+}
+
+void MainController::HandleFirstOpen() {
+    engine::Log::Info("==> Handle First Open");
+    auto& user = DataManager::Instance().UserData;
+    IsFirstTimeOpen = user.IsFirstOpen();
+    if (!IsFirstTimeOpen) return;
+    const int gift = GameConfig::Instance().gemGiftFirstOpen;
+    user.SetGem(gift);  // replaces whatever balance there was
+    if (AnalyticController) {
+        AnalyticController->LogFirstOpen();
+        AnalyticController->LogEconomyEarn("Init", "Gem", gift);
+    }
+    user.SetIsFirstOpen(false);
+}
+
+void MainController::ChangeGem(int val, const char* kind) {
+    auto& user = DataManager::Instance().UserData;
+    const long long sum = static_cast<long long>(user.Gem()) + val;
+    user.SetGem(static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX)));
+    engine::Log::Info(fmt::format("==> Gem: {} {} {}", kind, val, user.Gem()));
+}
+
+void MainController::AddGem(int val) { ChangeGem(val, "normal"); }
+void MainController::AddGemSilent(int val) { ChangeGem(val, "slient"); }
+
+bool MainController::SpendGem(int val) {
+    auto& user = DataManager::Instance().UserData;
+    if (user.Gem() < val) {
+        engine::Log::Info("You not enough Gem!");
+        return false;
+    }
+    // A negative price would be a gain; keep it within range like AddGem.
+    const long long rest = static_cast<long long>(user.Gem()) - val;
+    user.SetGem(static_cast<int>(std::clamp<long long>(rest, INT_MIN, INT_MAX)));
+    return true;
+}
+
+void MainController::DiffGem(int val) {
+    auto& user = DataManager::Instance().UserData;
+    if (user.Gem() < val) user.SetGem(0);
+    else user.SetGem(static_cast<int>(std::clamp<long long>(static_cast<long long>(user.Gem()) - val, 0, INT_MAX)));
+}
+
+bool MainController::CheckInternetReachable() {
+    const bool ok = engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
+    if (!ok) engine::Log::Info("Error. Check internet connection!");
+    GameInfo::IsLastestCheckNetworkFail = !ok;
+    return ok;
+}
+
+std::string MainController::HtmlFromResponse(const engine::HttpResponse& response) {
+    if (response.isNetworkError()) return "";
+    if (response.status < 200 || response.status > 298) return "";
+    return response.body.substr(0, std::min(kProbeChars, response.body.size()));
+}
+
+void MainController::GetHtmlFromUri(const std::string& resource, std::function<void(const std::string&)> done) {
+    engine::Ref<MainController> self(this);
+    engine::Http::Get(resource, [self, done = std::move(done)](const engine::HttpResponse& response) {
+        if (!self) return;  // the controller went away while the request ran
+        if (done) done(HtmlFromResponse(response));
+    });
+}
+
+void MainController::CheckInternetConnect() {
+    GetHtmlFromUri(ISCONST::General::ProbeUrl, [this](const std::string& html) { ApplyProbeResult(html); });
+}
+
+void MainController::ApplyProbeResult(const std::string& html) {
+    bool failed = true;
+    if (html.empty()) {
+        engine::Log::Info("No Connection!");
+    } else if (!ISCONST::General::ProbeMarker.empty() && html.find(ISCONST::General::ProbeMarker) != std::string::npos) {
+        engine::Log::Info("Connect Internet success!");
+        failed = false;
+    } else {
+        engine::Log::Info("Not Found Connection!");
+    }
+    if (Popup && Popup->PopupLoading) Popup->PopupLoading->Hide();
+    const bool wasFailing = GameInfo::IsLastestCheckInternetFail;
+    GameInfo::IsLastestCheckInternetFail = failed;
+    if (!failed && wasFailing && AdController) AdController->ReloadRewardAndInterAds();
+}
+
+void MainController::OpenAppInStore() {
+    engine::Application::OpenURL("market://details?id=" + engine::Application::identifier());
+}
+
+void MainController::OnTokenReceived(const void*, const firebase::messaging::TokenReceivedEventArgs& token) {
+    engine::Log::Info("Received Registration Token: " + token.Token);
+}
+
+void MainController::OnMessageReceived(const void*, const firebase::messaging::MessageReceivedEventArgs& e) {
+    engine::Log::Info("Received a new message from: " + e.Message.From);
+}
+
+void MainController::OnAppInactive() { DataManager::Instance().SaveGame(); }
+
+void MainController::OnApplicationPause(bool paused) {
+    if (paused) OnAppInactive();
+}
+
+void MainController::OnApplicationQuit() { OnAppInactive(); }

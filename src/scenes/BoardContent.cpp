@@ -1,9 +1,14 @@
 #include "scenes/BoardContent.h"
+#include "scenes/BackgroundCover.h"
+
+#include <cctype>
 
 #include <fmt/format.h>
 
 #include "board/Branches.h"
 #include "engine/Animator.h"
+#include "engine/CameraFit.h"
+#include "engine/DipAnimatorController.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -25,12 +30,12 @@ struct ColourEntry {
     std::string skeleton;
 };
 
-// Trail colours by bird colour name; anything else gets white.
+// Trail colours by bird colour name (the birds' body colours); anything else gets white.
 engine::Color TrailColour(const std::string& name) {
     static const std::pair<const char*, unsigned> table[] = {
-        {"Red", 0xe53935},  {"Orange", 0xfb8c00}, {"Yellow", 0xfdd835}, {"Green", 0x43a047},
-        {"Teal", 0x00897b}, {"Blue", 0x1e88e5},   {"Purple", 0x8e24aa}, {"Pink", 0xec407a},
-        {"Brown", 0x6d4c41}, {"Grey", 0x9e9e9e}};
+        {"Red", 0xe8443a},  {"Orange", 0xfb8f1c}, {"Yellow", 0xffd93b}, {"Green", 0x46b04a},
+        {"Teal", 0x1cb5c4}, {"Blue", 0x2f7fe0},   {"Purple", 0x9146b8}, {"Pink", 0xf57aa8},
+        {"Brown", 0x7d5a48}, {"Grey", 0x8c9ba6}};
     for (const auto& [n, rgb] : table)
         if (name == n) return engine::Color::Hex(rgb);
     return engine::Color::White();
@@ -96,7 +101,37 @@ engine::GameObject* Child(engine::GameObject& parent, const std::string& name, e
     return go;
 }
 
-constexpr float kBranchLength = 2.5f;
+// The art is drawn at 100 px per unit; the board's world is smaller, so branches, their slots
+// and the birds are all scaled by one factor and keep their proportions.
+constexpr float kArtScale = 0.56f;
+constexpr float kBranchLength = 4.5f * kArtScale;  // from the column's x to the branch tip
+constexpr float kBirdScale = kArtScale;
+
+// Where the branch picture's centre and the four bird slots sit on a branch, in art units.
+struct BranchLayout {
+    engine::Vec2 spriteCentre{2.1f, 0};
+    std::vector<engine::Vec2> slots{{0.95f, 0.1f}, {1.83f, 0.1f}, {2.71f, 0.1f}, {3.59f, 0.1f}};
+};
+
+const BranchLayout& ReadBranchLayout() {
+    static const BranchLayout layout = [] {
+        BranchLayout l;
+        auto doc = engine::Resources::LoadJson("Sprites/Branches/layout");
+        if (!doc || !doc->is_object()) return l;
+        auto vec = [](const engine::Json& j, engine::Vec2& out) {
+            if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number())
+                out = {j[0].get<float>(), j[1].get<float>()};
+        };
+        if (auto it = doc->find("spriteCentre"); it != doc->end()) vec(*it, l.spriteCentre);
+        if (auto it = doc->find("slots"); it != doc->end() && it->is_array() && it->size() >= 4) {
+            std::vector<engine::Vec2> slots(it->size());
+            for (size_t i = 0; i < it->size(); ++i) vec((*it)[i], slots[i]);
+            l.slots = std::move(slots);
+        }
+        return l;
+    }();
+    return layout;
+}
 
 }  // namespace
 
@@ -110,6 +145,8 @@ const std::vector<engine::Template>& BoardContent::BirdTemplates() {
             list.emplace_back(fmt::format("Bird{}", id), [skeleton, trail, id](engine::GameObject& root) {
                 root.AddComponent<Bird>()->id = id;
                 engine::GameObject* body = Child(root, "Skeleton");
+                // Same scale as the branch art, so the birds stand on its slots.
+                body->transform().SetLocalScale({kBirdScale, kBirdScale, 1});
                 auto* anim = body->AddComponent<engine::SkeletonAnimation>();
                 anim->skeletonData = skeleton;
                 anim->SetAnimation(0, "idle", true);
@@ -144,23 +181,32 @@ const engine::Template& BoardContent::BranchTemplate(int style) {
             list.emplace_back("Branch" + name, [variants, ok, wrong](engine::GameObject& root) {
                 // The column stands at the screen edge; the branch reaches inward along +x (mirrored
                 // on the right), its slots spaced along it.
-                engine::GameObject* picture = Child(root, "Sprite", {kBranchLength / 2, 0, 0});
+                const BranchLayout& layout = ReadBranchLayout();
+                engine::GameObject* picture =
+                    Child(root, "Sprite", {layout.spriteCentre.x * kArtScale, layout.spriteCentre.y * kArtScale, 0});
+                picture->transform().SetLocalScale({kArtScale, kArtScale, 1});
                 auto* renderer = picture->AddComponent<engine::SpriteRenderer>();
-                renderer->size = {kBranchLength, 0.45f};
                 if (!variants.empty()) renderer->sprite = variants.front();
                 auto* branch = root.AddComponent<Branch>();
                 branch->variants = variants;
                 branch->icOk = ok;
                 branch->icWrong = wrong;
-                for (int i = 0; i < Branch::STACK_SIZE; ++i)
-                    branch->birdPos.emplace_back(Child(root, fmt::format("Slot{}", i), {0.45f + 0.55f * i, 0.3f, 0}));
+                for (int i = 0; i < Branch::STACK_SIZE; ++i) {
+                    const engine::Vec2 slot = layout.slots[static_cast<size_t>(i) % layout.slots.size()];
+                    branch->birdPos.emplace_back(
+                        Child(root, fmt::format("Slot{}", i), {slot.x * kArtScale, slot.y * kArtScale, 0}));
+                }
                 engine::GameObject* statusObject = Child(root, "Status", {kBranchLength / 2, 0.95f, 0});
                 auto* status = statusObject->AddComponent<engine::SpriteRenderer>();
                 status->size = {0.5f, 0.5f};
                 status->sortingOrder = 20;
                 status->SetEnabled(false);
                 branch->status = status;
-                root.AddComponent<engine::Animator>();
+                // "bird" dips the perch as a bird settles; "birdCount" lets it sag under its load.
+                auto* animator = root.AddComponent<engine::Animator>();
+                auto dip = std::make_shared<engine::DipAnimatorController>("bird", "birdCount");
+                dip->target = picture;
+                animator->controller = dip;
                 root.AddComponent<engine::SortingGroup>()->SetEnabled(false);
                 auto* hit = root.AddComponent<engine::BoxCollider2D>();
                 hit->size = {kBranchLength, 1.0f};
@@ -188,7 +234,12 @@ BirdManager* BoardContent::AddBirdManager() {
 
 BirdSkinManager* BoardContent::AddBirdSkinManager() {
     auto* manager = engine::GameObject::Create("BirdSkinManager")->AddComponent<BirdSkinManager>();
-    for (const auto& name : BirdSkinNames()) manager->skins.push_back({nullptr, name});
+    for (const auto& name : BirdSkinNames()) {
+        // Shop tiles are named after the skin with a capital: "party" -> Shop/BirdSkinParty.
+        std::string tile = name;
+        if (!tile.empty()) tile[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(tile[0])));
+        manager->skins.push_back({engine::Resources::LoadSprite("Sprites/UI/Shop/BirdSkin" + tile), name});
+    }
     return manager;
 }
 
@@ -197,7 +248,9 @@ BranchManager* BoardContent::AddBranchManager() {
     for (int i = 0; i < static_cast<int>(BranchStyles().size()); ++i) {
         const engine::Template& t = BranchTemplate(i);
         const Branch* style = t.Get<Branch>();
-        manager->skins.push_back({style && !style->variants.empty() ? style->variants.front() : nullptr, t});
+        auto icon = engine::Resources::LoadSprite("Sprites/UI/Shop/Branch" + BranchStyles()[static_cast<size_t>(i)]);
+        if (!icon && style && !style->variants.empty()) icon = style->variants.front();
+        manager->skins.push_back({icon, t});
     }
     return manager;
 }
@@ -207,13 +260,14 @@ BackgroundManager* BoardContent::AddBackgroundManager() {
     auto* image = go->AddComponent<engine::SpriteRenderer>();
     image->size = {6, 10.7f};
     image->sortingOrder = -100;
+    go->AddComponent<BackgroundCover>();
     auto* manager = go->AddComponent<BackgroundManager>();
     manager->backgroundImage = image;
     static const char* names[] = {"Meadow", "Dusk", "Snow"};
     for (int i = 0; i < 3; ++i) {
         BackgroundSkin skin;
         skin.background = engine::Resources::LoadSprite(fmt::format("Sprites/Backgrounds/{}", names[i]));
-        skin.icon = skin.background;
+        skin.icon = engine::Resources::LoadSprite(fmt::format("Sprites/UI/Shop/Background{}", names[i]));
         if (auto music = engine::Resources::LoadAudioClip(fmt::format("Sounds/Music{}", i + 1)))
             skin.backgroundMusics.push_back(music);
         manager->backgrounds.push_back(std::move(skin));
@@ -234,7 +288,8 @@ LevelBase* BoardContent::AddStage() {
     auto* dim = overlay->AddComponent<engine::SpriteRenderer>();
     dim->sprite = engine::Resources::LoadSprite("Sprites/Board/ShuffleOverlay");
     dim->size = {12, 20};
-    dim->color = engine::Color(0, 0, 0, 0.6f);
+    // Order 0: between empty branches (-1) and branches with birds (1) in shuffle mode. The
+    // picture carries its own veil, so it is drawn untinted.
     overlay->SetActive(false);
     stage->shuffleOverlay = overlay;
 
@@ -252,6 +307,8 @@ engine::Camera* BoardContent::AddCamera() {
     go->transform().SetPosition({0, 0, -10});
     auto* camera = go->AddComponent<engine::Camera>();
     camera->orthographicSize = 5;
+    // Narrow screens (9:20) see more height rather than losing the birds at the edges.
+    go->AddComponent<engine::CameraFit>();
     return camera;
 }
 

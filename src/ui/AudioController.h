@@ -1,26 +1,61 @@
 #pragma once
-// Music and sound effects through one audio source.
+// Music and every sound effect through one audio source. Honours the music and sound settings,
+// caches clips loaded by name, and keeps a button's click from doubling with the sound that the
+// button itself starts: a click waits a short window and is dropped if another effect starts.
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
 #include "engine/Object.h"
+#include "engine/Routine.h"
 #include "flow/BaseController.h"
 
 class AudioController : public BaseController {
 public:
-    static engine::Ref<AudioController> _instance;
+    static inline engine::Ref<AudioController> _instance;
     /// Null when the scene has no audio controller.
     static AudioController* Instance() { return _instance.get(); }
 
-    void PlayOneShot(const std::shared_ptr<engine::AudioClip>& clip, float volume);
-    void PlayOneShot(const std::string& audioName, float volume);
-    void PlayLoop(const std::shared_ptr<engine::AudioClip>& clip);
+    /// Clips loaded by resource name so far.
+    std::map<std::string, std::shared_ptr<engine::AudioClip>> AudioClips;
+    /// Looping effects that should keep playing (a name may appear more than once).
+    std::vector<std::string> SoundEffectLoop;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
+    /// The source on this object, found (or added) on first use.
+    engine::AudioSource* AudioSource();
+
+    void PlayLoop(const std::string& audioName);
+    void PlayLoop(const std::shared_ptr<engine::AudioClip>& clip);
+    void PlayOneShot(const std::string& audioName, float volume);
+    void PlayOneShot(const std::shared_ptr<engine::AudioClip>& clip, float volume);
+    void PlayLoopSoundEffect(const std::string& audioName, float volume);
+    void StopLoopSoundEffect(const std::string& audioName);
+    /// True when the clip is cached or could be loaded from the packaged resources (then cached).
+    bool CheckClipExist(const std::string& audioName);
+    /// Applies the music setting after any settings change.
+    void OnSettingChangeCallback();
+
+    bool IsMusicMeantToPlay() const { return _isPlaying; }
+
 private:
+    engine::Routine PlayButtonClick();
+    engine::Routine AfterOtherSoundPlay();
+    engine::Routine LoopSoundEffect(std::string audioName, float volume);
+    void MarkOtherSound();
+
     engine::Ref<engine::AudioSource> _audioSource;
+    bool _isPlaying = false;
+    bool _haveOtherSoundPlay = false;
+    float _timeWaitClickButton = 0.07f;
+    engine::RoutineHandle _corAfterOtherSoundPlay;
+    engine::RoutineHandle _corPlayButtonClick;
+    /// Loops running per name, so that stopping one of two copies ends exactly one.
+    std::map<std::string, int> _runningLoops;
 };

@@ -1,3 +1,139 @@
 #include "ui/PopupComplete.h"
 
-void PopupComplete::Show() {}
+#include "ads/AdController.h"
+#include "analytics/AnalyticController.h"
+#include "crosspromo/CrossPromoContainer.h"
+#include "data/ConfigGame.h"
+#include "data/DataManager.h"
+#include "data/GameConfig.h"
+#include "engine/Log.h"
+#include "engine/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "flow/LevelSceneManager.h"
+#include "flow/MainController.h"
+#include "sdk/appsflyer/AppsFlyer.h"
+#include "ui/ButtonAd.h"
+#include "ui/MyFunc.h"
+#include "ui/UIGameController.h"
+
+using Consts::ConfigGame;
+using Consts::GameConfig;
+
+namespace {
+engine::ui::CanvasGroup* GroupOf(engine::ui::Button* button) {
+    return button ? button->gameObject().GetComponent<engine::ui::CanvasGroup>() : nullptr;
+}
+}  // namespace
+
+void PopupComplete::Start() {
+    PopupFullScreen::Start();
+    const auto& config = GameConfig::Instance();
+    if (auto* label = receiveCoin.get()) label->text = MyFunc::FormatMoney(config.gemWinLevel);
+    if (auto* label = adsReceiveCoin.get())
+        label->text = MyFunc::FormatMoney(static_cast<long long>(config.gemWinLevel) * config.gemMultiplyByWatchAd);
+    if (auto* b = BtnContinue.get()) b->onClick.AddListener([this] { OnClickContinue(); });
+    if (auto* b = BtnMoreGem.get()) b->onClick.AddListener([this] { OnClickMoreGem(); });
+    if (auto* strip = crossPromoContainer.get()) {
+        engine::Ref<PopupComplete> self = this;
+        strip->OnPromoItemShow = [self](const std::string& package) {
+            auto* popup = self.get();
+            if (!popup) return;
+            if (auto* main = MainController(); main && main->AnalyticController)
+                main->AnalyticController->LogCrossIconShow(popup->gameObject().name(), package);
+            appsflyer::AppsFlyer::RecordCrossPromoteImpression(package, "ListIcon", {});
+        };
+        strip->OnPromoItemClick = [self](const std::string& package) {
+            auto* popup = self.get();
+            if (!popup) return;
+            if (auto* main = MainController(); main && main->AnalyticController)
+                main->AnalyticController->LogCrossIconClick(popup->gameObject().name(), package);
+        };
+    }
+}
+
+void PopupComplete::UpdateCompleteBirdsImage() {
+    MyFunc::Shuffle(birdIcons);
+    if (birdIcons.size() < 2) return;  // the scene supplies at least two
+    if (auto* image = bird1Image.get()) image->sprite = birdIcons[0];
+    if (auto* image = bird2Image.get()) image->sprite = birdIcons[1];
+}
+
+void PopupComplete::Show() {
+    UpdateCompleteBirdsImage();
+    PopupFullScreen::Show();
+    EnableButtons();
+    EffCoinFlying(GameConfig::Instance().gemWinLevel, transform().position(), false);
+    PlayWinConfettiEffect(false);
+
+    engine::ui::Button* cont = BtnContinue.get();
+    if (cont) cont->gameObject().SetActive(false);
+    if (auto* group = GroupOf(cont)) group->alpha = 0;
+
+    const bool showPromo = ConfigGame::EnableCrossPromo &&
+                           DataManager::Instance().UserData.CurrentLevel() + 1 >= ConfigGame::LevelForStartShowCrossPromo;
+    if (auto* strip = crossPromoContainer.get()) {
+        strip->gameObject().SetActive(showPromo);
+        if (showPromo) engine::Log::Info("Show Cross promo");
+    }
+
+    engine::Tweens::DelayedCall(CONTINUE_DELAY, [this] {
+        engine::ui::Button* button = BtnContinue.get();
+        if (!button) return;
+        button->gameObject().SetActive(true);
+        if (auto* group = GroupOf(button)) {
+            engine::Ref<engine::ui::CanvasGroup> g = group;
+            engine::Tweens::Fade(group, [g] { return g ? g->alpha : 1.f; },
+                                 [g](float a) {
+                                     if (auto* p = g.get()) p->alpha = a;
+                                 },
+                                 1, 1)
+                .SetUpdate(true);
+        }
+    }).SetTarget(this);
+}
+
+void PopupComplete::SetButtonsInteractable(bool value) {
+    if (auto* b = BtnContinue.get()) b->interactable = value;
+    if (auto* b = BtnMoreGem.get()) b->interactable = value;
+}
+
+void PopupComplete::EnableButtons() { SetButtonsInteractable(true); }
+void PopupComplete::DisableButtons() { SetButtonsInteractable(false); }
+
+void PopupComplete::OnClickContinue() {
+    auto* main = MainController();
+    auto* levels = main ? main->LevelSceneManager.get() : nullptr;
+    if (levels) levels->WinLevel();
+    if (main && main->AdController) main->AdController->ShowFullAdsWithMinDelay(nullptr);
+    if (levels) levels->LoadNextLevel();
+    DisableButtons();
+    DelayHide(0.25f);
+}
+
+void PopupComplete::OnClickMoreGem() {
+    auto* main = MainController();
+    if (main && main->AnalyticController) main->AnalyticController->AdVideoPositionName = "MoreGem";
+    if (main && main->UIGame) {
+        auto* button = BtnMoreGem.get();
+        main->UIGame->buttonAdsTrigger = button ? button->gameObject().GetComponent<ButtonAd>() : nullptr;
+    }
+    engine::Ref<PopupComplete> self = this;
+    if (main && main->AdController) main->AdController->ShowRewardAds([self] {
+        if (auto* popup = self.get()) popup->OnRewardMoreGem();
+    });
+}
+
+void PopupComplete::OnRewardMoreGem() {
+    DisableButtons();
+    auto* main = MainController();
+    if (main && main->AnalyticController) main->AnalyticController->LogWatchVideoAd("Gem", "LevelComplete");
+    const auto& config = GameConfig::Instance();
+    EffCoinFlying(config.gemWinLevel * config.gemMultiplyByWatchAd, transform().position(), false);
+    engine::Tweens::DelayedCall(2, [this] {
+        if (auto* m = MainController(); m && m->LevelSceneManager) {
+            m->LevelSceneManager->WinLevel();
+            m->LevelSceneManager->LoadNextLevel();
+        }
+        Hide();
+    }).SetTarget(this);
+}

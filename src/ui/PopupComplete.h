@@ -1,8 +1,49 @@
 #pragma once
-// The level-complete popup.
-#include "flow/BaseController.h"
+// The popup after every won level: pays the level's gems with flying coins and confetti, shows
+// two random bird pictures and, from a configured level on, the cross-promotion strip. Continue
+// (shown after 2 s) records the win, may show an interstitial and starts the next level; the
+// more-gems button plays a rewarded ad, pays a multiple of the reward and moves on without one.
+#include <memory>
+#include <vector>
 
-class PopupComplete : public BaseController {
+#include "engine/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "ui/PopupFullScreen.h"
+
+class ButtonAd;
+namespace ISPlugins::CrossPromo {
+class CrossPromoContainer;
+}
+
+class PopupComplete : public PopupFullScreen {
 public:
-    static void Show();
+    engine::Ref<engine::ui::Button> BtnHome;
+    engine::Ref<engine::ui::Button> BtnContinue;
+    engine::Ref<engine::ui::Button> BtnMoreGem;
+    engine::Ref<engine::ui::Text> receiveCoin;
+    engine::Ref<engine::ui::Text> adsReceiveCoin;
+    engine::Ref<ISPlugins::CrossPromo::CrossPromoContainer> crossPromoContainer;
+    engine::Ref<engine::ui::Image> bird1Image, bird2Image;
+    /// At least two pictures.
+    std::vector<std::shared_ptr<engine::Sprite>> birdIcons;
+
+    /// How long Continue stays hidden after the popup opens, seconds.
+    static constexpr float CONTINUE_DELAY = 2;
+
+    void Start() override;
+    void Show() override;
+
+    void EnableButtons();
+    void DisableButtons();
+    void UpdateCompleteBirdsImage();
+
+    void OnClickContinue();
+    void OnClickMoreGem();
+    /// The more-gems reward, once the ad has been watched.
+    void OnRewardMoreGem();
+
+private:
+    void SetButtonsInteractable(bool value);
 };

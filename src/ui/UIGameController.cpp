@@ -1,8 +1,464 @@
 #include "ui/UIGameController.h"
 
-void UIGameController::SetUIOnLobby() {}
-void UIGameController::SetUIOnWin() {}
-void UIGameController::TurnOffUIShuffle() {}
-void UIGameController::DisableUndo() {}
-void UIGameController::EnableUndo() {}
-void UIGameController::UpdateItemButtons() {}
+#include <fmt/format.h>
+
+#include "ads/AdController.h"
+#include "analytics/AnalyticController.h"
+#include "board/GameController.h"
+#include "crosspromo/ISCrossPromo.h"
+#include "data/CONST.h"
+#include "data/ConfigGame.h"
+#include "data/DataManager.h"
+#include "data/GameConfig.h"
+#include "data/ISCONST.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/Tween.h"
+#include "flow/LevelSceneManager.h"
+#include "flow/MainController.h"
+#include "levels/QGDManager.h"
+#include "shop/PopupShop.h"
+#include "tutorial/TutorialHand.h"
+#include "ui/ButtonItem.h"
+#include "ui/PopupController.h"
+#include "ui/PopupDebug.h"
+#include "ui/PopupPause.h"
+#include "ui/PopupSetting.h"
+#include "ui/PopupUpdateNewVersion.h"
+
+using Consts::ConfigGame;
+using Consts::GameConfig;
+
+namespace {
+
+void SetActive(engine::GameObject* go, bool value) {
+    if (go) go->SetActive(value);
+}
+template <class C>
+void SetActive(const engine::Ref<C>& c, bool value) {
+    if (auto* p = c.get()) p->gameObject().SetActive(value);
+}
+void SetActive(const engine::Ref<engine::GameObject>& go, bool value) { SetActive(go.get(), value); }
+
+void SetInteractable(const engine::Ref<engine::ui::Button>& b, bool value) {
+    if (auto* p = b.get()) p->interactable = value;
+}
+void SetInteractable(const engine::Ref<ButtonItem>& item, bool value) {
+    if (auto* p = item.get())
+        if (auto* b = p->button.get()) b->interactable = value;
+}
+
+Puzzle::GameController* Board() {
+    auto* main = BaseController::MainController();
+    return main ? main->Game.get() : nullptr;
+}
+PopupController* Popups() {
+    auto* main = BaseController::MainController();
+    return main ? main->Popup.get() : nullptr;
+}
+AnalyticController* Analytics() {
+    auto* main = BaseController::MainController();
+    return main ? main->AnalyticController.get() : nullptr;
+}
+AdController* Ads() {
+    auto* main = BaseController::MainController();
+    return main ? main->AdController.get() : nullptr;
+}
+template <class P>
+void ShowPopup(const engine::Ref<P>& popup) {
+    if (auto* p = popup.get()) p->Show();
+}
+
+}  // namespace
+
+void UIGameController::Awake() {
+    BaseController::Awake();
+    if (auto* main = MainController()) main->UIGame = this;
+    _camera = engine::Camera::main();
+    _levelWhenStart = DataManager::Instance().UserData.CurrentLevel();
+    _currentGem = DataManager::Instance().UserData.Gem();
+}
+
+void UIGameController::Start() {
+    engine::SceneManager::DontDestroyOnLoad(&gameObject());
+    DataManager::Instance().UserData.SetIsFirstTimePlaying(false);
+
+    auto wire = [this](const engine::Ref<engine::ui::Button>& button, void (UIGameController::*handler)()) {
+        if (auto* b = button.get()) b->onClick.AddListener([this, handler] { (this->*handler)(); });
+    };
+    auto wireItem = [this](const engine::Ref<ButtonItem>& item, void (UIGameController::*handler)()) {
+        if (auto* i = item.get())
+            if (auto* b = i->button.get()) b->onClick.AddListener([this, handler] { (this->*handler)(); });
+    };
+    wire(BtnPause, &UIGameController::OnClickPause);
+    wire(BtnShop, &UIGameController::OnClickShop);
+    wire(BtnShopLobby, &UIGameController::OnClickShopLobby);
+    wire(BtnSettings, &UIGameController::OnClickSettings);
+    wire(BtnPlay, &UIGameController::OnClickPlay);
+    wire(BtnChallenge, &UIGameController::OnClickChallenge);
+    wire(BtnReplay, &UIGameController::OnClickReplay);
+    wire(BtnDebug, &UIGameController::OnClickDebug);
+    wireItem(BtnAddBranch, &UIGameController::OnClickAddBranch);
+    wireItem(BtnShuffle, &UIGameController::OnClickShuffle);
+    wireItem(BtnUndo, &UIGameController::OnClickUndo);
+
+    if (auto* popups = Popups()) popups->HideAll();
+    if (ConfigGame::LastestVersionCode > Consts::CONST::VERSION_CODE)
+        if (auto* popups = Popups()) ShowPopup(popups->PopupUpdateNewVersion);
+    SetActive(BtnDebug, ISCONST::Debugging::EnableDebug && ISCONST::Debugging::EnableButtonDebug);
+    if (ConfigGame::EnableCrossPromo) ISPlugins::CrossPromo::ISCrossPromo::Instance().Init();
+    InitBannerAd();
+    if (GameConfig::Instance().EnableTime)
+        if (auto* ads = Ads()) ads->InitTime();
+}
+
+void UIGameController::Update() {
+    if (_isLoadRewardFirstTime) return;
+    auto* ads = Ads();
+    if (!ads || !ads->IsInitialized()) return;
+    ads->LoadInterstitial();
+    ads->LoadRewardAds();
+    _isLoadRewardFirstTime = true;
+}
+
+void UIGameController::LateUpdate() {
+    // The helper row stands on the banner area, whatever height the banner reported.
+    auto* helpers = HelperButtons.get();
+    auto* banner = PanelBannerAd.get();
+    if (!helpers || !banner) return;
+    auto* helperRect = helpers->GetComponent<engine::ui::RectTransform>();
+    auto* bannerRect = banner->GetComponent<engine::ui::RectTransform>();
+    if (!helperRect || !bannerRect) return;
+    const float bannerTop = banner->activeSelf() ? bannerRect->sizeDelta.y : 0;
+    // The helper row lives in the safe area, which already starts above the bottom inset.
+    const float inset = engine::Screen::safeArea().y / (canvas ? canvas->scaleFactor() : 1);
+    const float y = std::max(0.f, bannerTop - inset) + 20;
+    if (helperRect->anchoredPosition().y != y) helperRect->SetAnchoredPosition({helperRect->anchoredPosition().x, y});
+}
+
+// --- layouts ---
+
+void UIGameController::SetUIOnLobby() {
+    _layout = Layout::Lobby;
+    SetActive(BtnPause, false);
+    SetActive(BtnShop, false);
+    SetActive(tutorialHand, false);
+    SetActive(PanelTop, false);
+    SetActive(HelperButtons, false);
+    SetActive(LobbyMenu, true);
+    auto& user = DataManager::Instance().UserData;
+    const int number = user.CurrentLevel() + 1;
+    if (auto* label = BtnPlayLevel.get()) label->text = fmt::format("Level {}", number);
+    const int unlockAt = GameConfig::Instance().levelUnlockChallenge;
+    if (number < unlockAt) {
+        if (auto* label = BtnChallengeLevel.get()) label->text = fmt::format("Unlock at level {}", unlockAt);
+        SetInteractable(BtnChallenge, false);
+    } else {
+        const int challenges = Puzzle::QGDManager::Instance().NumberChallengeLevel();
+        if (auto* label = BtnChallengeLevel.get())
+            label->text = fmt::format("Level {}/{}", user.CurrentChallengeLevel() + 1, challenges);
+        SetInteractable(BtnChallenge, true);
+    }
+}
+
+void UIGameController::SetUIOnPlaying() {
+    _layout = Layout::Playing;
+    SetActive(LobbyMenu, false);
+    SetActive(PanelTop, true);
+    SetActive(HelperButtons, true);
+    SetActive(tutorialHand, false);
+    StopCoroutine(_entryRoutine);
+    _entryRoutine = StartCoroutine(PlayingEntry());
+}
+
+engine::Routine UIGameController::PlayingEntry() {
+    co_await engine::WaitForEndOfFrame();
+    SetActive(BtnPause, false);
+    SetActive(BtnShop, false);
+    SetActive(BtnReplay, false);
+    SetActive(shuffleText, false);
+    const int number = DataManager::Instance().UserData.CurrentLevel() + 1;
+    const auto& config = GameConfig::Instance();
+    SetActive(BtnUndo, number >= config.LevelForUndoHelper);
+    SetActive(BtnAddBranch, number >= config.LevelForBranchHelper);
+    SetActive(BtnShuffle, number >= config.LevelForShuffleHelper);
+    SetInteractable(BtnAddBranch, true);
+    UpdateItemButtons();
+    DisableUndo();
+
+    co_await engine::WaitForSecondsRealtime(2);
+    for (auto* button : {BtnPause.get(), BtnShop.get(), BtnReplay.get()}) {
+        if (!button) continue;
+        button->gameObject().SetActive(true);
+        engine::Transform& t = button->transform();
+        t.SetLocalScale({0.8f, 0.8f, 1});
+        engine::Tweens::Scale(t, engine::Vec3{1, 1, 1}, 0.3f).SetEase(engine::Ease::OutBounce).SetUpdate(true);
+    }
+}
+
+void UIGameController::SetUIOnWin() {
+    _layout = Layout::Win;
+    if (auto* ads = Ads()) ads->SetResetWaitShowReward();
+    if (auto* analytics = Analytics()) analytics->LogGameplayNext(DataManager::Instance().UserData.CurrentLevel() + 1);
+    SetActive(tutorialHand, false);
+    SetInteractable(BtnAddBranch, false);
+    SetInteractable(BtnShuffle, false);
+    SetInteractable(BtnUndo, false);
+    SetInteractable(BtnReplay, false);
+}
+
+void UIGameController::SetUIComingSoon() {
+    _layout = Layout::ComingSoon;
+    StopCoroutine(_entryRoutine);
+    SetActive(BtnPause, false);
+    SetActive(BtnShop, false);
+    SetActive(tutorialHand, false);
+    SetActive(BtnAddBranch, false);
+    SetActive(BtnShuffle, false);
+    SetActive(BtnUndo, false);
+    SetActive(BtnReplay, false);
+    SetActive(comingSoonText, true);
+}
+
+void UIGameController::SetLevelTitle(int levelIndex, EMode mode) {
+    if (auto* label = LevelMode.get()) label->text = mode == EMode::Challenge ? "Challenge" : "Classic";
+    if (auto* label = LevelTitle.get()) label->text = fmt::format("LEVEL {}", levelIndex + 1);
+}
+
+// --- shuffle look ---
+
+void UIGameController::SlidePanelTop(float toY) {
+    auto* panel = PanelTop.get();
+    auto* rect = panel ? panel->GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (!rect) return;
+    engine::Ref<engine::ui::RectTransform> r = rect;
+    engine::Tweens::Kill(panel->transform());
+    engine::Tweens::To<float>([r] { return r ? r->anchoredPosition().y : 0.f; },
+                              [r](float y) {
+                                  if (auto* p = r.get()) p->SetAnchoredPosition({p->anchoredPosition().x, y});
+                              },
+                              toY, 0.1f)
+        .SetTarget(panel);
+}
+
+void UIGameController::TurnOnUIShuffle() {
+    SetInteractable(BtnShop, false);
+    SetInteractable(BtnPause, false);
+    SetInteractable(BtnReplay, false);
+    if (auto* panel = PanelTop.get())
+        if (auto* rect = panel->GetComponent<engine::ui::RectTransform>(); rect && !_panelTopRestKnown) {
+            _panelTopRestY = rect->anchoredPosition().y;
+            _panelTopRestKnown = true;
+        }
+    // Absolute targets: the board may end the look more often than it was begun.
+    SlidePanelTop(_panelTopRestY + SHUFFLE_PANEL_SHIFT);
+    SetActive(shuffleText, true);
+}
+
+void UIGameController::TurnOffUIShuffle() {
+    SetInteractable(BtnShop, true);
+    SetInteractable(BtnPause, true);
+    SetInteractable(BtnReplay, true);
+    if (_panelTopRestKnown) SlidePanelTop(_panelTopRestY);
+    SetActive(shuffleText, false);
+}
+
+// --- helper buttons ---
+
+void UIGameController::UpdateItemButtons() {
+    SetInteractable(BtnShuffle, true);
+    SetInteractable(BtnReplay, true);
+    auto* game = Board();
+    SetInteractable(BtnAddBranch, game && game->CanAddBranch());
+    const auto& save = DataManager::Instance().SaveGameData;
+    const std::pair<ButtonItem*, int> items[] = {
+        {BtnAddBranch.get(), save.freeBranch}, {BtnShuffle.get(), save.freeShuffle}, {BtnUndo.get(), save.freeUndo}};
+    for (auto [item, allowance] : items) {
+        if (!item) continue;
+        if (allowance <= 0) {
+            item->ChangeToAdType();
+        } else {
+            if (auto* count = item->itemCount.get()) count->text = std::to_string(allowance);
+            item->ChangeToFreeType();
+        }
+    }
+}
+
+void UIGameController::DisableUndo() { SetInteractable(BtnUndo, false); }
+void UIGameController::EnableUndo() { SetInteractable(BtnUndo, true); }
+
+void UIGameController::PaidUse(const std::string& positionName, ButtonItem* button, std::function<void()> onReward) {
+    if (auto* analytics = Analytics()) analytics->AdVideoPositionName = positionName;
+    buttonAdsTrigger = button;
+    if (auto* ads = Ads()) ads->ShowRewardAds(std::move(onReward));
+}
+
+void UIGameController::OnClickAddBranch() {
+    auto* game = Board();
+    if (!game || !game->CanAddBranch()) return;
+    if (DataManager::Instance().SaveGameData.freeBranch > 0) {
+        game->AddBranch();
+        UpdateItemButtons();
+        return;
+    }
+    engine::Ref<UIGameController> self = this;
+    PaidUse("AddBranch", BtnAddBranch.get(), [self] {
+        if (auto* hud = self.get()) hud->OnRewardAddBranch();
+    });
+}
+
+void UIGameController::OnRewardAddBranch() {
+    if (auto* analytics = Analytics()) analytics->LogWatchVideoAd("Branch", "AddBranch");
+    if (auto* game = Board()) game->AddBranch();
+    engine::Tweens::DelayedCall(0.1f, [this] { UpdateItemButtons(); }).SetTarget(this);
+}
+
+void UIGameController::OnClickShuffle() {
+    auto* game = Board();
+    if (!game) return;
+    if (game->IsShuffleMode()) {
+        TurnOffUIShuffle();
+        game->ToggleShuffleMode();
+        UpdateItemButtons();
+        return;
+    }
+    if (DataManager::Instance().SaveGameData.freeShuffle <= 0) {
+        engine::Ref<UIGameController> self = this;
+        PaidUse("Shuffle", BtnShuffle.get(), [self] {
+            if (auto* hud = self.get()) hud->OnRewardShuffle();
+        });
+        UpdateItemButtons();
+        return;
+    }
+    TurnOnUIShuffle();
+    game->ToggleShuffleMode();
+    UpdateItemButtons();
+}
+
+void UIGameController::OnRewardShuffle() {
+    if (auto* analytics = Analytics()) analytics->LogWatchVideoAd("Shuffle", "Shuffle");
+    TurnOnUIShuffle();
+    if (auto* game = Board()) game->ToggleShuffleMode();
+}
+
+void UIGameController::OnClickUndo() {
+    auto* game = Board();
+    if (!game || !game->CanUndo()) return;
+    if (DataManager::Instance().SaveGameData.freeUndo <= 0) {
+        engine::Ref<UIGameController> self = this;
+        PaidUse("Undo", BtnUndo.get(), [self] {
+            if (auto* hud = self.get()) hud->OnRewardUndo();
+        });
+    } else {
+        game->Undo();
+    }
+    UpdateItemButtons();
+}
+
+void UIGameController::OnRewardUndo() {
+    if (auto* analytics = Analytics()) analytics->LogWatchVideoAd("Undo", "Undo");
+    if (auto* game = Board()) game->Undo();
+}
+
+// --- other buttons ---
+
+void UIGameController::ShowInterAds(const std::string& positionName) {
+    if (auto* analytics = Analytics()) analytics->AdInterPositionName = positionName;
+    if (auto* ads = Ads()) ads->ShowFullAdsWithMinDelay(nullptr);
+}
+
+void UIGameController::ShowInterAdnLoadNextLevel() {
+    if (auto* ads = Ads()) ads->ShowFullAdsWithMinDelay(nullptr);
+    if (auto* main = MainController(); main && main->LevelSceneManager) main->LevelSceneManager->LoadNextLevel();
+}
+
+void UIGameController::OnClickPause() {
+    if (ConfigGame::ShowInterWhenClickButton) ShowInterAds("ClickBtnPause");
+    if (auto* popups = Popups()) ShowPopup(popups->PopupPause);
+}
+
+void UIGameController::OnClickShop() {
+    if (ConfigGame::ShowInterWhenClickButton) ShowInterAds("ClickBtnShopp");
+    if (auto* popups = Popups()) ShowPopup(popups->PopupShop);
+}
+
+void UIGameController::OnClickShopLobby() {
+    if (ConfigGame::ShowInterWhenClickButton) ShowInterAds("ClickBtnShopHome");
+    if (auto* popups = Popups()) ShowPopup(popups->PopupShop);
+}
+
+void UIGameController::OnClickSettings() {
+    if (ConfigGame::ShowInterWhenClickButton) ShowInterAds("ClickBtnSettings");
+    if (auto* popups = Popups()) ShowPopup(popups->PopupSetting);
+}
+
+void UIGameController::LoadNextLevelIn(EMode mode, const char* gameMode, const char* positionName) {
+    if (ConfigGame::ShowInterWhenClickButton) ShowInterAds(positionName);
+    if (auto* main = MainController(); main && main->LevelSceneManager) {
+        main->LevelSceneManager->mode = mode;
+        main->LevelSceneManager->LoadNextLevel();
+    }
+    if (auto* analytics = Analytics()) analytics->LogGameplayMode(gameMode);
+}
+
+void UIGameController::OnClickPlay() { LoadNextLevelIn(EMode::Classic, "classic", "ClickBtnPlay"); }
+void UIGameController::OnClickChallenge() { LoadNextLevelIn(EMode::Challenge, "challenge", "ClickBtnChallenge"); }
+
+void UIGameController::OnClickReplay() {
+    // Replay asks for an interstitial whatever the button setting says.
+    ShowInterAds("ClickBtnReplay");
+    HandleReplay();
+}
+
+void UIGameController::HandleReplay() {
+    DataManager::Instance().SaveGameData.currentStage = 0;
+    if (auto* main = MainController(); main && main->LevelSceneManager) {
+        main->LevelSceneManager->CalculateReplay();
+        main->LevelSceneManager->LoadNextLevel();
+    }
+}
+
+void UIGameController::OnClickDebug() {
+    if (auto* popups = Popups()) ShowPopup(popups->PopupDebug);
+}
+
+// --- banner area ---
+
+void UIGameController::InitBannerAd() {
+    SetActive(PanelBannerAd, true);
+    StartCoroutine(LoadBannerAtEndOfFrame());
+}
+
+engine::Routine UIGameController::LoadBannerAtEndOfFrame() {
+    co_await engine::WaitForEndOfFrame();
+    if (auto* ads = Ads()) ads->LoadBannerBotWhenLoadSceneGameDone();
+}
+
+float UIGameController::BannerAreaHeight(float bannerHeight, float bottomInset, float scaleFactor) {
+    if (scaleFactor <= 0) scaleFactor = 1;
+    return (bottomInset + bannerHeight) / scaleFactor + 10;
+}
+
+void UIGameController::SetSizeBannerAd(float bannerHeight) {
+    auto* panel = PanelBannerAd.get();
+    if (!panel) return;
+    panel->SetActive(true);
+    auto* rect = panel->GetComponent<engine::ui::RectTransform>();
+    if (!rect) return;
+    float scale = 1;
+    if (auto* c = canvas.get()) {
+        c->Layout();
+        scale = c->scaleFactor();
+    }
+    rect->sizeDelta = {0, BannerAreaHeight(bannerHeight, engine::Screen::safeArea().y, scale)};
+}
+
+void UIGameController::StartLoadingWatchRewardAd() {
+    engine::Log::Info("Start loadding watch reward ad");
+    if (auto* trigger = buttonAdsTrigger.get()) trigger->SetLoading();
+}
+
+void UIGameController::StopLoadingWatchRewardAd() {
+    if (auto* trigger = buttonAdsTrigger.get()) trigger->SetLoadDone();
+}

@@ -1,13 +1,123 @@
 #pragma once
-// The in-game HUD.
+// The screen layer over the board: the lobby, the playing layout (top bar with Pause, Shop,
+// Replay and the level title; the three helper buttons), the win and coming-soon layouts and
+// the area kept free for the bottom banner. Wires every button, decides for each helper whether
+// a use is free or paid by a rewarded ad, and asks for interstitials on button presses.
+#include <functional>
+#include <string>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "flow/BaseController.h"
+#include "flow/EMode.h"
+
+class ButtonAd;
+class ButtonItem;
+namespace Tutorial {
+class TutorialHand;
+}
 
 class UIGameController : public BaseController {
 public:
+    /// The layout on screen, for automation and tests.
+    enum class Layout { None, Lobby, Playing, Win, ComingSoon };
+    Layout layout() const { return _layout; }
+
+    engine::Ref<engine::GameObject> PanelTop;
+    engine::Ref<engine::ui::Button> BtnPause, BtnShop;
+    engine::Ref<engine::ui::Text> LevelMode, LevelTitle;
+    engine::Ref<Tutorial::TutorialHand> tutorialHand;
+    engine::Ref<engine::ui::Text> shuffleText;
+    engine::Ref<engine::ui::Text> comingSoonText;
+    engine::Ref<engine::GameObject> PanelBannerAd;
+    engine::Ref<engine::GameObject> HelperButtons;
+    engine::Ref<ButtonItem> BtnAddBranch, BtnUndo, BtnShuffle;
+    engine::Ref<engine::ui::Button> BtnReplay;
+    engine::Ref<engine::GameObject> LobbyMenu;
+    engine::Ref<engine::ui::Button> BtnChallenge, BtnPlay, BtnSettings, BtnShopLobby;
+    engine::Ref<engine::ui::Text> BtnPlayLevel, BtnChallengeLevel;
+    engine::Ref<engine::ui::Button> BtnDebug;
+    /// The button whose rewarded ad is being prepared; it shows its loading look meanwhile.
+    engine::Ref<ButtonAd> buttonAdsTrigger;
+    /// The canvas the banner area is measured on (the HUD's).
+    engine::Ref<engine::ui::Canvas> canvas;
+
+    /// How far the top bar slides up in shuffle mode, interface units.
+    static constexpr float SHUFFLE_PANEL_SHIFT = 300;
+    /// Room kept for the banner until one reports its real height, interface units.
+    static constexpr float DEFAULT_BANNER_HEIGHT = 170;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+
+    // Layouts.
     void SetUIOnLobby();
+    void SetUIOnPlaying();
     void SetUIOnWin();
+    void SetUIComingSoon();
+    void SetUIOnTutorial() {}
+    void SetLevelTitle(int levelIndex, EMode mode);
+
+    void TurnOnUIShuffle();
     void TurnOffUIShuffle();
+    void UpdateItemButtons();
     void DisableUndo();
     void EnableUndo();
-    void UpdateItemButtons();
+
+    void HandleReplay();
+    void ShowInterAds(const std::string& positionName);
+    void ShowInterAdnLoadNextLevel();
+
+    void InitBannerAd();
+    /// Sizes the banner area for a loaded banner of that height in screen pixels.
+    void SetSizeBannerAd(float bannerHeight);
+    /// The banner area's height for a banner of that height (screen pixels) on this screen.
+    static float BannerAreaHeight(float bannerHeight, float bottomInset, float scaleFactor);
+
+    void StartLoadingWatchRewardAd();
+    void StopLoadingWatchRewardAd();
+
+    // Button handlers.
+    void OnClickPause();
+    void OnClickShop();
+    void OnClickShopLobby();
+    void OnClickSettings();
+    void OnClickPlay();
+    void OnClickChallenge();
+    void OnClickReplay();
+    void OnClickDebug();
+    void OnClickAddBranch();
+    void OnClickShuffle();
+    void OnClickUndo();
+    // What each paid helper does once its rewarded ad has been watched.
+    void OnRewardAddBranch();
+    void OnRewardShuffle();
+    void OnRewardUndo();
+
+    bool IsLoadRewardFirstTime() const { return _isLoadRewardFirstTime; }
+    int LevelWhenStart() const { return _levelWhenStart; }
+
+private:
+    engine::Routine PlayingEntry();
+    engine::Routine LoadBannerAtEndOfFrame();
+    void PaidUse(const std::string& positionName, ButtonItem* button, std::function<void()> onReward);
+    void LoadNextLevelIn(EMode mode, const char* gameMode, const char* positionName);
+    void SlidePanelTop(float toY);
+
+    Layout _layout = Layout::None;
+    int _currentGem = 0;
+    int _levelWhenStart = 0;
+    engine::Ref<engine::Camera> _camera;
+    bool _isLoadRewardFirstTime = false;
+    engine::RoutineHandle _entryRoutine;
+    float _panelTopRestY = 0;
+    bool _panelTopRestKnown = false;
 };

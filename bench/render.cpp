@@ -1,0 +1,106 @@
+// A whole frame (update, draw list, software rasterising) of a full 12-branch board at
+// 1080 x 1920, off-screen. The frame budget is 16.7 ms; the goal is under a quarter of it.
+#include <benchmark/benchmark.h>
+
+#include "board/GameController.h"
+#include "data/GameConfig.h"
+#include "engine/DrawList.h"
+#include "engine/Log.h"
+#include "engine/ParticleSystem.h"
+#include "engine/RenderBackend.h"
+#include "engine/Resources.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/Window.h"
+#include "scenes/BoardContent.h"
+
+namespace {
+
+struct Board {
+    Board() {
+        engine::Log::SetConsoleEnabled(false);
+        engine::Resources::SetRoot(ROOST_ASSETS_DIR);
+        window = engine::Window::Create({.width = 1080, .height = 1920, .headless = true});
+        runtime = std::make_unique<engine::Runtime>();
+        // The small board series stands in for the packaged classic one until that exists.
+        if (!engine::Resources::Find("levels/ClassicLevelQGD", {".json"}))
+            Consts::GameConfig::Instance().CustomClassicLevel = engine::Resources::LoadText("levels/BoardTestSeries.json").value_or("");
+        Puzzle::BoardContent::RegisterBoardTestScene(1);
+        engine::SceneManager::LoadScene(Puzzle::BoardContent::BOARD_TEST_SCENE);
+        runtime->Step(kDt);
+        game = engine::FindObjectOfType<Puzzle::GameController>();
+        // Twelve branches, forty birds of ten colours dealt round so that none is solved.
+        Puzzle::LevelData level(12);
+        for (int k = 0; k < 40; ++k) level[static_cast<size_t>(k % 12)].push_back(k / 4);
+        game->InitLevel(level);
+        runtime->Advance(3.0, kDt);  // every bird has landed
+    }
+    static constexpr float kDt = 1.0f / 60.0f;
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::Runtime> runtime;
+    Puzzle::GameController* game = nullptr;
+};
+
+Board& TheBoard() {
+    static Board board;
+    return board;
+}
+
+void BM_FullBoardFrame(benchmark::State& state) {
+    Board& b = TheBoard();
+    engine::Window& window = *b.window;
+    b.runtime->onDraw = [&window] { window.Render(); };
+    for (auto _ : state) b.runtime->Step(Board::kDt);
+    b.runtime->onDraw = nullptr;
+    state.counters["branches"] = b.game->BranchCount();
+    state.counters["commands"] = window.renderer().lastCommandCount();
+}
+BENCHMARK(BM_FullBoardFrame)->Unit(benchmark::kMillisecond);
+
+void BM_FullBoardUpdateOnly(benchmark::State& state) {
+    Board& b = TheBoard();
+    for (auto _ : state) b.runtime->Step(Board::kDt);
+}
+BENCHMARK(BM_FullBoardUpdateOnly)->Unit(benchmark::kMillisecond);
+
+void BM_FullBoardDrawList(benchmark::State& state) {
+    TheBoard();
+    engine::DrawList list;
+    for (auto _ : state) {
+        engine::BuildFrame(list);
+        benchmark::DoNotOptimize(list.commands.data());
+    }
+    state.counters["commands"] = static_cast<double>(list.commands.size());
+
+}
+BENCHMARK(BM_FullBoardDrawList)->Unit(benchmark::kMicrosecond);
+
+// Ten solved branches release their forty birds at once: every bird flies off with its trail.
+void BM_ReleaseWithTrails(benchmark::State& state) {
+    Board& b = TheBoard();
+    engine::Window& window = *b.window;
+    int frame = 0;
+    std::int64_t particles = 0;
+    for (auto _ : state) {
+        if (frame % 90 == 0) {
+            state.PauseTiming();
+            Puzzle::LevelData level(12);
+            for (int k = 0; k < 40; ++k) level[static_cast<size_t>(k / 4)].push_back(k / 4);
+            b.runtime->onDraw = nullptr;
+            b.game->InitLevel(level);
+            b.runtime->Advance(1.6, Board::kDt);  // landed and settled: the release starts
+            b.runtime->onDraw = [&window] { window.Render(); };
+            state.ResumeTiming();
+        }
+        b.runtime->Step(Board::kDt);
+        ++frame;
+    }
+    b.runtime->onDraw = nullptr;
+    for (auto* ps : engine::FindObjectsOfType<engine::ParticleSystem>()) particles += static_cast<std::int64_t>(ps->particles().size());
+    state.counters["particles"] = static_cast<double>(particles);
+    state.counters["commands"] = window.renderer().lastCommandCount();
+}
+BENCHMARK(BM_ReleaseWithTrails)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,6 @@
+#include "ads/AppOpenAdManager.h"
+
+AppOpenAdManager& AppOpenAdManager::Instance() {
+    static AppOpenAdManager instance;
+    return instance;
+}

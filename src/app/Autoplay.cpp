@@ -1,0 +1,154 @@
+#include "app/Autoplay.h"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "board/Bird.h"
+#include "board/Branch.h"
+#include "board/GameController.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "flow/LevelSceneManager.h"
+#include "flow/MainController.h"
+#include "levels/LevelSolver.h"
+#include "ui/UIGameController.h"
+
+namespace app {
+namespace {
+
+constexpr double kPatience = 30;  // seconds of game clock any single step may take
+
+Puzzle::GameController* Board() {
+    auto* main = BaseController::MainController();
+    return main && main->Game ? main->Game.get() : nullptr;
+}
+
+bool InLevel() {
+    auto* main = BaseController::MainController();
+    return main && main->UIGame && main->UIGame->layout() == UIGameController::Layout::Playing && Board() &&
+           Board()->IsPlaying() && Board()->BranchCount() > 0;
+}
+
+// Solved classic branches release their birds one by one after their settle; the solver counts
+// them empty at once, so the next move waits until every flight, release included, is over.
+bool NoFlightPending() {
+    auto* game = Board();
+    if (!game) return true;
+    for (const auto& [bird, flying] : game->BirdFlyingStatus())
+        if (flying) return false;
+    return true;
+}
+
+std::string Stacks(const std::vector<std::vector<int>>& stacks) {
+    std::string text;
+    for (const auto& b : stacks) text += fmt::format("[{}]", fmt::join(b, ","));
+    return text;
+}
+
+bool AllSettled() {
+    auto* game = Board();
+    if (!game) return false;
+    for (int i = 0; i < game->BranchCount(); ++i)
+        if (!game->GetBranch(i)->CanClick() && !game->GetBranch(i)->IsEmpty()) return false;
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::vector<int>> Autoplay::ReadBoard() {
+    std::vector<std::vector<int>> stacks;
+    auto* game = Board();
+    if (!game) return stacks;
+    for (int i = 0; i < game->BranchCount(); ++i) {
+        std::vector<int> ids;
+        for (const auto& bird : game->GetBranch(i)->Birds()) ids.push_back(bird ? bird->id : -1);
+        stacks.push_back(std::move(ids));
+    }
+    return stacks;
+}
+
+std::string Autoplay::PlayOneLevel() {
+    auto* main = BaseController::MainController();
+    if (!main || !main->UIGame || !main->LevelSceneManager) return "the game is not running";
+    if (!InLevel()) {
+        if (main->LevelSceneManager->isFinished || main->UIGame->layout() == UIGameController::Layout::ComingSoon)
+            return "coming soon: no level left to play";
+        if (auto error = driver_.TapNamed("BtnPlay"); !error.empty()) return error;
+        if (!driver_.StepUntil(InLevel, kPatience)) {
+            if (main->LevelSceneManager->isFinished) return "coming soon: no level left to play";
+            return "no level started after Play";
+        }
+    }
+    if (auto error = SolveLevel(); !error.empty()) return error;
+    if (!driver_.StepUntil([] { return FindClickable("BtnContinue") != nullptr; }, kPatience))
+        return "the level-complete popup did not open";
+    return driver_.TapNamed("BtnContinue");
+}
+
+std::string Autoplay::DismissPopups() {
+    // A dialog over the board (the rate popup after a win, the challenge announcement) takes the
+    // taps meant for the branches; a player closes it first.
+    for (int i = 0; i < 5; ++i) {
+        if (!FindClickable("BtnClose")) return "";
+        if (auto error = driver_.TapNamed("BtnClose"); !error.empty()) return error;
+        driver_.Wait(0.5);  // its closing animation
+    }
+    return FindClickable("BtnClose") ? "a popup over the board does not close" : "";
+}
+
+std::string Autoplay::SolveLevel() {
+    auto* main = BaseController::MainController();
+    if (!main || !main->LevelSceneManager) return "the game is not running";
+    if (!InLevel()) return "no level is being played";
+    constexpr int kAttempts = 3;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (!driver_.StepUntil(AllSettled, kPatience)) return "the birds did not settle";
+        if (auto error = DismissPopups(); !error.empty()) return error;
+        if (auto* game = Board(); game && game->SelectedBranch()) {
+            // A tap that went astray left a selection; tapping it again clears it.
+            for (int i = 0; i < game->BranchCount(); ++i)
+                if (game->GetBranch(i) == game->SelectedBranch()) driver_.TapBranch(i);
+        }
+
+        const bool classic = main->LevelSceneManager->mode == EMode::Classic;
+        Puzzle::LevelSolver solver(classic ? Puzzle::SolveRule::Classic : Puzzle::SolveRule::Challenge);
+        const auto board = ReadBoard();
+        const auto solution = solver.Solve(board);
+        if (!solution.solved()) return "the solver found no solution";
+        for (const auto& move : solution.moves) {
+            auto* game = Board();
+            if (!game) return "the board went away";
+            if (!game->IsPlaying()) break;
+            if (classic && !driver_.StepUntil(NoFlightPending, kPatience)) return "the birds never came to rest";
+            engine::Ref<Puzzle::Branch> source(game->GetBranch(move.from));
+            // A source is selectable again once its last landing settled.
+            if (!driver_.StepUntil([source] { return !source || source->CanClick(); }, kPatience))
+                return fmt::format("branch {} never became selectable", move.from);
+            if (auto error = DismissPopups(); !error.empty()) return error;
+            engine::Log::Info(fmt::format("Autoplay: branch {} -> branch {}", move.from, move.to));
+            if (auto error = driver_.TapBranch(move.from); !error.empty()) return error;
+            if (auto error = driver_.TapBranch(move.to); !error.empty()) return error;
+        }
+        // The last solve settles 0.5 s after its landing; the win follows.
+        if (driver_.StepUntil([] { return Board() && !Board()->IsPlaying(); }, 5)) return "";
+        engine::Log::Warning(
+            fmt::format("Autoplay: the moves did not win the level (attempt {}): {}", attempt + 1, Stacks(ReadBoard())));
+    }
+    return "the level was not won";
+}
+
+Autoplay::Result Autoplay::Play(int levels) {
+    Result result;
+    for (int i = 0; i < levels; ++i) {
+        if (auto error = PlayOneLevel(); !error.empty()) {
+            result.error = error;
+            return result;
+        }
+        ++result.levelsWon;
+        engine::Log::Info(fmt::format("Autoplay: {} level(s) won", result.levelsWon));
+    }
+    result.ok = true;
+    return result;
+}
+
+}  // namespace app

@@ -1,0 +1,189 @@
+#include "app/GameDriver.h"
+
+#include <chrono>
+#include <thread>
+
+#include "board/Branch.h"
+#include "board/GameController.h"
+#include "engine/Application.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/Window.h"
+#include "flow/MainController.h"
+
+namespace app {
+namespace {
+
+double WallSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+Puzzle::GameController* Board() {
+    if (auto* main = BaseController::MainController(); main && main->Game) return main->Game.get();
+    return engine::FindObjectOfType<Puzzle::GameController>();
+}
+
+bool TakesClicks(const engine::GameObject& go) {
+    for (const auto& c : go.components())
+        if (dynamic_cast<engine::IPointerClickHandler*>(c.get()) && c->isActiveAndEnabled()) return true;
+    return false;
+}
+
+}  // namespace
+
+engine::GameObject* FindClickable(const std::string& name) {
+    engine::GameObject* found = nullptr;
+    engine::ForEachObject([&](engine::GameObject& go) {
+        if (!found && go.name() == name && go.activeInHierarchy() && !go.pendingDestroy() && TakesClicks(go))
+            found = &go;
+    });
+    return found;
+}
+
+GameDriver::GameDriver(engine::Runtime& runtime, engine::Window* window)
+    : runtime_(runtime), window_(window), headless_(!window || window->headless()) {
+    runtime_.onDraw = [this] {
+        if (drawThisFrame_ && window_) window_->Render();
+    };
+}
+
+GameDriver::~GameDriver() { runtime_.onDraw = nullptr; }
+
+bool GameDriver::Step() {
+    if (quit_) return false;
+    if (window_ && !window_->PumpEvents(runtime_)) {
+        quit_ = true;  // the window was closed; it has told the components already
+        return false;
+    }
+    // Headless frames are drawn only when looked at (a screenshot draws its own).
+    drawThisFrame_ = !headless_ && !window_->backgrounded();
+    float dt = kFixedFrame;
+    if (!headless_) {
+        // Pace to the frame cap; the step takes the wall time that really passed.
+        const int cap = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : 60;
+        const double now = WallSeconds();
+        if (lastWall_ >= 0) {
+            const double next = lastWall_ + 1.0 / cap;
+            if (now < next) std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
+            const double after = WallSeconds();
+            dt = static_cast<float>(std::min(after - lastWall_, 0.25));
+            lastWall_ = after;
+        } else {
+            lastWall_ = now;
+        }
+    }
+    runtime_.Step(dt);
+    engine::Input::EndFrame();
+    if (engine::Application::quitRequested()) Quit();
+    return !quit_;
+}
+
+void GameDriver::Frames(int n) {
+    for (int i = 0; i < n && Step(); ++i) {
+    }
+}
+
+void GameDriver::Wait(double seconds) {
+    const double end = runtime_.realTime + seconds;
+    while (runtime_.realTime + 1e-9 < end && Step()) {
+    }
+}
+
+bool GameDriver::StepUntil(const std::function<bool()>& done, double maxSeconds) {
+    const double end = runtime_.realTime + maxSeconds;
+    while (!done()) {
+        if (runtime_.realTime >= end || !Step()) return false;
+    }
+    return true;
+}
+
+bool GameDriver::BranchScreenPoint(int index, engine::Vec2& out, std::string& error) const {
+    auto* game = Board();
+    if (!game) {
+        error = "there is no board";
+        return false;
+    }
+    if (index < 0 || index >= game->BranchCount()) {
+        error = "there is no branch " + std::to_string(index) + " (the board has " +
+                std::to_string(game->BranchCount()) + ")";
+        return false;
+    }
+    auto* branch = game->GetBranch(index);
+    auto* camera = engine::Camera::main();
+    auto* hit = branch ? branch->GetComponent<engine::BoxCollider2D>() : nullptr;
+    if (!camera || !hit) {
+        error = "branch " + std::to_string(index) + " cannot be reached on screen";
+        return false;
+    }
+    const engine::Vec3 world = branch->transform().TransformPoint({hit->offset.x, hit->offset.y, 0});
+    const engine::Vec3 screen = camera->WorldToScreenPoint(world);
+    out = {screen.x, screen.y};
+    return true;
+}
+
+std::string GameDriver::TapBranch(int index) {
+    engine::Vec2 point;
+    std::string error;
+    if (!BranchScreenPoint(index, point, error)) return error;
+    // A finger there touches whatever is on top: a dialog or a button over the branch.
+    auto* hit = engine::Input::Raycast(point);
+    if (!hit) return "branch " + std::to_string(index) + " cannot be reached on screen";
+    if (hit->GetComponentInParent<Puzzle::Branch>() != Board()->GetBranch(index))
+        return "branch " + std::to_string(index) + " is covered by " + hit->name();
+    // Input arrives between frames, as from the window's event queue.
+    runtime_.Post([point] { engine::Input::PointerDown(point); });
+    Step();
+    runtime_.Post([point] { engine::Input::PointerUp(point); });
+    Step();
+    return "";
+}
+
+std::string GameDriver::TapNamed(const std::string& name) {
+    engine::GameObject* target = FindClickable(name);
+    if (!target) return "no active element named " + name + " takes taps";
+    engine::Ref<engine::GameObject> ref(target);
+    runtime_.Post([ref] {
+        auto* go = ref.get();
+        if (!go) return;
+        engine::PointerEventData e;
+        e.target = go;
+        for (const auto& c : go->components()) {
+            if (!c->isActiveAndEnabled()) continue;
+            if (auto* h = dynamic_cast<engine::IPointerDownHandler*>(c.get())) h->OnPointerDown(e);
+        }
+        for (const auto& c : go->components()) {
+            if (!c->isActiveAndEnabled()) continue;
+            if (auto* h = dynamic_cast<engine::IPointerUpHandler*>(c.get())) h->OnPointerUp(e);
+        }
+        // Handlers may have closed or destroyed it; click only what is still there.
+        if (!ref) return;
+        for (const auto& c : go->components()) {
+            if (!c->isActiveAndEnabled()) continue;
+            if (auto* h = dynamic_cast<engine::IPointerClickHandler*>(c.get())) h->OnPointerClick(e);
+        }
+    });
+    Step();
+    return "";
+}
+
+void GameDriver::Background() {
+    runtime_.Post([] { engine::Runtime::Get().NotifyApplicationPause(true); });
+    Step();
+}
+
+void GameDriver::Foreground() {
+    runtime_.Post([] { engine::Runtime::Get().NotifyApplicationPause(false); });
+    Step();
+}
+
+void GameDriver::Quit() {
+    if (quit_) return;
+    runtime_.NotifyApplicationQuit();
+    quit_ = true;
+}
+
+}  // namespace app

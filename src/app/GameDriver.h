@@ -1,0 +1,61 @@
+#pragma once
+// Drives the running game the way a player and the operating system do: frames on the clock,
+// taps on branches and on named interface elements, going to the background and back, quitting.
+// Headless, every frame steps a fixed frame time as fast as the machine allows; with a window
+// the clock is the wall clock, paced to the frame cap.
+#include <functional>
+#include <string>
+
+#include "engine/Math.h"
+
+namespace engine {
+class Runtime;
+class GameObject;
+class Window;
+}  // namespace engine
+
+namespace app {
+
+class GameDriver {
+public:
+    static constexpr float kFixedFrame = 1.0f / 60.0f;
+
+    /// Without a window (tests) frames step the fixed frame time and nothing is drawn.
+    GameDriver(engine::Runtime& runtime, engine::Window* window);
+    ~GameDriver();
+
+    /// One frame. False once the application has asked to quit.
+    bool Step();
+    void Frames(int n);
+    /// Frames until `seconds` of real time have passed.
+    void Wait(double seconds);
+    /// Frames until the predicate holds (checked before each frame); false after maxSeconds.
+    bool StepUntil(const std::function<bool()>& done, double maxSeconds);
+
+    // Each returns an empty text on success, else why it cannot be done.
+    /// A tap (down then up, one frame apart) on the screen point over branch `index`.
+    std::string TapBranch(int index);
+    /// A click on the active interface element with that object name.
+    std::string TapNamed(const std::string& name);
+    /// Screen point over the branch, or a reason in `error`.
+    bool BranchScreenPoint(int index, engine::Vec2& out, std::string& error) const;
+
+    void Background();
+    void Foreground();
+    /// Tells every component the application quits (the records are written), then stops.
+    void Quit();
+    bool quitting() const { return quit_; }
+
+private:
+    engine::Runtime& runtime_;
+    engine::Window* window_;
+    bool headless_;
+    bool drawThisFrame_ = false;
+    bool quit_ = false;
+    double lastWall_ = -1;
+};
+
+/// The active object with that name that takes clicks, or null.
+engine::GameObject* FindClickable(const std::string& name);
+
+}  // namespace app

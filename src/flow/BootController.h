@@ -1,0 +1,12 @@
+#pragma once
+// The boot scene's one job: hand over to the loading scene once the first frame is out.
+#include "engine/Routine.h"
+#include "flow/BaseController.h"
+
+class BootController : public BaseController {
+public:
+    void Start() override;
+
+private:
+    engine::Routine LoadLoadingScene();
+};

@@ -1,0 +1,29 @@
+#pragma once
+// Run-time flags shared across the game; all false or empty when the process starts.
+
+#include "data/DateTime.h"
+
+struct GameInfo {
+    /// When the loading screen started.
+    static inline DateTime TimeLoadingStart;
+    /// This run began a new calendar day of activity, or is the first run.
+    static inline bool IsCampainDayChange = false;
+    /// The last reachability query found no network.
+    static inline bool IsLastestCheckNetworkFail = false;
+    /// The last internet probe failed.
+    static inline bool IsLastestCheckInternetFail = false;
+    /// The no-internet popup is on screen.
+    static inline bool IsPopupNoInternetShow = false;
+    /// A full-screen ad of ours put the app in the background; its return is not a resume.
+    static inline bool IsPauseByShowOtherAds = false;
+
+    /// Back to the start-of-process values (tests run many "processes" in one).
+    static void Reset() {
+        TimeLoadingStart = DateTime();
+        IsCampainDayChange = false;
+        IsLastestCheckNetworkFail = false;
+        IsLastestCheckInternetFail = false;
+        IsPopupNoInternetShow = false;
+        IsPauseByShowOtherAds = false;
+    }
+};

@@ -1,0 +1,63 @@
+#include "flow/LoadingController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ads/AppOpenAdManager.h"
+#include "data/RemoteConfigController.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "flow/GameInfo.h"
+#include "flow/MainController.h"
+#include "ui/MyFunc.h"
+
+std::string LoadingController::FormatPercent(double percent) {
+    // .NET's n0 rounds half away from zero.
+    const double rounded = std::round(percent);
+    return MyFunc::FormatMoney(static_cast<long long>(rounded)) + "%";
+}
+
+void LoadingController::Start() {
+    if (auto* slider = sliderBar.get()) slider->gameObject().SetActive(true);
+    if (auto* label = loadingText.get()) label->text = "Loading...";
+    StartCoroutine(LoadGameScene());
+    GameInfo::TimeLoadingStart = DateTime::Now();
+}
+
+bool LoadingController::RemoteConfigSettled() const {
+    auto* main = MainController();
+    return main && main->RemoteConfigController && main->RemoteConfigController->IsLoaded();
+}
+
+engine::Routine LoadingController::LoadGameScene() {
+    auto op = engine::SceneManager::LoadSceneAsync("Game");
+    if (!op) co_return;
+    op->allowSceneActivation = false;
+    while (!op->isDone()) {
+        const float target = std::clamp(op->progress() / 0.9f, 0.0f, 1.0f);
+        if (auto* slider = sliderBar.get()) {
+            engine::Ref<engine::ui::Slider> s(slider);
+            engine::Tweens::To<float>([s] { return s ? s->value() : 0.0f; },
+                                      [s](float v) { if (s) s->SetValue(v); }, target, kStep)
+                .SetTarget(slider);
+        }
+        if (auto* label = loadingText.get()) label->text = FormatPercent(target * 100.0);
+        co_await engine::WaitForSeconds(kStep);
+        if (op->progress() >= 0.9f && RemoteConfigSettled() && (_isShowOpenAdsFirstTime || _isTimeOut))
+            op->allowSceneActivation = true;
+        co_await engine::NextFrame();
+    }
+}
+
+void LoadingController::Update() {
+    if (!_isShowOpenAdsFirstTime && AppOpenAdManager::Instance().IsAdAvailable()) {
+        AppOpenAdManager::Instance().ShowAdIfAvailable();
+        _isShowOpenAdsFirstTime = true;
+    }
+    if (_tick > kTimeOut) _isTimeOut = true;
+    _tick += engine::Time::deltaTime();
+}

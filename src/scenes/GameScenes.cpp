@@ -1,0 +1,79 @@
+#include "scenes/GameScenes.h"
+
+#include "ads/AdController.h"
+#include "analytics/AnalyticController.h"
+#include "analytics/AppsFlyerAnalysticController.h"
+#include "data/IntegrationSettingManager.h"
+#include "data/RemoteConfigController.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "flow/BootController.h"
+#include "flow/LevelSceneManager.h"
+#include "flow/LoadingController.h"
+#include "flow/MainController.h"
+#include "scenes/BoardContent.h"
+#include "scenes/GameUIContent.h"
+#include "tutorial/TutorialManager.h"
+#include "ui/AudioController.h"
+#include "ui/PopupChallengeMode.h"
+#include "ui/PopupComplete.h"
+#include "ui/PopupController.h"
+#include "ui/PopupLoading.h"
+#include "ui/PopupNoInternet.h"
+#include "ui/PopupRate.h"
+#include "ui/UIGameController.h"
+
+namespace Scenes {
+namespace {
+
+using engine::GameObject;
+
+GameObject* Child(GameObject& parent, const char* name) { return GameObject::Create(name, &parent.transform()); }
+
+void BuildLoading() {
+    GameObject* go = GameObject::Create("LoadingController");
+    auto* loading = go->AddComponent<LoadingController>();
+    GameObject* slider = Child(*go, "SliderBar");
+    slider->SetActive(false);
+    loading->sliderBar = slider->AddComponent<engine::ui::Slider>();
+    loading->loadingText = Child(*go, "LoadingText")->AddComponent<engine::ui::Text>();
+}
+
+void BuildGame() {
+    Puzzle::BoardContent::AddBoard(false, 1);
+    GameObject::Create("LevelSceneManager")->AddComponent<LevelSceneManager>();
+    BuildHud();
+    GameObject::Create("TutorialManager")->AddComponent<Tutorial::TutorialManager>();
+    if (!AudioController::Instance()) GameObject::Create("AudioController")->AddComponent<AudioController>();
+}
+
+}  // namespace
+
+void BuildMainController() {
+    GameObject* go = GameObject::Create("MainController");
+    go->AddComponent<IntegrationSettings::IntegrationSettingManager>();
+    Child(*go, "AdController")->AddComponent<AdController>();
+    Child(*go, "AnalyticController")->AddComponent<AnalyticController>();
+    Child(*go, "AppsFlyerAnalysticController")->AddComponent<AppsFlyerAnalysticController>();
+    Child(*go, "RemoteConfigController")->AddComponent<RemoteConfigController>();
+    BuildPopups(*go);
+    RegisterUITemplates();
+    GameObject* console = Child(*go, "IngameDebugLog");
+    console->SetActive(false);
+    // The controller itself is added last so that its Awake finds every child in place.
+    auto* main = go->AddComponent<MainController>();
+    main->IngameDebugLog = console;
+}
+
+void RegisterGameScenes() {
+    engine::SceneManager::Register(BOOT, [](engine::Scene&) {
+        if (!BaseController::MainController()) BuildMainController();
+        GameObject::Create("BootController")->AddComponent<BootController>();
+    });
+    engine::SceneManager::Register(LOADING, [](engine::Scene&) { BuildLoading(); });
+    engine::SceneManager::Register(GAME, [](engine::Scene&) { BuildGame(); });
+}
+
+}  // namespace Scenes

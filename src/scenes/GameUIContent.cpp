@@ -1,0 +1,523 @@
+#include "scenes/GameUIContent.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Resources.h"
+#include "engine/Template.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "crosspromo/CrossPromoContainer.h"
+#include "flow/MainController.h"
+#include "shop/PopupShop.h"
+#include "tutorial/TutorialHand.h"
+#include "ui/ButtonAd.h"
+#include "ui/ButtonItem.h"
+#include "ui/CanvasHelper.h"
+#include "ui/FPSDisplay.h"
+#include "ui/PopupAlert.h"
+#include "ui/PopupChallengeMode.h"
+#include "ui/PopupComplete.h"
+#include "ui/PopupController.h"
+#include "ui/PopupDebug.h"
+#include "ui/PopupGDPR.h"
+#include "ui/PopupLoading.h"
+#include "ui/PopupNoInternet.h"
+#include "ui/PopupPause.h"
+#include "ui/PopupRate.h"
+#include "ui/PopupSetting.h"
+#include "ui/PopupUpdateNewVersion.h"
+#include "ui/RotateLoop.h"
+#include "ui/ToggleSetting.h"
+#include "ui/UIButtonEffect.h"
+#include "ui/UIGameController.h"
+#include "ui/WinConfettiEffect.h"
+
+namespace Scenes {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::TextAnchor;
+using engine::Vec2;
+using engine::ui::RectTransform;
+
+constexpr Color kInk = Color::Hex(0x2b2233);
+constexpr Color kCream = Color::Hex(0xfff6e0);
+const std::string kUI = "Sprites/UI/";
+// Short labels stretch their box: slicing such small pictures shows seams between the slices.
+constexpr float kStretch = -1;
+
+// --- building blocks ---
+
+RectTransform* Node(const std::string& name, engine::Transform& parent, Vec2 anchor, Vec2 pivot, Vec2 size,
+                    Vec2 pos = {0, 0}) {
+    RectTransform* rt = engine::ui::CreateUIObject(name, &parent);
+    rt->SetAnchor(anchor);
+    rt->pivot = pivot;
+    rt->sizeDelta = size;
+    rt->SetAnchoredPosition(pos);
+    return rt;
+}
+
+RectTransform* Fill(const std::string& name, engine::Transform& parent) {
+    RectTransform* rt = engine::ui::CreateUIObject(name, &parent);
+    rt->Stretch();
+    return rt;
+}
+
+std::shared_ptr<engine::Sprite> UISprite(const std::string& name, float border = 0) {
+    auto sprite = engine::Resources::LoadSprite(kUI + name);
+    // Nine-slice borders belong to the picture; set them once on the shared sprite.
+    if (sprite && border > 0 && sprite->border.left == 0) sprite->border = {border, border, border, border};
+    return sprite;
+}
+
+engine::ui::Image* AddImage(GameObject& go, const std::string& sprite, float border = 0, bool raycast = false) {
+    auto* img = go.AddComponent<engine::ui::Image>();
+    img->sprite = UISprite(sprite, border);
+    img->type = border > 0 ? engine::ui::Image::Type::Sliced : engine::ui::Image::Type::Simple;
+    img->preserveAspect = border == 0;  // a negative border: stretched to the rectangle
+    img->raycastTarget = raycast;
+    return img;
+}
+
+engine::ui::Text* AddText(GameObject& go, const std::string& text, float size, Color color = Color::White(),
+                          bool bold = true, TextAnchor align = TextAnchor::MiddleCenter) {
+    auto* t = go.AddComponent<engine::ui::Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->color = color;
+    t->bold = bold;
+    t->alignment = align;
+    t->raycastTarget = false;
+    return t;
+}
+
+engine::ui::Text* Label(const std::string& name, engine::Transform& parent, const std::string& text, float size,
+                        Vec2 anchor, Vec2 boxSize, Vec2 pos = {0, 0}, Color color = Color::White()) {
+    return AddText(Node(name, parent, anchor, {0.5f, 0.5f}, boxSize, pos)->gameObject(), text, size, color);
+}
+
+engine::ui::Image* Picture(const std::string& name, engine::Transform& parent, const std::string& sprite, Vec2 anchor,
+                           Vec2 size, Vec2 pos = {0, 0}) {
+    return AddImage(Node(name, parent, anchor, {0.5f, 0.5f}, size, pos)->gameObject(), sprite);
+}
+
+// A button with its background picture, the press effect and its click sound.
+engine::ui::Button* MakeButton(const std::string& name, engine::Transform& parent, const std::string& sprite,
+                               Vec2 anchor, Vec2 size, Vec2 pos = {0, 0}, float border = 0) {
+    GameObject& go = Node(name, parent, anchor, {0.5f, 0.5f}, size, pos)->gameObject();
+    auto* img = AddImage(go, sprite, border, true);
+    img->preserveAspect = false;
+    auto* button = go.AddComponent<engine::ui::Button>();
+    button->targetGraphic = img;
+    go.AddComponent<UIButtonEffect>();
+    return button;
+}
+
+// A round icon button (Pause, Replay, Shop, Settings, close).
+engine::ui::Button* IconButton(const std::string& name, engine::Transform& parent, const std::string& colour,
+                               const std::string& icon, Vec2 anchor, float size, Vec2 pos = {0, 0}) {
+    auto* b = MakeButton(name, parent, "ButtonRound" + colour, anchor, {size, size * 1.04f}, pos);
+    Picture("Icon", b->transform(), icon, {0.5f, 0.55f}, {size * 0.6f, size * 0.6f});
+    return b;
+}
+
+// A wide button with a caption (Continue, OK, Play).
+engine::ui::Button* TextButton(const std::string& name, engine::Transform& parent, const std::string& colour,
+                               const std::string& caption, Vec2 anchor, Vec2 size, Vec2 pos = {0, 0},
+                               float fontSize = 56) {
+    // Stretched, not sliced: the sizes stay close to the picture's and slices would show seams.
+    auto* b = MakeButton(name, parent, "Button" + colour, anchor, size, pos);
+    Label("Caption", b->transform(), caption, fontSize, {0.5f, 0.55f}, {size.x - 40, size.y - 20});
+    return b;
+}
+
+engine::GameObject& Shade(GameObject& root, float alpha) {
+    auto* img = root.AddComponent<engine::ui::Image>();
+    img->color = Color::Hex(0x140c1e, alpha);
+    img->raycastTarget = true;  // taps stop here, nothing beneath reacts
+    return root;
+}
+
+engine::ui::Canvas* MakeCanvas(GameObject& go, int sortingOrder) {
+    go.AddComponent<RectTransform>();
+    auto* canvas = go.AddComponent<engine::ui::Canvas>();
+    canvas->sortingOrder = sortingOrder;
+    canvas->screenMatchMode = engine::ui::Canvas::ScreenMatchMode::Expand;
+    return canvas;
+}
+
+// --- HUD ---
+
+ButtonItem* HelperButton(const std::string& name, engine::Transform& row, const std::string& icon,
+                         const std::string& caption) {
+    auto* b = MakeButton(name, row, "ButtonSquareOrange", {0.5f, 0.5f}, {190, 196});
+    Picture("Icon", b->transform(), icon, {0.5f, 0.58f}, {110, 110});
+    Label("Caption", b->transform(), caption, 30, {0.5f, 0.15f}, {190, 44}, {0, 0}, kInk);
+    auto* item = b->gameObject().AddComponent<ButtonItem>();
+    item->button = b;
+    // The count sits on its badge; both hide together in the ad look.
+    GameObject& count = Node("Count", b->transform(), {1, 1}, {0.5f, 0.5f}, {72, 72}, {-14, -14})->gameObject();
+    AddImage(count, "CountBadge");
+    item->itemCount = AddText(count, "0", 38);
+    item->adIcon = &Picture("AdBadge", b->transform(), "AdBadge", {1, 1}, {96, 68}, {-18, -14})->gameObject();
+    item->adIcon->SetActive(false);
+    return item;
+}
+
+void BuildTopPanel(UIGameController& hud, engine::Transform& safe) {
+    RectTransform* panel = engine::ui::CreateUIObject("PanelTop", &safe);
+    panel->anchorMin = {0, 1};
+    panel->anchorMax = {1, 1};
+    panel->pivot = {0.5f, 1};
+    panel->sizeDelta = {0, 200};
+    panel->SetAnchoredPosition({0, 0});
+    AddImage(panel->gameObject(), "PanelTop")->preserveAspect = false;
+    hud.PanelTop = &panel->gameObject();
+    hud.BtnPause = IconButton("BtnPause", panel->transform(), "Blue", "IconPause", {0, 0.5f}, 130, {100, 8});
+    hud.BtnReplay = IconButton("BtnReplay", panel->transform(), "Green", "IconReplay", {0, 0.5f}, 130, {250, 8});
+    hud.BtnShop = IconButton("BtnShop", panel->transform(), "Purple", "IconShop", {1, 0.5f}, 130, {-100, 8});
+    hud.LevelMode = Label("LevelMode", panel->transform(), "Classic", 36, {0.5f, 0.5f}, {420, 50}, {40, 48}, kCream);
+    hud.LevelTitle = Label("LevelTitle", panel->transform(), "LEVEL 1", 72, {0.5f, 0.5f}, {420, 90}, {40, -8});
+}
+
+void BuildLobby(UIGameController& hud, engine::Transform& safe) {
+    GameObject& lobby = Fill("LobbyMenu", safe)->gameObject();
+    hud.LobbyMenu = &lobby;
+    // Title plate.
+    RectTransform* title = Node("Title", lobby.transform(), {0.5f, 0.78f}, {0.5f, 0.5f}, {760, 170});
+    AddImage(title->gameObject(), "Ribbon");
+    Label("Text", title->transform(), "Roost", 96, {0.5f, 0.58f}, {600, 120});
+    Label("Subtitle", lobby.transform(), "Sort the birds, one colour per branch", 40, {0.5f, 0.72f}, {900, 60}, {0, 0},
+          kInk);
+
+    auto* play = MakeButton("BtnPlay", lobby.transform(), "ButtonGreen", {0.5f, 0.5f}, {560, 200}, {0, 60});
+    Picture("Icon", play->transform(), "IconPlay", {0.2f, 0.55f}, {110, 110});
+    Label("Caption", play->transform(), "Play", 76, {0.58f, 0.66f}, {340, 90});
+    hud.BtnPlayLevel = Label("BtnPlayLevel", play->transform(), "Level 1", 40, {0.58f, 0.3f}, {340, 56}, {0, 0},
+                             kCream);
+    hud.BtnPlay = play;
+
+    auto* challenge =
+        MakeButton("BtnChallenge", lobby.transform(), "ButtonPurple", {0.5f, 0.5f}, {560, 180}, {0, -170});
+    Picture("Icon", challenge->transform(), "IconChallenge", {0.2f, 0.55f}, {100, 100});
+    Label("Caption", challenge->transform(), "Challenge", 60, {0.58f, 0.66f}, {360, 80});
+    hud.BtnChallengeLevel = Label("BtnChallengeLevel", challenge->transform(), "Unlock at level 15", 34,
+                                  {0.58f, 0.3f}, {380, 50}, {0, 0}, kCream);
+    hud.BtnChallenge = challenge;
+
+    hud.BtnSettings = IconButton("BtnSettings", lobby.transform(), "Blue", "IconSettings", {0.5f, 0.5f}, 150, {-110, -400});
+    hud.BtnShopLobby = IconButton("BtnShopLobby", lobby.transform(), "Orange", "IconShop", {0.5f, 0.5f}, 150, {110, -400});
+}
+
+void BuildHelpers(UIGameController& hud, engine::Transform& safe) {
+    RectTransform* row = Node("HelperButtons", safe, {0.5f, 0}, {0.5f, 0}, {760, 210}, {0, 190});
+    auto* layout = row->gameObject().AddComponent<engine::ui::HorizontalLayoutGroup>();
+    layout->spacing = 70;
+    hud.BtnAddBranch = HelperButton("BtnAddBranch", row->transform(), "IconBranch", "Branch");
+    hud.BtnShuffle = HelperButton("BtnShuffle", row->transform(), "IconShuffle", "Shuffle");
+    hud.BtnUndo = HelperButton("BtnUndo", row->transform(), "IconUndo", "Undo");
+}
+
+}  // namespace
+
+UIGameController* BuildHud() {
+    GameObject* root = GameObject::Create("UIGameController");
+    auto* canvas = MakeCanvas(*root, 10);
+    root->AddComponent<CanvasHelper>();
+    auto* hud = root->AddComponent<UIGameController>();
+    hud->canvas = canvas;
+
+    // Banner area: the screen's bottom edge, below the safe area's content.
+    RectTransform* banner = engine::ui::CreateUIObject("PanelBannerAd", &root->transform());
+    banner->anchorMin = {0, 0};
+    banner->anchorMax = {1, 0};
+    banner->pivot = {0.5f, 0};
+    banner->sizeDelta = {0, UIGameController::DEFAULT_BANNER_HEIGHT};
+    banner->SetAnchoredPosition({0, 0});
+    auto* bannerImage = banner->gameObject().AddComponent<engine::ui::Image>();
+    bannerImage->color = Color::Hex(0x140c1e, 0.35f);
+    bannerImage->raycastTarget = false;
+    hud->PanelBannerAd = &banner->gameObject();
+
+    RectTransform* safe = Fill("SafeArea", root->transform());
+    BuildTopPanel(*hud, safe->transform());
+    BuildHelpers(*hud, safe->transform());
+    BuildLobby(*hud, safe->transform());
+
+    RectTransform* shuffle = Node("ShuffleText", safe->transform(), {0.5f, 1}, {0.5f, 1}, {860, 110}, {0, -40});
+    AddImage(shuffle->gameObject(), "LabelBox", kStretch);
+    hud->shuffleText = AddText(shuffle->gameObject(), "Tap a branch to shuffle it", 48);
+    shuffle->gameObject().SetActive(false);
+
+    // Above the lobby's Play: the text stays once shown, and Play must stay visible under it.
+    RectTransform* soon = Node("ComingSoon", safe->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {860, 150}, {0, 285});
+    AddImage(soon->gameObject(), "LabelBox", kStretch);
+    hud->comingSoonText = AddText(soon->gameObject(), "New levels are coming soon!", 48);
+    soon->gameObject().SetActive(false);
+
+    hud->BtnDebug = TextButton("BtnDebug", safe->transform(), "Grey", "Debug", {1, 1}, {180, 70}, {-110, -250}, 32);
+    hud->BtnDebug->gameObject().SetActive(false);
+
+    GameObject& hand = Node("TutorialHand", safe->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {160, 160})->gameObject();
+    AddImage(hand, "Hand");
+    hud->tutorialHand = hand.AddComponent<Tutorial::TutorialHand>();
+    hand.SetActive(false);
+
+    auto* fps = Label("FPSDisplay", safe->transform(), "", 30, {0, 1}, {200, 50}, {110, -230}, kInk);
+    fps->gameObject().AddComponent<FPSDisplay>()->fpsMeter = fps;
+
+    // The lobby or the first level decide what shows; nothing of the playing layout until then.
+    hud->PanelTop->SetActive(false);
+    hud->HelperButtons = &safe->transform().Find("HelperButtons")->gameObject();
+    hud->HelperButtons->SetActive(false);
+    hud->LobbyMenu->SetActive(false);
+    return hud;
+}
+
+// --- popups ---
+
+namespace {
+
+struct Dialog {
+    GameObject* root;
+    engine::Transform* body;
+};
+
+// A centred panel over a shade, with a ribbon title and (optionally) a close button.
+template <class P>
+P* MakeDialog(GameObject& controller, const std::string& name, const std::string& title, Vec2 size, bool close,
+              Dialog& out) {
+    GameObject& root = Fill(name, controller.transform())->gameObject();
+    Shade(root, 0.6f);
+    RectTransform* body = Node("MainObj", root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, size, {0, 40});
+    AddImage(body->gameObject(), "Panel", 80);
+    RectTransform* ribbon = Node("Ribbon", body->transform(), {0.5f, 1}, {0.5f, 0.5f}, {size.x * 0.84f, 150}, {0, 0});
+    AddImage(ribbon->gameObject(), "Ribbon");
+    Label("Title", ribbon->transform(), title, 60, {0.5f, 0.58f}, {size.x * 0.7f, 90});
+    auto* popup = root.AddComponent<P>();
+    popup->MainObj = &body->gameObject();
+    if (close) popup->BtnClose = IconButton("BtnClose", body->transform(), "Red", "IconClose", {1, 1}, 110, {-30, -30});
+    root.SetActive(false);
+    out = {&root, &body->transform()};
+    return popup;
+}
+
+void SettingSwitch(engine::Transform& body, const std::string& name, const std::string& icon,
+                   const std::string& caption, ToggleSetting::SettingEnum type, float y) {
+    RectTransform* row = Node(name, body, {0.5f, 1}, {0.5f, 0.5f}, {620, 120}, {0, y});
+    Picture("Icon", row->transform(), icon, {0, 0.5f}, {90, 90}, {45, 0});
+    auto* caption_ = Label("Caption", row->transform(), caption, 46, {0, 0.5f}, {300, 80}, {260, 0}, kInk);
+    caption_->alignment = TextAnchor::MiddleLeft;
+    RectTransform* sw = Node("Toggle", row->transform(), {1, 0.5f}, {0.5f, 0.5f}, {160, 84}, {-80, 0});
+    auto* hit = sw->gameObject().AddComponent<engine::ui::Image>();
+    hit->color = Color::Clear();
+    hit->raycastTarget = true;
+    auto* toggle = sw->gameObject().AddComponent<engine::ui::Toggle>();
+    toggle->targetGraphic = hit;
+    auto* setting = sw->gameObject().AddComponent<ToggleSetting>();
+    setting->SettingType = type;
+    setting->On = &AddImage(Fill("On", sw->transform())->gameObject(), "ToggleOn")->gameObject();
+    setting->Off = &AddImage(Fill("Off", sw->transform())->gameObject(), "ToggleOff")->gameObject();
+}
+
+void BuildComplete(PopupController& popups, GameObject& holder) {
+    GameObject& root = Fill("PopupComplete", holder.transform())->gameObject();
+    Shade(root, 0.72f);
+    auto* popup = root.AddComponent<PopupComplete>();
+    popups.PopupComplete = popup;
+    popup->enableGemBox = true;
+
+    RectTransform* glow = Node("Rays", root.transform(), {0.5f, 0.6f}, {0.5f, 0.5f}, {1100, 1100});
+    auto* rays = AddImage(glow->gameObject(), "Rays");
+    rays->color = Color::White().WithAlpha(0.45f);
+    auto* spin = glow->gameObject().AddComponent<RotateLoop>();
+    spin->rotateSpeed = -20;
+
+    RectTransform* body = Node("MainObj", root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 1000}, {0, 120});
+    popup->MainObj = &body->gameObject();
+    AddImage(body->gameObject(), "Panel", 80);
+    RectTransform* ribbon = Node("Ribbon", body->transform(), {0.5f, 1}, {0.5f, 0.5f}, {780, 170}, {0, 0});
+    AddImage(ribbon->gameObject(), "Ribbon");
+    Label("Title", ribbon->transform(), "Level Complete!", 64, {0.5f, 0.58f}, {640, 100});
+
+    popup->bird1Image = Picture("Bird1", body->transform(), "Shop/BirdSkinDefault", {0.5f, 0.66f}, {300, 300}, {-170, 0});
+    popup->bird2Image = Picture("Bird2", body->transform(), "Shop/BirdSkinParty", {0.5f, 0.66f}, {300, 300}, {170, 0});
+    for (const char* bird : {"Shop/BirdSkinDefault", "Shop/BirdSkinParty", "Shop/BirdSkinWinter"})
+        if (auto sprite = UISprite(bird)) popup->birdIcons.push_back(sprite);
+
+    RectTransform* reward = Node("Reward", body->transform(), {0.5f, 0.36f}, {0.5f, 0.5f}, {420, 110});
+    AddImage(reward->gameObject(), "LabelBox", kStretch);
+    Picture("Gem", reward->transform(), "IconGem", {0, 0.5f}, {90, 90}, {70, 0});
+    popup->receiveCoin = Label("ReceiveCoin", reward->transform(), "25", 64, {0.5f, 0.5f}, {260, 100}, {40, 0});
+
+    auto* more = MakeButton("BtnMoreGem", body->transform(), "ButtonGreen", {0.5f, 0.16f}, {560, 170}, {0, 0});
+    Picture("Ad", more->transform(), "AdVideo", {0.17f, 0.56f}, {100, 100});
+    Label("Caption", more->transform(), "Get", 54, {0.42f, 0.56f}, {140, 80});
+    popup->adsReceiveCoin = Label("AdsReceiveCoin", more->transform(), "100", 60, {0.66f, 0.56f}, {170, 80});
+    Picture("Gem", more->transform(), "IconGem", {0.87f, 0.56f}, {80, 80});
+    more->gameObject().AddComponent<ButtonAd>()->button = more;
+    popup->BtnMoreGem = more;
+
+    auto* cont = TextButton("BtnContinue", root.transform(), "Blue", "Continue", {0.5f, 0.5f}, {480, 150}, {0, -520});
+    cont->gameObject().AddComponent<engine::ui::CanvasGroup>();
+    popup->BtnContinue = cont;
+
+    // The gem counter, top right, where the coins land.
+    RectTransform* box = Node("GemBox", root.transform(), {1, 1}, {0.5f, 0.5f}, {300, 96}, {-190, -90});
+    AddImage(box->gameObject(), "GemBox");
+    popup->GemBox = &box->gameObject();
+    popup->GemValue = Label("GemValue", box->transform(), "0", 46, {0.5f, 0.5f}, {190, 80}, {40, 0});
+
+    // The promotion strip's place, above the banner area.
+    RectTransform* strip = Node("CrossPromoContainer", root.transform(), {0.5f, 0}, {0.5f, 0}, {960, 170}, {0, 200});
+    AddImage(strip->gameObject(), "LabelBox", kStretch);
+    Label("Caption", strip->transform(), "More games", 40, {0.5f, 0.5f}, {600, 60}, {0, 0});
+    popup->crossPromoContainer = strip->gameObject().AddComponent<ISPlugins::CrossPromo::CrossPromoContainer>();
+
+    auto* confetti = root.AddComponent<WinConfettiEffect>();
+    for (float x : {0.25f, 0.75f}) {
+        GameObject& go = Node(x < 0.5f ? "ConfettiLeft" : "ConfettiRight", root.transform(), {x, 1}, {0.5f, 0.5f},
+                              {10, 10}, {0, 40})
+                             ->gameObject();
+        auto* ps = go.AddComponent<engine::ParticleSystem>();
+        ps->sprite = UISprite("Confetti");
+        ps->playOnEnable = false;
+        ps->loop = false;
+        ps->duration = 0.35f;
+        ps->burst = 60;
+        ps->rate = 90;
+        ps->lifetime = 2.6f;
+        ps->startSize = 34;
+        ps->endSize = 24;
+        ps->startSpeed = 620;
+        ps->direction = -90;
+        ps->spread = 110;
+        ps->gravity = {0, -520};
+        ps->maxSpin = 360;
+        ps->startColor = Color::White();
+        ps->endColor = Color::White().WithAlpha(0);
+        ps->palette = {Color::Hex(0xff5d73), Color::Hex(0xffc93c), Color::Hex(0x5cc44a), Color::Hex(0x4aa8ff),
+                       Color::Hex(0xb36bff)};
+        ps->maxParticles = 200;
+        confetti->ConfettiObjects.push_back(&go);
+        go.SetActive(false);
+    }
+    popup->winConffettiList.push_back(confetti);
+    root.SetActive(false);
+}
+
+}  // namespace
+
+PopupController* BuildPopups(GameObject& parent) {
+    GameObject* canvasObject = GameObject::Create("PopupCanvas", &parent.transform());
+    MakeCanvas(*canvasObject, 100);
+    canvasObject->AddComponent<CanvasHelper>();
+    GameObject& holder = Fill("PopupController", canvasObject->transform())->gameObject();
+    auto* popups = holder.AddComponent<PopupController>();
+    Dialog d{};
+
+    auto* setting = MakeDialog<PopupSetting>(holder, "PopupSetting", "Settings", {860, 900}, true, d);
+    SettingSwitch(*d.body, "Music", "IconMusic", "Music", ToggleSetting::SettingEnum::MUSIC, -200);
+    SettingSwitch(*d.body, "Sound", "IconSound", "Sound", ToggleSetting::SettingEnum::SOUND, -340);
+    SettingSwitch(*d.body, "Vibration", "IconVibrate", "Vibration", ToggleSetting::SettingEnum::VIBRATION, -480);
+    TextButton("BtnPrivacyPolicy", *d.body, "Grey", "Privacy policy", {0.5f, 0}, {480, 120}, {0, 190}, 42);
+    Label("Version", *d.body, "Version", 34, {0.5f, 0}, {600, 50}, {0, 80}, kInk);
+    popups->PopupSetting = setting;
+
+    auto* rate = MakeDialog<PopupRate>(holder, "PopupRate", "Rate us", {860, 700}, true, d);
+    Label("Text", *d.body, "Enjoying Roost?", 52, {0.5f, 0.72f}, {760, 80}, {0, 0}, kInk);
+    RectTransform* stars = Node("Box5Star", *d.body, {0.5f, 0.5f}, {0.5f, 0.5f}, {760, 130}, {0, 0});
+    stars->gameObject().AddComponent<engine::ui::HorizontalLayoutGroup>()->spacing = 14;
+    for (int i = 1; i <= 5; ++i) {
+        GameObject& star = Node("Star" + std::to_string(i), stars->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {130, 130})->gameObject();
+        AddImage(star, "StarEmpty", 0, true);
+        star.AddComponent<engine::ui::Button>();
+        AddImage(Fill("Light", star.transform())->gameObject(), "Star");
+    }
+    TextButton("BtnRate", *d.body, "Green", "Rate", {0.5f, 0}, {420, 140}, {0, 120});
+    popups->PopupRate = rate;
+
+    auto* gdpr = MakeDialog<PopupGDPR>(holder, "PopupGDPR", "Privacy", {860, 760}, false, d);
+    auto* desc = Label("Desc", *d.body, "We use your data to show ads and improve the game.", 42, {0.5f, 0.62f},
+                       {720, 260}, {0, 0}, kInk);
+    desc->wrap = true;
+    TextButton("BtnPrivacyPolicy", *d.body, "Grey", "Privacy policy", {0.5f, 0}, {460, 120}, {0, 260}, 40);
+    TextButton("BtnAccpet", *d.body, "Green", "Accept", {0.5f, 0}, {420, 140}, {0, 110});
+    popups->PopupGDPR = gdpr;
+
+    auto* version = MakeDialog<PopupUpdateNewVersion>(holder, "PopupUpdateNewVersion", "New version", {860, 640},
+                                                      true, d);
+    Label("Text", *d.body, "A new version of Roost is ready.", 44, {0.5f, 0.6f}, {720, 160}, {0, 0}, kInk);
+    TextButton("BtnUpdate", *d.body, "Green", "Update", {0.5f, 0}, {420, 140}, {0, 110});
+    popups->PopupUpdateNewVersion = version;
+
+    auto* noInternet = MakeDialog<PopupNoInternet>(holder, "PopupNoInternet", "No internet", {860, 700}, false, d);
+    Picture("Icon", *d.body, "IconNoInternet", {0.5f, 0.64f}, {180, 180});
+    Label("Text", *d.body, "Please check your connection.", 44, {0.5f, 0.4f}, {720, 100}, {0, 0}, kInk);
+    auto* ok = TextButton("BtnOk", *d.body, "Green", "OK", {0.5f, 0}, {360, 140}, {0, 110});
+    engine::Ref<PopupNoInternet> noInternetRef = noInternet;
+    ok->onClick.AddListener([noInternetRef] {
+        if (auto* p = noInternetRef.get()) p->HandleClickOk();
+    });
+    popups->PopupNoInternet = noInternet;
+
+    auto* loading = MakeDialog<PopupLoading>(holder, "PopupLoading", "Loading", {700, 460}, false, d);
+    Label("Text", *d.body, "Loading...", 52, {0.5f, 0.45f}, {600, 100}, {0, 0}, kInk);
+    popups->PopupLoading = loading;
+
+    auto* alert = MakeDialog<PopupAlert>(holder, "PopupAlert", "Oops", {860, 620}, true, d);
+    alert->DescText = Label("DescText", *d.body, "", 44, {0.5f, 0.56f}, {720, 200}, {0, 0}, kInk);
+    alert->BtnOk = TextButton("BtnOk", *d.body, "Green", "OK", {0.5f, 0}, {360, 140}, {0, 110});
+    popups->PopupAlert = alert;
+
+    popups->PopupDebug = MakeDialog<PopupDebug>(holder, "PopupDebug", "Debug", {860, 900}, true, d);
+
+    BuildComplete(*popups, holder);
+
+    auto* shop = MakeDialog<Controllers::PopupShop>(holder, "PopupShop", "Shop", {940, 1300}, true, d);
+    Label("Text", *d.body, "Skins, branches and backgrounds", 40, {0.5f, 0.8f}, {800, 70}, {0, 0}, kInk);
+    popups->PopupShop = shop;
+
+    auto* pause = MakeDialog<PopupPause>(holder, "PopupPause", "Paused", {860, 900}, true, d);
+    SettingSwitch(*d.body, "Music", "IconMusic", "Music", ToggleSetting::SettingEnum::MUSIC, -200);
+    SettingSwitch(*d.body, "Sound", "IconSound", "Sound", ToggleSetting::SettingEnum::SOUND, -340);
+    TextButton("BtnHome", *d.body, "Orange", "Home", {0.5f, 0}, {420, 140}, {0, 190});
+    Label("Version", *d.body, "Version", 34, {0.5f, 0}, {600, 50}, {0, 80}, kInk);
+    popups->PopupPause = pause;
+
+    auto* challenge = MakeDialog<PopupChallengeMode>(holder, "PopupChallengeMode", "Challenge", {860, 700}, true, d);
+    Picture("Icon", *d.body, "IconChallenge", {0.5f, 0.64f}, {180, 180});
+    Label("Text", *d.body, "Challenge levels are open!", 46, {0.5f, 0.42f}, {720, 100}, {0, 0}, kInk);
+    auto* play = TextButton("BtnPlay", *d.body, "Purple", "Play", {0.5f, 0}, {380, 140}, {0, 110});
+    engine::Ref<PopupChallengeMode> challengeRef = challenge;
+    play->onClick.AddListener([challengeRef] {
+        if (auto* p = challengeRef.get()) p->Hide();
+        if (auto* main = BaseController::MainController(); main && main->UIGame) main->UIGame->OnClickChallenge();
+    });
+    popups->PopupChallengeMode = challenge;
+    return popups;
+}
+
+void RegisterUITemplates() {
+    BaseController::RegisterTemplate(PopupFullScreen::COIN_TEMPLATE, engine::Template("CoinFly", [](GameObject& root) {
+                                         auto* rt = root.AddComponent<RectTransform>();
+                                         rt->sizeDelta = {84, 84};
+                                         auto* img = root.AddComponent<engine::ui::Image>();
+                                         img->sprite = UISprite("Coin");
+                                         img->preserveAspect = true;
+                                         img->raycastTarget = false;
+                                     }));
+}
+
+}  // namespace Scenes

@@ -1,0 +1,19 @@
+#pragma once
+// The interface as an editor would store it: the HUD canvas of the game scene and the popup
+// canvas that lives under the main controller, laid out on the 1080 x 1920 reference.
+namespace engine {
+class GameObject;
+}
+class UIGameController;
+class PopupController;
+
+namespace Scenes {
+
+/// The HUD canvas with every layout, as a root of the scene being built.
+UIGameController* BuildHud();
+/// The popup canvas with the popup controller and one of every popup, under `parent`.
+PopupController* BuildPopups(engine::GameObject& parent);
+/// Templates the interface instantiates by resource path (the flying coin).
+void RegisterUITemplates();
+
+}  // namespace Scenes

@@ -1,0 +1,48 @@
+#include "ui/GemBox.h"
+
+#include <memory>
+
+#include "data/DataManager.h"
+#include "ui/MyFunc.h"
+
+void GemBox::Awake() {
+    BaseController::Awake();
+    _currentGem = DataManager::Instance().UserData.Gem();
+}
+
+void GemBox::UpdateGem(float duration) { UpdateGemTween(duration); }
+
+void GemBox::UpdateGemTween(float duration) {
+    const int balance = DataManager::Instance().UserData.Gem();
+    TweenNumber(_currentGem, balance, gemValue.get(), duration);
+    _currentGem = balance;
+}
+
+void GemBox::UpdateGemImmediately(int val) {
+    if (auto* label = gemValue.get()) label->text = MyFunc::FormatMoney(val);
+}
+
+void GemBox::UpdateGemText() {
+    _currentGem = DataManager::Instance().UserData.Gem();
+    UpdateGemImmediately(_currentGem);
+    if (auto* sq = _sq.get()) sq->Kill();
+    _sq.reset();
+}
+
+void GemBox::TweenNumber(int from, int to, engine::ui::Text* text, float duration) {
+    // A running count is not stopped first: the newest one ends on the balance anyway.
+    engine::Ref<engine::ui::Text> label = text;
+    auto value = std::make_shared<int>(from);
+    auto& counter = engine::Tweens::To<int>([value] { return *value; },
+                                            [value, label](int v) {
+                                                *value = v;
+                                                if (auto* t = label.get()) t->text = MyFunc::FormatMoney(v);
+                                            },
+                                            to, duration);
+    counter.SetEase(engine::Ease::Linear);
+    auto& sequence = engine::Tweens::NewSequence();
+    sequence.Append(counter);
+    sequence.SetTarget(this);
+    sequence.OnComplete([this] { UpdateGemText(); });
+    _sq = &sequence;
+}

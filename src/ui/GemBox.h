@@ -1,0 +1,26 @@
+#pragma once
+// The gem counter: shows the balance and counts up to it after a change.
+#include "engine/Object.h"
+#include "engine/Tween.h"
+#include "engine/ui/Text.h"
+#include "flow/BaseController.h"
+
+class GemBox : public BaseController {
+public:
+    engine::Ref<engine::ui::Text> gemValue;
+
+    void Awake() override;
+
+    /// Counts the label from the value shown to the balance over duration.
+    void UpdateGem(float duration);
+    void UpdateGemTween(float duration);
+    void UpdateGemImmediately(int val);
+    /// Shows the balance at once and ends a running count.
+    void UpdateGemText();
+    void TweenNumber(int from, int to, engine::ui::Text* text, float duration);
+    int CurrentGem() const { return _currentGem; }
+
+private:
+    engine::Ref<engine::Tween> _sq;
+    int _currentGem = 0;
+};

@@ -1,0 +1,46 @@
+#pragma once
+// Base of every popup: a scene object under the popup controller, shown by activating it (with
+// a punch of its body) and hidden by deactivating it. The close button may first ask for an
+// interstitial, then fires CloseCallback and hides.
+#include <functional>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Event.h"
+#include "flow/BaseController.h"
+
+class PopupBase : public BaseController {
+public:
+    /// May be absent: the popup is then closed by its own buttons.
+    engine::Ref<engine::ui::Button> BtnClose;
+    /// The visible body; the show animation punches it.
+    engine::Ref<engine::GameObject> MainObj;
+    /// Fired when the close button is pressed. The base creation step empties it, so only
+    /// listeners added by code after creation remain.
+    engine::ui::Event<> CloseCallback;
+    /// Run after every hide.
+    std::function<void()> HideCallback;
+    /// Whether closing may ask for an interstitial.
+    bool showInterWhenClose = true;
+
+    void Awake() override;
+    void Start() override;
+
+    virtual void Show();
+    virtual void Hide();
+    /// Hides (through the overriding Hide) after delay seconds of game time.
+    void DelayHide(float delay);
+    bool IsShowing() const { return gameObject().activeSelf(); }
+
+    /// The close button's handler.
+    void OnClickClose();
+    /// The popup's type name without namespace ("PopupSetting"): the close position suffix.
+    std::string PopupTypeName() const;
+
+protected:
+    engine::Transform* _transform = nullptr;
+    /// The scene-start step shared by every popup (wires the close button).
+    void StartBase();
+};

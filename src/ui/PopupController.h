@@ -1,0 +1,42 @@
+#pragma once
+// Holds one of every popup (they are its children) and hides them all at once. Persists for the
+// whole run and registers itself with the main controller.
+#include "engine/Object.h"
+#include "flow/BaseController.h"
+
+class PopupSetting;
+class PopupRate;
+class PopupGDPR;
+class PopupUpdateNewVersion;
+class PopupNoInternet;
+class PopupLoading;
+class PopupAlert;
+class PopupDebug;
+class PopupComplete;
+class PopupPause;
+class PopupChallengeMode;
+namespace Controllers {
+class PopupShop;
+}
+
+class PopupController : public BaseController {
+public:
+    engine::Ref<::PopupSetting> PopupSetting;
+    engine::Ref<::PopupRate> PopupRate;
+    engine::Ref<::PopupGDPR> PopupGDPR;
+    engine::Ref<::PopupUpdateNewVersion> PopupUpdateNewVersion;
+    engine::Ref<::PopupNoInternet> PopupNoInternet;
+    engine::Ref<::PopupLoading> PopupLoading;
+    engine::Ref<::PopupAlert> PopupAlert;
+    engine::Ref<::PopupDebug> PopupDebug;
+    engine::Ref<::PopupComplete> PopupComplete;
+    engine::Ref<Controllers::PopupShop> PopupShop;
+    engine::Ref<::PopupPause> PopupPause;
+    engine::Ref<::PopupChallengeMode> PopupChallengeMode;
+
+    void Awake() override;
+    void Start() override;
+    /// Deactivates every shown popup under the controller directly: no Hide override and no
+    /// HideCallback runs.
+    void HideAll();
+};

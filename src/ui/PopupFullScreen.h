@@ -1,0 +1,58 @@
+#pragma once
+// A popup over the whole screen with an optional gem counter: counts the label up to the
+// balance, flies reward coins into the counter (pooled, 20 kept) and plays confetti.
+#include <vector>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Animator.h"
+#include "engine/Tween.h"
+#include "engine/ui/Text.h"
+#include "ui/PopupBase.h"
+
+class WinConfettiEffect;
+
+class PopupFullScreen : public PopupBase {
+public:
+    /// Resource path of the flying coin's template.
+    static constexpr const char* COIN_TEMPLATE = "Prefabs/CoinFly";
+
+    bool enableGemBox = false;
+    /// The counter box; coins fly to its position.
+    engine::Ref<engine::GameObject> GemBox;
+    engine::Ref<engine::ui::Text> GemValue;
+    std::vector<engine::Ref<WinConfettiEffect>> winConffettiList;
+
+    // Keeps the listeners set in the scene: no base creation step.
+    void Awake() override;
+    void Start() override;
+    void Show() override;
+    virtual void ResetComponent();
+
+    void UpdateGemText();
+    /// Counts the label from the value shown to the balance; val is not used.
+    void UpdateGemTween(int val, float delay);
+    void TweenNumber(int from, int to, engine::ui::Text* text, float delay);
+    /// Pays val gems (unless the caller has, isAddGemSilent) and flies coins from posStart
+    /// (screen pixels) to the gem box.
+    void EffCoinFlying(int val, engine::Vec3 posStart, bool isAddGemSilent);
+    void CoinFly(int index, int money, engine::Vec3 posStart);
+    engine::GameObject* GetCoinPool();
+    void PlayWinConfettiEffect(bool loop);
+    void StopWinConfettiEffect();
+
+    /// How many coins carry val gems.
+    static int CoinCount(int val);
+    int CurrentGemShown() const { return _currentGem; }
+    int PooledCoins() const { return static_cast<int>(_listCoinFly.size()); }
+
+protected:
+    int _currentGem = 0;
+    engine::Ref<engine::Camera> _camera;
+    engine::Ref<engine::Animator> _animator;
+    int _amountCoinPool = 20;
+    engine::Ref<engine::Tween> _sq;
+    std::vector<engine::Ref<engine::GameObject>> _listCoinFly;
+};

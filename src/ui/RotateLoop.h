@@ -1,0 +1,13 @@
+#pragma once
+// Spins a rectangle about the screen axis.
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/ui/RectTransform.h"
+
+class RotateLoop : public engine::Component {
+public:
+    engine::Ref<engine::ui::RectTransform> rectComponent;
+    /// Degrees per second.
+    float rotateSpeed = -200;
+    void Update() override;
+};

@@ -1,0 +1,27 @@
+#include "ui/UIButtonEffect.h"
+
+#include "engine/GameObject.h"
+#include "engine/Tween.h"
+#include "engine/ui/Button.h"
+#include "ui/AudioController.h"
+
+void UIButtonEffect::Awake() {
+    BaseController::Awake();
+    _originScale = transform().localScale();
+}
+
+bool UIButtonEffect::Blocked() const {
+    auto* button = gameObject().GetComponent<engine::ui::Button>();
+    return button && !button->IsInteractable();
+}
+
+void UIButtonEffect::OnPointerDown(const engine::PointerEventData&) {
+    if (Blocked()) return;
+    if (auto* audio = AudioController::Instance()) audio->PlayOneShot("Sounds/Click", 1);
+    engine::Tweens::Scale(transform(), _originScale * 0.9f, 0.1f).SetUpdate(true);
+}
+
+void UIButtonEffect::OnPointerUp(const engine::PointerEventData&) {
+    if (Blocked()) return;
+    engine::Tweens::Scale(transform(), _originScale, 0.1f).SetUpdate(true);
+}

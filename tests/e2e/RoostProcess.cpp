@@ -1,0 +1,85 @@
+#include "RoostProcess.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Application.h"
+#include "engine/Preferences.h"
+
+namespace e2e {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string Quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+}  // namespace
+
+std::string RoostProcess::Executable() { return std::string(ROOST_BINARY_DIR) + "/src/roost"; }
+
+RoostProcess::RoostProcess() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "roost-e2e-XXXXXX").string();
+    if (mkdtemp(pattern.data())) dir_ = pattern;
+}
+
+RoostProcess::~RoostProcess() {
+    std::error_code ec;
+    if (!dir_.empty() && !std::getenv("ROOST_KEEP_E2E")) std::filesystem::remove_all(dir_, ec);
+}
+
+std::filesystem::path RoostProcess::Write(const std::string& name, const std::string& text) const {
+    const auto path = dir_ / name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+ProcessResult RoostProcess::Start(const std::string& envPrefix, const std::string& args) const {
+    const auto out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
+    const std::string cmd = envPrefix + " " + Quote(Executable()) + " --data-dir " + Quote(dir_.string()) + " " + args +
+                            " >" + Quote(out.string()) + " 2>" + Quote(err.string());
+    ProcessResult run;
+    const int raw = std::system(cmd.c_str());
+    run.status = raw == -1 ? -1 : (WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw));
+    run.out = ReadFile(out);
+    run.err = ReadFile(err);
+    return run;
+}
+
+ProcessResult RoostProcess::Headless(const std::string& args) const { return Start("", "--headless " + args); }
+
+std::vector<engine::Json> RoostProcess::Events(const std::string& name) const {
+    std::vector<engine::Json> out;
+    std::ifstream in(dir_ / "events.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        const auto json = engine::Json::parse(line, nullptr, false);
+        if (json.is_discarded() || json.value("service", "") != "appsflyer" || json.value("event", "") != name) continue;
+        engine::Json params = engine::Json::object();
+        for (const auto& [key, value] : json["params"].items()) params[key] = value.value("value", engine::Json());
+        out.push_back(params);
+    }
+    return out;
+}
+
+engine::Json RoostProcess::Record(const std::string& key) const {
+    engine::Preferences::Close();
+    engine::Application::SetPersistentDataPath(dir_.string());
+    const auto text = engine::Preferences::Get(key);
+    engine::Preferences::Close();
+    if (!text) return nullptr;
+    return engine::Json::parse(*text, nullptr, false);
+}
+
+}  // namespace e2e

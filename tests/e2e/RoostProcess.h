@@ -1,0 +1,41 @@
+#pragma once
+// Runs the real roost executable on a data folder of its own and reads what it left there: the
+// exit status, its output, the event log and the preference store.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/Json.h"
+
+namespace e2e {
+
+struct ProcessResult {
+    int status = -1;
+    std::string out, err;
+};
+
+class RoostProcess {
+public:
+    RoostProcess();
+    ~RoostProcess();
+
+    const std::filesystem::path& dir() const { return dir_; }
+    /// Writes a file into the data folder (a script, the remote values) and returns its path.
+    std::filesystem::path Write(const std::string& name, const std::string& text) const;
+    /// roost --headless --data-dir DIR <args>, waiting for it to end.
+    ProcessResult Headless(const std::string& args) const;
+    /// roost with any arguments (the data folder is added), the environment prefix first.
+    ProcessResult Start(const std::string& envPrefix, const std::string& args) const;
+
+    /// The attribution service's copies of the events with that name, as {param: text}.
+    std::vector<engine::Json> Events(const std::string& name) const;
+    /// A record of the preference store, parsed; null when absent.
+    engine::Json Record(const std::string& key) const;
+
+    static std::string Executable();
+
+private:
+    std::filesystem::path dir_;
+};
+
+}  // namespace e2e

@@ -1,0 +1,121 @@
+#include "FlowFixture.h"
+
+#include <fstream>
+
+#include "data/GameConfig.h"
+#include "data/ISCONST.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "flow/GameInfo.h"
+#include "scenes/GameScenes.h"
+#include "sdk/EventLog.h"
+#include "sdk/firebase/FirebaseApp.h"
+#include "sdk/firebase/FirebaseMessaging.h"
+#include "sdk/firebase/RemoteConfig.h"
+
+namespace flow_test {
+
+using Consts::ConfigGame;
+
+FlowFixture::FlowFixture() {
+    engine::Log::SetConsoleEnabled(false);  // missing art logs errors; the capture keeps them
+    sdk::EventLog::SetPath("");
+    ConfigGame::EnableAnalytics = true;
+    ConfigGame::EnableAds = true;
+    ConfigGame::EnableRemoteConfig = true;
+    ConfigGame::EnableFCM = true;
+    ConfigGame::LevelStartCheckInternet = 5;
+    ConfigGame::CheckOnlyInternetReachAbility = true;
+    ISCONST::RemoteConfig::FirstLevelShowRate = 0;
+    ISCONST::RemoteConfig::NumberLevelBetweenShowRate = 0;
+    ISCONST::General::ProbeUrl = "http://probe.test/";
+    ISCONST::General::ProbeMarker = "schema:WebPage";
+    ResetProcessState();
+    Scenes::RegisterGameScenes();
+}
+
+FlowFixture::~FlowFixture() {
+    engine::Http::SetTransport(nullptr);
+    firebase::messaging::FirebaseMessaging::Reset();
+    DataManager::Reset();
+    GameInfo::Reset();
+    engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    engine::Log::SetConsoleEnabled(true);
+}
+
+void FlowFixture::ResetProcessState() {
+    GameInfo::Reset();
+    DataManager::Reset();
+    Consts::GameConfig::ResetInstance();
+    // Level data lands where the tests expect it.
+    Consts::GameConfig::Instance().SwapBranchEachLevel = false;
+    Consts::GameConfig::Instance().RandomBirdEachLevel = false;
+    firebase::FirebaseApp::settings() = {};
+    firebase::FirebaseApp::settings().latencySeconds = 0.2;
+    firebase::remote_config::FirebaseRemoteConfig::Reset();
+    firebase::remote_config::FirebaseRemoteConfig::settings().source = "";  // offline: the fetch fails
+    firebase::remote_config::FirebaseRemoteConfig::settings().latencySeconds = 0.1;
+    firebase::messaging::FirebaseMessaging::Reset();
+    auto fake = std::make_unique<engine::FakeHttpTransport>();
+    http = fake.get();
+    engine::Http::SetTransport(std::move(fake));
+    engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+}
+
+MainController& FlowFixture::StartMain() {
+    {
+        engine::Runtime::BuildGuard guard;
+        Scenes::BuildMainController();
+    }
+    Frames(1);
+    return Main();
+}
+
+void FlowFixture::StartGameScene(const std::function<void()>& configure) {
+    StartMain();
+    Advance(1);  // the services settle
+    if (configure) configure();
+    engine::SceneManager::LoadScene(Scenes::GAME);
+    Frames(1);
+}
+
+bool FlowFixture::BootToGame(double maxSeconds) {
+    engine::SceneManager::LoadScene(Scenes::BOOT);
+    const double end = runtime->realTime + maxSeconds;
+    while (runtime->realTime < end) {
+        Frames(1);
+        auto* main = BaseController::MainController();
+        if (main && main->LevelSceneManager && main->LevelSceneManager->hasStarted()) return true;
+    }
+    return false;
+}
+
+void FlowFixture::Restart() {
+    // Quitting writes the statistics record, as the real process does.
+    runtime->NotifyApplicationQuit();
+    runtime.reset();
+    engine::Preferences::Close();
+    ResetProcessState();
+    runtime = std::make_unique<engine::Runtime>();
+    scene = &engine::SceneManager::CreateScene("Test");
+    Scenes::RegisterGameScenes();
+}
+
+std::vector<engine::Json> FlowFixture::Events(const std::string& name) const {
+    std::vector<engine::Json> out;
+    std::ifstream in(sdk::EventLog::Path());
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty()) continue;
+        const auto json = engine::Json::parse(line, nullptr, false);
+        if (json.is_discarded() || json.value("service", "") != "appsflyer" || json.value("event", "") != name) continue;
+        engine::Json params = engine::Json::object();
+        for (const auto& [key, value] : json["params"].items()) params[key] = value.value("value", engine::Json());
+        out.push_back(params);
+    }
+    return out;
+}
+
+}  // namespace flow_test

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "board/GameController.h"
+#include "data/GameConfig.h"
+#include "engine/DrawList.h"
+#include "engine/GameObject.h"
+#include "engine/PixelImage.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Window.h"
+#include "scenes/BoardContent.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The first solid fill of an SVG: the body colour of a bird's body part.
+std::optional<Color> FirstFill(const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string svg = ss.str();
+    const auto at = svg.find("fill=\"#");
+    if (at == std::string::npos) return std::nullopt;
+    return Color::Hex(static_cast<unsigned>(std::stoul(svg.substr(at + 7, 6), nullptr, 16)));
+}
+
+bool EndsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+struct ScreenCase {
+    int width, height;
+};
+
+class OffscreenTest : public roost_test::EngineFixture, public ::testing::WithParamInterface<ScreenCase> {
+protected:
+    OffscreenTest() {
+        dir = fs::temp_directory_path() / ("roost_render_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    ~OffscreenTest() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    fs::path dir;
+};
+
+TEST_P(OffscreenTest, EveryBirdShowsItsColourOnItsSlotFacingInwardAndInsideTheScreen) {
+    const auto [w, h] = GetParam();
+    auto window = Window::Create({.width = w, .height = h, .headless = true});
+    ASSERT_TRUE(window);
+    // The small board series stands in for the packaged classic one until that exists.
+    if (!Resources::Find("levels/ClassicLevelQGD", {".json"}))
+        Consts::GameConfig::Instance().CustomClassicLevel = Resources::LoadText("levels/BoardTestSeries.json").value_or("");
+    Puzzle::BoardContent::RegisterBoardTestScene(1);
+    ASSERT_TRUE(SceneManager::LoadScene(Puzzle::BoardContent::BOARD_TEST_SCENE));
+    Advance(2.5);  // the birds fly in and land
+
+    const fs::path png = dir / "level1.png";
+    ASSERT_TRUE(window->SaveScreenshot(png.string()));
+    const auto image = PixelImage::LoadPNG(png.string());
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->width, w);
+    ASSERT_EQ(image->height, h);
+
+    DrawList list;
+    BuildFrame(list);
+    auto* game = FindObjectOfType<Puzzle::GameController>();
+    ASSERT_TRUE(game);
+    ASSERT_GT(game->BranchCount(), 1);
+    int birds = 0;
+    for (int b = 0; b < game->BranchCount(); ++b) {
+        Puzzle::Branch* branch = game->GetBranch(b);
+        const bool right = branch->direction == Puzzle::BranchDirection::RIGHT;
+        int slot = 0;
+        // Birds() runs bottom slot first.
+        for (const auto& bird : branch->Birds()) {
+            SCOPED_TRACE(::testing::Message() << "branch " << b << " slot " << slot);
+            ASSERT_TRUE(bird);
+            EXPECT_TRUE(NearlyEqual(bird->transform().position(), branch->birdPos[static_cast<size_t>(slot)]->transform().position(), 1e-3f))
+                << "the bird sits on its slot";
+            const auto* renderer = bird->gameObject().GetComponentInChildren<MeshRenderer>();
+            ASSERT_TRUE(renderer);
+            const DrawCommand* body = nullptr;
+            for (const auto& c : list.commands) {
+                if (c.source != renderer) continue;
+                for (const Vec2& p : c.corners) {
+                    EXPECT_GE(p.x, 0.f) << "clipped at the left edge: " << c.sprite->path;
+                    EXPECT_LE(p.x, static_cast<float>(w)) << "clipped at the right edge: " << c.sprite->path;
+                }
+                if (c.sprite && EndsWith(c.sprite->path, "/Body")) body = &c;
+            }
+            ASSERT_TRUE(body) << "no body drawn";
+            // The art faces +x: left-column birds stay as drawn, right-column birds are mirrored.
+            const float across = body->corners[1].x - body->corners[0].x;
+            EXPECT_EQ(across < 0, right) << "faces outward";
+
+            const auto colour = FirstFill(body->sprite->file);
+            ASSERT_TRUE(colour);
+            // Over the body's box, the body colour must be a large share (wing, belly and
+            // neighbours cover the rest).
+            float x0 = body->corners[0].x, x1 = x0, y0 = body->corners[0].y, y1 = y0;
+            for (const Vec2& p : body->corners) {
+                x0 = std::min(x0, p.x);
+                x1 = std::max(x1, p.x);
+                y0 = std::min(y0, p.y);
+                y1 = std::max(y1, p.y);
+            }
+            int match = 0, total = 0;
+            for (float y = y0; y < y1; y += 2)
+                for (float x = x0; x < x1; x += 2) {
+                    ++total;
+                    if (image->AtScreen({x, y}).DistanceTo(*colour) <= 40) ++match;
+                }
+            EXPECT_GT(match * 5, total) << "the bird's colour is missing at its slot: " << match << " of " << total;
+            ++slot;
+            ++birds;
+        }
+    }
+    EXPECT_GT(birds, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, OffscreenTest,
+                         ::testing::Values(ScreenCase{1080, 1920}, ScreenCase{1080, 2400}, ScreenCase{1536, 2048}));
+
+}  // namespace
+
+#include "engine/RenderBackend.h"
+#include "engine/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using OffscreenUiTest = roost_test::EngineFixture;
+
+TEST_F(OffscreenUiTest, PanelsTextsAndSlicedImagesReachThePixels) {
+    ASSERT_FALSE(engine::RenderBackend::FontPath().empty()) << "DejaVu Sans not found";
+    auto window = Window::Create({.width = 540, .height = 960, .headless = true});
+    ASSERT_TRUE(window);
+    GameObject* root = GameObject::Create("Canvas");
+    root->AddComponent<ui::RectTransform>();
+    root->AddComponent<ui::Canvas>();
+    // A dark panel filling the lower half, with a white title in it.
+    ui::RectTransform* panel = ui::CreateUIObject("Panel", &root->transform());
+    panel->anchorMin = {0, 0};
+    panel->anchorMax = {1, 0.5f};
+    panel->sizeDelta = {0, 0};
+    panel->gameObject().AddComponent<ui::Image>()->color = Color::Hex(0x203040);
+    ui::RectTransform* title = ui::CreateUIObject("Title", panel);
+    title->Stretch();
+    auto* text = title->gameObject().AddComponent<ui::Text>();
+    text->text = "LEVEL 12";
+    text->fontSize = 160;
+    text->bold = true;
+    // A sliced frame: a 30 x 30 picture with 10-pixel borders, red edges and a green middle.
+    const fs::path svg = fs::temp_directory_path() / ("roost_frame_" + std::to_string(::getpid()) + ".svg");
+    {
+        std::ofstream out(svg);
+        out << R"(<svg xmlns="http://www.w3.org/2000/svg" width="30" height="30"><rect width="30" height="30" fill="#ff0000"/>)"
+            << R"(<rect x="10" y="10" width="10" height="10" fill="#00ff00"/></svg>)";
+    }
+    auto frameSprite = std::make_shared<Sprite>();
+    frameSprite->file = svg.string();
+    frameSprite->width = frameSprite->height = 30;
+    frameSprite->border = {10, 10, 10, 10};
+    ui::RectTransform* frame = ui::CreateUIObject("Frame", &root->transform());
+    frame->SetAnchor({0.5f, 0.75f});
+    frame->sizeDelta = {600, 300};
+    auto* image = frame->gameObject().AddComponent<ui::Image>();
+    image->sprite = frameSprite;
+    image->type = ui::Image::Type::Sliced;
+    Frames(1);
+
+    const PixelImage shot = window->Capture();
+    fs::remove(svg);
+    ASSERT_EQ(shot.width, 540);
+    // The canvas is half the reference size: 0.5 pixels per unit.
+    EXPECT_LE(shot.AtScreen({20, 20}).DistanceTo(Color::Hex(0x203040)), 2) << "the panel";
+    int white = 0;
+    for (int y = 240 - 100; y < 240 + 100; ++y)  // centred in the panel
+        for (int x = 0; x < 540; ++x) white += shot.AtScreen({float(x), float(y)}).DistanceTo(Color::White()) <= 30;
+    EXPECT_GT(white, 500) << "the title's glyphs";
+    EXPECT_LT(white, 540 * 200 / 2) << "only glyphs, not a white box";
+    // Frame: 300 x 150 pixels centred at (270, 720); borders stay 5 pixels (10 units) thick.
+    EXPECT_LE(shot.AtScreen({120 + 2, 720}).DistanceTo(Color(1, 0, 0)), 10) << "left border";
+    EXPECT_LE(shot.AtScreen({270, 720}).DistanceTo(Color(0, 1, 0)), 10) << "stretched middle";
+    EXPECT_LE(shot.AtScreen({400, 720}).DistanceTo(Color(0, 1, 0)), 10) << "the middle reaches near the right edge";
+    EXPECT_LE(shot.AtScreen({420 - 2, 720}).DistanceTo(Color(1, 0, 0)), 10) << "right border";
+}
+
+}  // namespace
+
+namespace {
+
+// The renderer keeps the unchanged start of a frame for the next one; what it shows must be what
+// a renderer drawing every command shows.
+TEST_F(OffscreenUiTest, FramesStartingFromTheKeptPictureMatchDrawingEveryCommand) {
+    const fs::path svg = fs::temp_directory_path() / ("roost_dot_" + std::to_string(::getpid()) + ".svg");
+    {
+        std::ofstream out(svg);
+        out << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><circle cx="20" cy="20" r="18" fill="#aa3311"/></svg>)";
+    }
+    auto picture = std::make_shared<Sprite>();
+    picture->file = svg.string();
+    picture->width = picture->height = 40;
+    GameObject::Create("Main Camera")->AddComponent<Camera>();
+    std::vector<SpriteRenderer*> still;
+    for (int i = 0; i < 5; ++i) {
+        auto* r = GameObject::Create("still")->AddComponent<SpriteRenderer>();
+        r->sprite = picture;
+        r->transform().SetPosition({-2.f + static_cast<float>(i), 1, 0});
+        still.push_back(r);
+    }
+    auto* mover = GameObject::Create("mover")->AddComponent<SpriteRenderer>();
+    mover->sprite = picture;
+    mover->sortingOrder = 5;
+
+    auto warm = RenderBackend::CreateOffscreen(270, 480);
+    auto plain = RenderBackend::CreateOffscreen(270, 480);
+    ASSERT_TRUE(warm && plain);
+    plain->SetReuseFrameStart(false);
+    Screen::SetSize(270, 480);
+    DrawList list;
+    for (int frame = 0; frame < 12; ++frame) {
+        mover->transform().SetPosition({0.1f * static_cast<float>(frame), -1, 0});
+        if (frame == 6) still[0]->transform().SetPosition({-2, 2, 0});  // the start changes once
+        if (frame == 9) still[4]->color = Color(1, 1, 1, 0.5f);
+        BuildFrame(list);
+        warm->Draw(list);
+        plain->Draw(list);
+        const PixelImage a = warm->ReadPixels(), b = plain->ReadPixels();
+        int differ = 0;
+        for (size_t p = 0; p < a.pixels.size(); ++p) differ += !(a.pixels[p] == b.pixels[p]);
+        EXPECT_EQ(differ, 0) << "frame " << frame;
+    }
+    fs::remove(svg);
+}
+
+}  // namespace

@@ -1,0 +1,292 @@
+// The popup framework, the reward coins and the level-complete popup.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "UiFixture.h"
+#include "crosspromo/CrossPromoContainer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "levels/QGDManager.h"
+#include "engine/ui/EventSystem.h"
+#include "ui/ButtonAd.h"
+#include "ui/MyFunc.h"
+#include "ui/PopupAlert.h"
+#include "ui/PopupComplete.h"
+#include "ui/PopupSetting.h"
+
+namespace ui_test {
+namespace {
+
+using Consts::ConfigGame;
+using Consts::GameConfig;
+
+class PopupTest : public UiFixture {
+protected:
+    PopupComplete& complete() { return *popups->PopupComplete; }
+    int ActiveCoins() {
+        int n = 0;
+        for (int i = 0; i < complete().transform().childCount(); ++i) {
+            auto& child = complete().transform().GetChild(i)->gameObject();
+            if (child.name() == "CoinFly" && child.activeSelf()) ++n;
+        }
+        return n;
+    }
+    int CoinObjects() {
+        int n = 0;
+        for (int i = 0; i < complete().transform().childCount(); ++i)
+            if (complete().transform().GetChild(i)->gameObject().name() == "CoinFly") ++n;
+        return n;
+    }
+    std::string GemLabel() { return complete().GemValue->text; }
+};
+
+TEST(CoinCount, TheCoinValueStepsUpSoTheCountStaysSmall) {
+    const std::pair<int, int> table[] = {{1, 1},     {25, 5},    {100, 20},  {104, 21},   {105, 11},
+                                         {200, 20},  {300, 15},  {1000, 20}, {5000, 20},  {0, 0}};
+    for (auto [gems, coins] : table) EXPECT_EQ(PopupFullScreen::CoinCount(gems), coins) << gems << " gems";
+}
+
+TEST_F(PopupTest, ARewardPaysAtOnceFliesItsCoinsAndCountsUpInTheSecondSecond) {
+    user().SetGem(40);
+    Build();
+    complete().gameObject().SetActive(true);
+    complete().ResetComponent();
+    complete().EffCoinFlying(25, complete().transform().position(), false);
+    EXPECT_EQ(user().Gem(), 65) << "paid before any coin lands";
+    EXPECT_EQ(ActiveCoins(), 5);
+    Advance(0.95);
+    EXPECT_EQ(GemLabel(), "40");
+    EXPECT_EQ(AudioCount("Sounds/CoinCollect"), 0);
+    Advance(0.6);
+    EXPECT_EQ(AudioCount("Sounds/CoinCollect"), 1) << "the collect sound comes 1.5 s after the call";
+    const int shown = std::stoi(GemLabel());
+    EXPECT_GT(shown, 40);
+    EXPECT_LT(shown, 65);
+    Advance(0.6);
+    EXPECT_EQ(GemLabel(), "65");
+    EXPECT_EQ(ActiveCoins(), 0) << "every coin has landed";
+}
+
+TEST_F(PopupTest, ASilentRewardFliesCoinsButLeavesBalanceAndLabel) {
+    user().SetGem(10);
+    Build();
+    complete().gameObject().SetActive(true);
+    complete().ResetComponent();
+    complete().EffCoinFlying(100, complete().transform().position(), true);
+    EXPECT_EQ(ActiveCoins(), 20);
+    Advance(2.5);
+    EXPECT_EQ(user().Gem(), 10);
+    EXPECT_EQ(GemLabel(), "10");
+}
+
+TEST_F(PopupTest, TwoRewardsInARowEndOnTheRealBalance) {
+    user().SetGem(0);
+    Build();
+    complete().gameObject().SetActive(true);
+    complete().ResetComponent();
+    complete().EffCoinFlying(25, complete().transform().position(), false);
+    Advance(0.5);
+    complete().EffCoinFlying(1000, complete().transform().position(), false);
+    Advance(3);
+    EXPECT_EQ(GemLabel(), MyFunc::FormatMoney(1025));
+}
+
+TEST_F(PopupTest, CoinsAreReusedAndThePoolKeepsAtMostTwenty) {
+    Build();
+    complete().gameObject().SetActive(true);
+    complete().ResetComponent();
+    complete().EffCoinFlying(104, complete().transform().position(), true);  // 21 coins
+    Advance(2);
+    EXPECT_EQ(complete().PooledCoins(), 20);
+    Frames(1);  // the 21st was destroyed at the end of a frame
+    EXPECT_EQ(CoinObjects(), 20);
+    complete().EffCoinFlying(100, complete().transform().position(), true);  // 20 coins from the pool
+    EXPECT_EQ(CoinObjects(), 20) << "no new coin while the pool has one";
+    EXPECT_EQ(ActiveCoins(), 20);
+}
+
+TEST_F(PopupTest, ShowPunchesTheBodyAndSettlesAtFullSize) {
+    Build();
+    auto& setting = *popups->PopupSetting;
+    setting.Show();
+    EXPECT_TRUE(setting.IsShowing());
+    Advance(0.1);
+    EXPECT_NE(setting.MainObj->transform().localScale().x, 1);
+    Advance(0.3);
+    EXPECT_FLOAT_EQ(setting.MainObj->transform().localScale().x, 1);
+}
+
+TEST_F(PopupTest, CloseAsksForAnInterstitialNamedAfterThePopupUnlessItIsTheAlert) {
+    ConfigGame::ShowInterWhenClickButton = true;
+    Build();
+    int closed = 0;
+    popups->PopupSetting->Show();
+    Frames(1);  // created and started on first showing
+    popups->PopupSetting->CloseCallback.AddListener([&closed] { ++closed; });
+    popups->PopupSetting->OnClickClose();
+    EXPECT_EQ(analytics->AdInterPositionName, std::optional<std::string>("ClosePopupSetting"));
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(popups->PopupSetting->IsShowing());
+
+    analytics->AdInterPositionName.reset();
+    popups->PopupAlert->Show("Ads not ready, please try again later!");
+    Frames(1);
+    EXPECT_EQ(popups->PopupAlert->DescText->text, "Ads not ready, please try again later!");
+    popups->PopupAlert->OnClickClose();
+    EXPECT_EQ(analytics->AdInterPositionName, std::nullopt);
+    EXPECT_FALSE(popups->PopupAlert->IsShowing());
+}
+
+TEST_F(PopupTest, ButtonInterstitialsOffMeansCloseAsksForNone) {
+    ConfigGame::ShowInterWhenClickButton = false;
+    Build();
+    popups->PopupSetting->Show();
+    popups->PopupSetting->OnClickClose();
+    EXPECT_EQ(analytics->AdInterPositionName, std::nullopt);
+}
+
+TEST_F(PopupTest, TheBaseCreationStepDropsCloseListenersSetBeforeIt) {
+    PopupBase* popup = nullptr;
+    int fired = 0;
+    {
+        engine::Runtime::BuildGuard guard;
+        popup = engine::GameObject::Create("Plain")->AddComponent<PopupBase>();
+        popup->CloseCallback.AddListener([&fired] { ++fired; });
+    }
+    Frames(1);
+    popup->OnClickClose();
+    EXPECT_EQ(fired, 0);
+}
+
+TEST_F(PopupTest, HideAllRunsNoHideHookAndDelayHideWaitsGameTime) {
+    Build();
+    int hooks = 0;
+    popups->PopupSetting->HideCallback = [&hooks] { ++hooks; };
+    popups->PopupSetting->Show();
+    popups->HideAll();
+    EXPECT_FALSE(popups->PopupSetting->IsShowing());
+    EXPECT_EQ(hooks, 0);
+
+    popups->PopupSetting->Show();
+    popups->PopupSetting->DelayHide(0.5f);
+    Advance(0.4);
+    EXPECT_TRUE(popups->PopupSetting->IsShowing());
+    Advance(0.2);
+    EXPECT_FALSE(popups->PopupSetting->IsShowing());
+    EXPECT_EQ(hooks, 1);
+}
+
+// --- level-complete popup ---
+
+class CompleteTest : public PopupTest {
+protected:
+    void Win() {
+        Build();
+        levels->LoadNextLevel();
+        Advance(2);
+        complete().Show();
+    }
+    engine::ui::Button& Continue() { return *complete().BtnContinue; }
+};
+
+TEST_F(CompleteTest, ShowPaysTheLevelAndHoldsContinueBackForTwoSeconds) {
+    user().SetGem(100);
+    Win();
+    EXPECT_EQ(user().Gem(), 100 + GameConfig::Instance().gemWinLevel);
+    EXPECT_EQ(complete().receiveCoin->text, "25");
+    EXPECT_EQ(complete().adsReceiveCoin->text, "100");
+    EXPECT_FALSE(Continue().gameObject().activeSelf());
+    EXPECT_TRUE(complete().BtnMoreGem->IsInteractable()) << "the ad offer is open at once";
+    Advance(1.9);
+    EXPECT_FALSE(Continue().gameObject().activeSelf());
+    Advance(0.2);
+    ASSERT_TRUE(Continue().gameObject().activeSelf());
+    EXPECT_LT(Continue().gameObject().GetComponent<engine::ui::CanvasGroup>()->alpha, 0.5f);
+    Advance(1.1);
+    EXPECT_FLOAT_EQ(Continue().gameObject().GetComponent<engine::ui::CanvasGroup>()->alpha, 1);
+}
+
+TEST_F(CompleteTest, ContinueRecordsTheWinOnceStartsTheNextLevelAndHides) {
+    Win();
+    Advance(2.5);
+    ASSERT_TRUE(engine::ui::EventSystem::Tap("BtnContinue"));
+    EXPECT_EQ(user().CurrentLevel(), 1);
+    EXPECT_EQ(hud->LevelTitle->text, "LEVEL 2");
+    EXPECT_FALSE(Continue().interactable);
+    EXPECT_TRUE(complete().IsShowing());
+    Advance(0.3);
+    EXPECT_FALSE(complete().IsShowing());
+    EXPECT_EQ(user().CurrentLevel(), 1) << "the win is recorded once";
+}
+
+TEST_F(CompleteTest, TheAdPathPaysTheMultipleAndMovesOnWithoutAnInterstitial) {
+    user().SetGem(0);
+    Win();
+    complete().OnClickMoreGem();
+    EXPECT_EQ(analytics->AdVideoPositionName, std::optional<std::string>("MoreGem"));
+    EXPECT_EQ(hud->buttonAdsTrigger.get(), complete().BtnMoreGem->gameObject().GetComponent<ButtonAd>());
+    EXPECT_EQ(user().Gem(), 25) << "no ad watched, nothing more paid";
+
+    complete().OnRewardMoreGem();
+    EXPECT_EQ(user().Gem(), 125);
+    EXPECT_FALSE(complete().BtnMoreGem->interactable);
+    Advance(1.9);
+    EXPECT_EQ(user().CurrentLevel(), 0);
+    Advance(0.2);
+    EXPECT_EQ(user().CurrentLevel(), 1);
+    EXPECT_FALSE(complete().IsShowing());
+    EXPECT_EQ(analytics->AdInterPositionName, std::nullopt);
+    EXPECT_EQ(Events("ad_video_reward").size(), 1u);
+}
+
+struct PromoCase {
+    bool enabled;
+    int classicIndex;
+    bool shown;
+};
+
+class CrossPromoPlaceTest : public CompleteTest, public ::testing::WithParamInterface<PromoCase> {};
+
+TEST_P(CrossPromoPlaceTest, TheStripShowsFromTheConfiguredLevelOn) {
+    ConfigGame::EnableCrossPromo = GetParam().enabled;
+    ConfigGame::LevelForStartShowCrossPromo = 5;
+    user().SetCurrentLevel(GetParam().classicIndex);
+    Build();
+    complete().Show();
+    EXPECT_EQ(complete().crossPromoContainer->gameObject().activeSelf(), GetParam().shown);
+    EXPECT_EQ(log->Count("Show Cross promo"), GetParam().shown ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CrossPromoPlaceTest,
+                         ::testing::Values(PromoCase{true, 3, false}, PromoCase{true, 4, true},
+                                           PromoCase{true, 9, true}, PromoCase{false, 9, false}));
+
+TEST_F(CompleteTest, TheTwoBirdPicturesDifferAndChangeBetweenPopups) {
+    Build();
+    std::set<std::pair<const engine::Sprite*, const engine::Sprite*>> pairs;
+    for (int i = 0; i < 12; ++i) {
+        complete().UpdateCompleteBirdsImage();
+        const auto* a = complete().bird1Image->sprite.get();
+        const auto* b = complete().bird2Image->sprite.get();
+        ASSERT_NE(a, nullptr);
+        EXPECT_NE(a, b);
+        pairs.insert({a, b});
+    }
+    EXPECT_GT(pairs.size(), 1u);
+}
+
+TEST_F(CompleteTest, ShownPromotionTilesAreLoggedWithThePopupsName) {
+    Build();
+    complete().Show();
+    Frames(1);
+    complete().crossPromoContainer->OnPromoItemShow("com.example.other");
+    complete().crossPromoContainer->OnPromoItemClick("com.example.other");
+    const auto shown = Events("cross_icon_show");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]["params"]["cross_icon_position"]["value"], "PopupComplete");
+    EXPECT_EQ(shown[0]["params"]["cross_icon_package"]["value"], "com.example.other");
+    EXPECT_EQ(Events("cross_icon_click").size(), 1u);
+}
+
+}  // namespace
+}  // namespace ui_test

@@ -1,0 +1,117 @@
+#include "UiFixture.h"
+
+#include <fstream>
+
+#include "ads/AdController.h"
+#include "analytics/AppsFlyerAnalysticController.h"
+#include "data/ISCONST.h"
+#include "engine/GameObject.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/Tween.h"
+#include "scenes/BoardContent.h"
+#include "scenes/GameUIContent.h"
+#include "sdk/EventLog.h"
+#include "ui/CanvasHelper.h"
+
+namespace ui_test {
+
+using Consts::ConfigGame;
+using Consts::GameConfig;
+
+std::shared_ptr<engine::AudioClip> Clip(const std::string& name, float length) {
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->name = name;
+    clip->length = length;
+    return clip;
+}
+
+UiFixture::UiFixture() {
+    engine::Log::SetConsoleEnabled(false);
+    sdk::EventLog::SetPath("");
+    ConfigGame::EnableFCM = false;
+    ConfigGame::EnableAds = false;
+    ConfigGame::EnableAnalytics = true;
+    ConfigGame::ShowInterWhenClickButton = false;
+    ConfigGame::EnableCrossPromo = true;
+    ConfigGame::LevelForStartShowCrossPromo = 5;
+    ConfigGame::LastestVersionCode = 1;
+    GameConfig::ResetInstance();
+    GameConfig::Instance().SwapBranchEachLevel = false;
+    GameConfig::Instance().RandomBirdEachLevel = false;
+    // Fresh records from this test's empty store, wired to save themselves.
+    DataManager::Reset();
+    save().isFirstLoad = false;
+    user().SetIsFirstOpen(false);  // no first-run gift replacing the balance a test sets
+    CanvasHelper::ResetStatics();
+    for (const char* name : {"Sounds/Tweet1", "Sounds/Tweet2", "Sounds/Tweet3", "Sounds/Tweet4", "Sounds/Flap1",
+                             "Sounds/Flap2", "Sounds/Flap3", "Sounds/Music1", "Sounds/Music2", "Sounds/Music3",
+                             "Sounds/Win", "Sounds/Click", "Sounds/CoinCollect"})
+        engine::Resources::RegisterAudioClip(name, Clip(name));
+}
+
+UiFixture::~UiFixture() {
+    ConfigGame::EnableFCM = true;
+    ConfigGame::EnableAds = true;
+    ConfigGame::ShowInterWhenClickButton = false;
+    GameConfig::ResetInstance();
+    CanvasHelper::ResetStatics();
+    DataManager::Reset();
+    engine::Log::SetConsoleEnabled(true);
+}
+
+void UiFixture::Build() {
+    // The safe area outlives a test once set; every build states its own.
+    if (safeArea.width <= 0)
+        safeArea = {0, 0, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+    engine::Screen::SetSafeArea(safeArea);
+    {
+        engine::Runtime::BuildGuard guard;
+        engine::GameObject* root = engine::GameObject::Create("MainController");
+        engine::GameObject::Create("AdController", &root->transform())->AddComponent<AdController>();
+        engine::GameObject::Create("AnalyticController", &root->transform())->AddComponent<AnalyticController>();
+        engine::GameObject::Create("AppsFlyerAnalysticController", &root->transform())
+            ->AddComponent<AppsFlyerAnalysticController>();
+        Scenes::BuildPopups(*root);
+        Scenes::RegisterUITemplates();
+        main = root->AddComponent<MainController>();
+        levels = engine::GameObject::Create("LevelSceneManager")->AddComponent<LevelSceneManager>();
+        game = Puzzle::BoardContent::AddBoard(false, 1);
+        hud = Scenes::BuildHud();
+        engine::GameObject::Create("AudioController")->AddComponent<AudioController>();
+    }
+    engine::ui::EventSystem::Install();
+    analytics = main->AnalyticController.get();
+    popups = main->Popup.get();
+    main->IsFirebaseInitialized = true;
+    Frames(1);
+}
+
+void UiFixture::StartLevel(Puzzle::LevelData data) {
+    game->freeBranchAfterSolve = true;
+    game->InitLevel(data);
+    hud->SetLevelTitle(user().CurrentLevel(), EMode::Classic);
+    hud->SetUIOnPlaying();
+    Advance(2.5);  // birds land; the top bar's buttons are in
+}
+
+std::vector<engine::Json> UiFixture::Events(const std::string& name) const {
+    std::vector<engine::Json> out;
+    std::ifstream in(sdk::EventLog::Path());
+    std::string line;
+    while (std::getline(in, line)) {
+        auto parsed = engine::Json::parse(line, nullptr, false);
+        if (parsed.is_discarded()) continue;
+        if (parsed.value("service", "") == "firebase_analytics" && parsed.value("event", "") == name)
+            out.push_back(parsed);
+    }
+    return out;
+}
+
+int UiFixture::AudioCount(const std::string& clip) const {
+    int n = 0;
+    for (const auto& e : engine::Audio::headless()->events())
+        if (e.kind == engine::HeadlessAudio::Event::OneShot && e.clip == clip) ++n;
+    return n;
+}
+
+}  // namespace ui_test
