@@ -58,6 +58,19 @@ void BM_FullBoardFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FullBoardFrame)->Unit(benchmark::kMillisecond);
 
+// The same with every command drawn every frame (no kept frame start): the cost of a frame in
+// which the background and the perches change.
+void BM_FullBoardFrameDrawingEverything(benchmark::State& state) {
+    Board& b = TheBoard();
+    engine::Window& window = *b.window;
+    window.renderer().SetReuseFrameStart(false);
+    b.runtime->onDraw = [&window] { window.Render(); };
+    for (auto _ : state) b.runtime->Step(Board::kDt);
+    b.runtime->onDraw = nullptr;
+    window.renderer().SetReuseFrameStart(true);
+}
+BENCHMARK(BM_FullBoardFrameDrawingEverything)->Unit(benchmark::kMillisecond);
+
 void BM_FullBoardUpdateOnly(benchmark::State& state) {
     Board& b = TheBoard();
     for (auto _ : state) b.runtime->Step(Board::kDt);

@@ -271,7 +271,8 @@ struct RenderBackend::Impl {
         const bool flipV = (p[3].y > p[0].y) != (c.uv0.y > c.uv1.y);
         const int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
         TextureEntry* e = TextureFor(*c.sprite, pxW, pxH, flip, true);
-        if (!e) return false;
+        // Too large for an exact raster (capped at the screen's size): the stretching path draws it.
+        if (!e || e->w != static_cast<int>(std::lround(pxW)) || e->h != static_cast<int>(std::lround(pxH))) return false;
         const SDL_Rect dst{static_cast<int>(std::lround(std::min(p[0].x, p[1].x))),
                            static_cast<int>(std::lround(std::min(p[0].y, p[3].y))), e->w, e->h};
         if (e->pixels) {

@@ -251,4 +251,34 @@ TEST_F(OffscreenUiTest, FramesStartingFromTheKeptPictureMatchDrawingEveryCommand
     fs::remove(svg);
 }
 
+TEST_F(OffscreenUiTest, APictureLargerThanTheScreenStillCoversAllOfIt) {
+    const fs::path svg = fs::temp_directory_path() / ("roost_veil_" + std::to_string(::getpid()) + ".svg");
+    {
+        std::ofstream out(svg);
+        out << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><rect width="100" height="100" fill="#224488"/></svg>)";
+    }
+    auto veil = std::make_shared<Sprite>();
+    veil->file = svg.string();
+    GameObject::Create("Main Camera")->AddComponent<Camera>();
+    auto* r = GameObject::Create("veil")->AddComponent<SpriteRenderer>();
+    r->sprite = veil;
+    r->size = {12, 20};  // twice the view each way
+    // Something small below it, so every frame starts from the clear colour.
+    auto* below = GameObject::Create("below")->AddComponent<SpriteRenderer>();
+    below->sprite = std::make_shared<Sprite>(*veil);
+    below->size = {0.5f, 0.5f};
+    below->sortingOrder = -1;
+    auto backend = RenderBackend::CreateOffscreen(270, 480);
+    Screen::SetSize(270, 480);
+    DrawList list;
+    for (int frame = 0; frame < 5; ++frame) {  // past the frames that earn an exact-size raster
+        BuildFrame(list);
+        backend->Draw(list);
+        const PixelImage shot = backend->ReadPixels();
+        for (Vec2 p : {Vec2{1, 1}, Vec2{268, 1}, Vec2{1, 478}, Vec2{268, 478}, Vec2{135, 240}})
+            EXPECT_LE(shot.AtScreen(p).DistanceTo(Color::Hex(0x224488)), 2) << "frame " << frame << " at " << p.x << "," << p.y;
+    }
+    fs::remove(svg);
+}
+
 }  // namespace
