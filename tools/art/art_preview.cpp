@@ -190,10 +190,10 @@ int Pose(int argc, char** argv) {
     anim->skeletonData = data;
     anim->SetSkin(skin);
     for (int i = 0; i < cells; ++i) {
-        std::string spec = argv[5 + i];
-        const auto colon = spec.find(':');
-        const std::string name = spec.substr(0, colon);
-        const float t = colon == std::string::npos ? 0.f : std::strtof(spec.c_str() + colon + 1, nullptr);
+        std::string pose = argv[5 + i];
+        const auto colon = pose.find(':');
+        const std::string name = pose.substr(0, colon);
+        const float t = colon == std::string::npos ? 0.f : std::strtof(pose.c_str() + colon + 1, nullptr);
         if (name != "setup") {
             if (!anim->SetAnimation(0, name, true)) return 1;
             anim->SetTrackTime(t);
@@ -208,10 +208,10 @@ int Pose(int argc, char** argv) {
 // Several skeletons side by side in one pose.
 int Lineup(int argc, char** argv) {
     if (argc < 6) return 2;
-    const std::string out = argv[2], skin = argv[3], spec = argv[4];
-    const auto colon = spec.find(':');
-    const std::string name = spec.substr(0, colon);
-    const float t = colon == std::string::npos ? 0.f : std::strtof(spec.c_str() + colon + 1, nullptr);
+    const std::string out = argv[2], skin = argv[3], pose = argv[4];
+    const auto colon = pose.find(':');
+    const std::string name = pose.substr(0, colon);
+    const float t = colon == std::string::npos ? 0.f : std::strtof(pose.c_str() + colon + 1, nullptr);
     const int cells = argc - 5;
     const float cell = 1.2f * kPixelsPerUnit;
     Canvas canvas(static_cast<int>(cell * cells), static_cast<int>(cell), engine::Color::Hex(0xdfeef5));

@@ -13,15 +13,15 @@ std::uint64_t MixSeed(std::uint64_t seed, std::uint64_t a, std::uint64_t b) {
 
 namespace {
 
-Puzzle::LevelData Deal(const LevelSpec& spec, const std::vector<int>& palette, Rng& rng) {
+Puzzle::LevelData Deal(const LevelSpec& plan, const std::vector<int>& palette, Rng& rng) {
     std::vector<int> colours = palette;
     rng.Shuffle(colours);
-    colours.resize(static_cast<std::size_t>(spec.colours));
+    colours.resize(static_cast<std::size_t>(plan.colours));
     std::vector<int> birds;
     for (int c : colours)
         for (int k = 0; k < 4; ++k) birds.push_back(c);
     rng.Shuffle(birds);
-    Puzzle::LevelData level(static_cast<std::size_t>(spec.colours + spec.empty));
+    Puzzle::LevelData level(static_cast<std::size_t>(plan.colours + plan.empty));
     for (std::size_t i = 0; i < birds.size(); ++i) level[i / 4].push_back(birds[i]);
     return level;
 }
@@ -34,28 +34,28 @@ bool AnyBranchSolved(const Puzzle::LevelData& level) {
 
 }  // namespace
 
-std::optional<GeneratedLevel> GenerateLevel(const LevelSpec& spec, const std::vector<int>& palette, std::uint64_t seed) {
-    if (spec.colours < 1 || spec.colours > static_cast<int>(palette.size()) || spec.empty < 0 ||
-        spec.colours + spec.empty > 12)
+std::optional<GeneratedLevel> GenerateLevel(const LevelSpec& plan, const std::vector<int>& palette, std::uint64_t seed) {
+    if (plan.colours < 1 || plan.colours > static_cast<int>(palette.size()) || plan.empty < 0 ||
+        plan.colours + plan.empty > 12)
         return std::nullopt;
     Rng rng(seed);
-    Puzzle::LevelSolver solver(spec.rule);
+    Puzzle::LevelSolver solver(plan.rule);
     std::optional<GeneratedLevel> best;
     int accepted = 0;
     auto distance = [&](const GeneratedLevel& g) {
-        int below = std::max(0, spec.minMoves - g.moves), above = std::max(0, g.moves - spec.maxMoves);
-        int off = spec.target ? std::abs(g.moves - spec.target) : 0;
+        int below = std::max(0, plan.minMoves - g.moves), above = std::max(0, g.moves - plan.maxMoves);
+        int off = plan.target ? std::abs(g.moves - plan.target) : 0;
         return (below + above) * 1000 + off;
     };
-    for (int attempt = 0; attempt < spec.attempts; ++attempt) {
-        Puzzle::LevelData level = Deal(spec, palette, rng);
+    for (int attempt = 0; attempt < plan.attempts; ++attempt) {
+        Puzzle::LevelData level = Deal(plan, palette, rng);
         if (AnyBranchSolved(level)) continue;
-        Puzzle::SolveResult r = solver.Shortest(level, spec.maxStates);
+        Puzzle::SolveResult r = solver.Shortest(level, plan.maxStates);
         if (!r.solved()) continue;
         GeneratedLevel g{std::move(level), static_cast<int>(r.moves.size()), r.minimal};
-        bool fits = g.moves >= spec.minMoves && g.moves <= spec.maxMoves;
+        bool fits = g.moves >= plan.minMoves && g.moves <= plan.maxMoves;
         if (!best || distance(g) < distance(*best)) best = std::move(g);
-        if (fits && ++accepted >= spec.candidates) break;
+        if (fits && ++accepted >= plan.candidates) break;
     }
     return best;
 }

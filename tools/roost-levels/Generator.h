@@ -57,7 +57,7 @@ struct GeneratedLevel {
     bool minimal = true;
 };
 
-/// One level for `spec` from `seed`; nothing when no solvable deal turned up.
-std::optional<GeneratedLevel> GenerateLevel(const LevelSpec& spec, const std::vector<int>& palette, std::uint64_t seed);
+/// One level for `plan` from `seed`; nothing when no solvable deal turned up.
+std::optional<GeneratedLevel> GenerateLevel(const LevelSpec& plan, const std::vector<int>& palette, std::uint64_t seed);
 
 }  // namespace roost_levels

@@ -338,7 +338,7 @@ void WriteSeries(const std::string& path, const std::vector<LevelData>& levels) 
 }
 
 struct PlannedLevel {
-    roost_levels::LevelSpec spec;
+    roost_levels::LevelSpec wanted;
     std::uint64_t seed;
 };
 
@@ -353,18 +353,18 @@ std::vector<PlannedLevel> ExpandPlan(const engine::Json& series, SolveRule rule)
         int n = stage.at("levels").get<int>();
         int from = stage.at("moves").at(0).get<int>(), to = stage.at("moves").at(1).get<int>();
         for (int k = 0; k < n; ++k) {
-            roost_levels::LevelSpec spec;
-            spec.rule = rule;
-            spec.colours = stage.at("colours").get<int>();
-            spec.empty = stage.at("empty").get<int>();
+            roost_levels::LevelSpec wanted;
+            wanted.rule = rule;
+            wanted.colours = stage.at("colours").get<int>();
+            wanted.empty = stage.at("empty").get<int>();
             double t = n > 1 ? static_cast<double>(k) / (n - 1) : 0.0;
-            spec.target = static_cast<int>(from + (to - from) * t + 0.5);
-            spec.minMoves = std::max(1, spec.target - tolerance);
-            spec.maxMoves = spec.target + tolerance;
-            spec.candidates = candidates;
-            spec.attempts = stage.value("attempts", 300);
-            spec.maxStates = static_cast<std::size_t>(series.value("maxStates", 3'000'000));
-            out.push_back({spec, roost_levels::MixSeed(seed, out.size() + 1)});
+            wanted.target = static_cast<int>(from + (to - from) * t + 0.5);
+            wanted.minMoves = std::max(1, wanted.target - tolerance);
+            wanted.maxMoves = wanted.target + tolerance;
+            wanted.candidates = candidates;
+            wanted.attempts = stage.value("attempts", 300);
+            wanted.maxStates = static_cast<std::size_t>(series.value("maxStates", 3'000'000));
+            out.push_back({wanted, roost_levels::MixSeed(seed, out.size() + 1)});
         }
     }
     return out;
@@ -377,14 +377,14 @@ std::vector<LevelData> GenerateAll(const std::vector<PlannedLevel>& plan, const 
     std::atomic<int> done{0};
     std::mutex m;
     ParallelFor(plan.size(), jobs, [&](std::size_t i) {
-        made[i] = roost_levels::GenerateLevel(plan[i].spec, palette, plan[i].seed);
+        made[i] = roost_levels::GenerateLevel(plan[i].wanted, palette, plan[i].seed);
         std::lock_guard lock(m);
         progress.Update(++done);
     });
     std::vector<LevelData> levels;
     for (std::size_t i = 0; i < made.size(); ++i) {
         if (!made[i]) throw std::runtime_error(fmt::format("no solvable level found for level {}", i + 1));
-        const auto& s = plan[i].spec;
+        const auto& s = plan[i].wanted;
         if (made[i]->moves < s.minMoves || made[i]->moves > s.maxMoves)
             std::fprintf(stderr, "level %zu: %d moves, outside the wanted %d..%d\n", i + 1, made[i]->moves, s.minMoves,
                          s.maxMoves);
@@ -416,21 +416,21 @@ int Generate(const Args& a) {
     }
     if (!a.Has("seed") || !a.Has("colours") || !(a.Has("empty") || a.Has("branches")))
         throw std::runtime_error("generate needs --plan, or --seed, --colours and --empty or --branches");
-    roost_levels::LevelSpec spec;
-    spec.colours = static_cast<int>(a.Int("colours", 2));
-    spec.empty = a.Has("empty") ? static_cast<int>(a.Int("empty", 1)) : static_cast<int>(a.Int("branches", 3)) - spec.colours;
-    spec.minMoves = static_cast<int>(a.Int("min-moves", 1));
-    spec.maxMoves = static_cast<int>(a.Int("max-moves", 1000));
-    spec.rule = RuleFor(a, "");
-    if (spec.colours < 1 || spec.colours > static_cast<int>(palette.size()))
+    roost_levels::LevelSpec wanted;
+    wanted.colours = static_cast<int>(a.Int("colours", 2));
+    wanted.empty = a.Has("empty") ? static_cast<int>(a.Int("empty", 1)) : static_cast<int>(a.Int("branches", 3)) - wanted.colours;
+    wanted.minMoves = static_cast<int>(a.Int("min-moves", 1));
+    wanted.maxMoves = static_cast<int>(a.Int("max-moves", 1000));
+    wanted.rule = RuleFor(a, "");
+    if (wanted.colours < 1 || wanted.colours > static_cast<int>(palette.size()))
         throw std::runtime_error(fmt::format("--colours must be 1..{} (the bird catalogue)", palette.size()));
-    if (spec.empty < 0 || spec.colours + spec.empty > Puzzle::LevelRules::MAX_BRANCHES)
+    if (wanted.empty < 0 || wanted.colours + wanted.empty > Puzzle::LevelRules::MAX_BRANCHES)
         throw std::runtime_error(fmt::format("branches must be at most {} and no fewer than the colours",
                                              Puzzle::LevelRules::MAX_BRANCHES));
     auto seed = static_cast<std::uint64_t>(a.Int("seed", 1));
     int count = static_cast<int>(a.Int("count", 1));
     std::vector<PlannedLevel> plan;
-    for (int i = 0; i < count; ++i) plan.push_back({spec, roost_levels::MixSeed(seed, static_cast<std::uint64_t>(i) + 1)});
+    for (int i = 0; i < count; ++i) plan.push_back({wanted, roost_levels::MixSeed(seed, static_cast<std::uint64_t>(i) + 1)});
     auto levels = GenerateAll(plan, palette, Jobs(a), "generating");
     if (a.Has("out")) WriteSeries(a.Get("out"), levels);
     else std::fputs(SeriesText(levels).c_str(), stdout);
