@@ -351,24 +351,32 @@ std::vector<SolverMove> Replay(const Board& start, const StateSet& set, std::siz
     return moves;
 }
 
-}  // namespace
-
-SolveResult LevelSolver::Shortest(const LevelData& level, std::size_t maxStates) const {
-    SolveResult r;
-    Encoded e = Encode(level, _rule);
+// The opening every search shares: encode the level and settle the cases that need no search.
+// True when `r` is already the answer (a bad level, or one that is won as it stands).
+bool Begin(const LevelData& level, SolveRule rule, SolveResult& r, Board& start, Board& canon) {
+    Encoded e = Encode(level, rule);
     if (!e.error.empty()) {
         r.status = SolveResult::Status::BadLevel;
         r.error = e.error;
-        return r;
+        return true;
     }
-    Board start = e.board;
-    Board canon = start;
+    start = e.board;
+    canon = start;
     Canonicalise(canon);
     if (Won(canon)) {
         r.status = SolveResult::Status::Solved;
         r.minimal = true;
-        return r;
+        return true;
     }
+    return false;
+}
+
+}  // namespace
+
+SolveResult LevelSolver::Shortest(const LevelData& level, std::size_t maxStates) const {
+    SolveResult r;
+    Board start, canon;
+    if (Begin(level, _rule, r, start, canon)) return r;
     StateSet set(maxStates);
     set.Insert(Pack(canon), 0);
     const int n = start.n;
@@ -418,20 +426,8 @@ SolveResult LevelSolver::Shortest(const LevelData& level, std::size_t maxStates)
 
 SolveResult LevelSolver::Any(const LevelData& level, std::size_t maxStates) const {
     SolveResult r;
-    Encoded e = Encode(level, _rule);
-    if (!e.error.empty()) {
-        r.status = SolveResult::Status::BadLevel;
-        r.error = e.error;
-        return r;
-    }
-    Board start = e.board;
-    Board canon = start;
-    Canonicalise(canon);
-    if (Won(canon)) {
-        r.status = SolveResult::Status::Solved;
-        r.minimal = true;
-        return r;
-    }
+    Board start, canon;
+    if (Begin(level, _rule, r, start, canon)) return r;
     const BranchInfo* info = gInfo;
     struct Pending {
         Key key;
@@ -485,20 +481,8 @@ SolveResult LevelSolver::Any(const LevelData& level, std::size_t maxStates) cons
 
 SolveResult LevelSolver::BestFirst(const LevelData& level, std::size_t maxStates, int weight) const {
     SolveResult r;
-    Encoded e = Encode(level, _rule);
-    if (!e.error.empty()) {
-        r.status = SolveResult::Status::BadLevel;
-        r.error = e.error;
-        return r;
-    }
-    Board start = e.board;
-    Board canon = start;
-    Canonicalise(canon);
-    if (Won(canon)) {
-        r.status = SolveResult::Status::Solved;
-        r.minimal = true;
-        return r;
-    }
+    Board start, canon;
+    if (Begin(level, _rule, r, start, canon)) return r;
     struct Open {
         int f;
         int g;
