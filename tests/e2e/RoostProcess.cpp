@@ -9,6 +9,7 @@
 
 #include "engine/Application.h"
 #include "engine/Preferences.h"
+#include "support/EventLogReader.h"
 
 namespace e2e {
 namespace {
@@ -61,16 +62,7 @@ ProcessResult RoostProcess::Start(const std::string& envPrefix, const std::strin
 ProcessResult RoostProcess::Headless(const std::string& args) const { return Start("", "--headless " + args); }
 
 std::vector<engine::Json> RoostProcess::Events(const std::string& name) const {
-    std::vector<engine::Json> out;
-    std::ifstream in(dir_ / "events.jsonl");
-    for (std::string line; std::getline(in, line);) {
-        const auto json = engine::Json::parse(line, nullptr, false);
-        if (json.is_discarded() || json.value("service", "") != "appsflyer" || json.value("event", "") != name) continue;
-        engine::Json params = engine::Json::object();
-        for (const auto& [key, value] : json["params"].items()) params[key] = value.value("value", engine::Json());
-        out.push_back(params);
-    }
-    return out;
+    return roost_test::ReadAttributionEvents(dir_ / "events.jsonl", name);
 }
 
 engine::Json RoostProcess::Record(const std::string& key) const {

@@ -15,6 +15,7 @@
 #include "sdk/firebase/FirebaseApp.h"
 #include "sdk/firebase/FirebaseMessaging.h"
 #include "sdk/firebase/RemoteConfig.h"
+#include "support/EventLogReader.h"
 
 namespace flow_test {
 
@@ -105,17 +106,7 @@ void FlowFixture::Restart() {
 }
 
 std::vector<engine::Json> FlowFixture::Events(const std::string& name) const {
-    std::vector<engine::Json> out;
-    std::ifstream in(sdk::EventLog::Path());
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty()) continue;
-        const auto json = engine::Json::parse(line, nullptr, false);
-        if (json.is_discarded() || json.value("service", "") != "appsflyer" || json.value("event", "") != name) continue;
-        engine::Json params = engine::Json::object();
-        for (const auto& [key, value] : json["params"].items()) params[key] = value.value("value", engine::Json());
-        out.push_back(params);
-    }
-    return out;
+    return roost_test::ReadAttributionEvents(sdk::EventLog::Path(), name);
 }
 
 }  // namespace flow_test
