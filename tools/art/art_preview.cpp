@@ -285,9 +285,15 @@ int Perch(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: art_preview pose|sheet|perch ...\n");
-        return 2;
+    const char* usage =
+        "usage: art_preview MODE OUT.png ...   (paths are resource paths under assets/)\n"
+        "  pose   OUT SKELETON SKIN ANIM[:TIME] ...   one skeleton at each pose, side by side\n"
+        "  lineup OUT SKIN ANIM[:TIME] SKELETON ...   several skeletons at one pose\n"
+        "  sheet  OUT COLUMNS SCALE SPRITE ...       sprites laid out on a sheet\n"
+        "  perch  OUT BRANCH SKIN SKELETON ...       birds perched on a branch picture\n";
+    if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
+        std::fputs(usage, argc < 2 ? stderr : stdout);
+        return argc < 2 ? 2 : 0;
     }
     engine::Runtime runtime;
     engine::SceneManager::CreateScene("Preview");
@@ -297,6 +303,6 @@ int main(int argc, char** argv) {
     else if (mode == "sheet") rc = Sheet(argc, argv);
     else if (mode == "lineup") rc = Lineup(argc, argv);
     else if (mode == "perch") rc = Perch(argc, argv);
-    if (rc == 2) std::fprintf(stderr, "bad arguments\n");
+    if (rc == 2) std::fprintf(stderr, "bad arguments\n%s", usage);
     return rc;
 }

@@ -14,9 +14,9 @@ void Put16(std::ofstream& f, std::uint16_t v) { f.write(reinterpret_cast<const c
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: sound_dump OUT_DIR\n");
-        return 2;
+    if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
+        std::fprintf(argc < 2 ? stderr : stdout, "usage: sound_dump OUT_DIR   writes every generated sound as OUT_DIR/<name>.wav\n");
+        return argc < 2 ? 2 : 0;
     }
     const std::filesystem::path dir = argv[1];
     std::filesystem::create_directories(dir);
