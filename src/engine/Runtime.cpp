@@ -337,9 +337,7 @@ void Runtime::StopRoutinesOf(const Component& owner) {
     }
 }
 
-bool Runtime::Resume(RoutineEntry& e) {
-    auto leaf = e.routine.handle();
-    while (leaf.promise().child) leaf = leaf.promise().child;
+void Runtime::Resume(RoutineEntry& e, Routine::Handle leaf) {
     auto& p = leaf.promise();
     ++e.running;
     p.wait = Routine::WaitKind::None;
@@ -347,7 +345,6 @@ bool Runtime::Resume(RoutineEntry& e) {
     leaf.resume();
     --e.running;
     if (e.stopped && e.running == 0) e.routine = Routine{};
-    return true;
 }
 
 void Runtime::ResumeRoutines(bool endOfFrame) {
@@ -378,7 +375,7 @@ void Runtime::ResumeRoutines(bool endOfFrame) {
                 case K::EndOfFrame: ready = false; break;
             }
         }
-        if (ready) Resume(e);
+        if (ready) Resume(e, leaf);
     }
 }
 

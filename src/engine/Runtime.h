@@ -101,7 +101,8 @@ private:
         int running = 0;
     };
     void ResumeRoutines(bool endOfFrame);
-    bool Resume(RoutineEntry& e);
+    /// Resumes the innermost routine of the entry (the one whose wait is over).
+    void Resume(RoutineEntry& e, Routine::Handle leaf);
     void CollectRoutines();
     void SetActiveState(GameObject& go, bool parentActive);
     void Awaken(Component& c);

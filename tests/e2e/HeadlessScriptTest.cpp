@@ -29,11 +29,9 @@ const char* kSolveLevelOne =
     "wait 1\n"
     "quit\n";
 
-void KeepBranchOrder(const RoostProcess& roost) { roost.Write("remote_config.json", R"({"swap_branch_each_level": "false"})"); }
-
 TEST(HeadlessScriptTest, AFirstRunPlaysLevelOneAndASecondRunOpensOnTheLobby) {
     RoostProcess roost;
-    KeepBranchOrder(roost);
+    roost.KeepBranchOrder();
     const auto script = roost.Write("first.txt", kSolveLevelOne);
     const ProcessResult first = roost.Headless("--script " + script.string());
     ASSERT_EQ(first.status, 0) << first.err;

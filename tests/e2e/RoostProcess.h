@@ -22,6 +22,8 @@ public:
     const std::filesystem::path& dir() const { return dir_; }
     /// Writes a file into the data folder (a script, the remote values) and returns its path.
     std::filesystem::path Write(const std::string& name, const std::string& text) const;
+    /// Turns the remote branch-order shuffle off, so `tap branch I` means level-data entry I.
+    void KeepBranchOrder() const { Write("remote_config.json", R"({"swap_branch_each_level": "false"})"); }
     /// roost --headless --data-dir DIR <args>, waiting for it to end.
     ProcessResult Headless(const std::string& args) const;
     /// roost with any arguments (the data folder is added), the environment prefix first.

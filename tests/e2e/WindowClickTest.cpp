@@ -81,7 +81,7 @@ TEST(WindowClickTest, AClickOnABranchInARealWindowSelectsIt) {
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(lock); }, 10)) << "Xvfb did not start";
 
     RoostProcess roost;
-    roost.Write("remote_config.json", R"({"swap_branch_each_level": "false"})");
+    roost.KeepBranchOrder();
     // The click (below) selects branch 0; the script then carries the level to its end.
     const auto script = roost.Write("script.txt",
                                     "wait 16\n"
