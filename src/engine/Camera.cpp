@@ -1,8 +1,8 @@
 #include "engine/Camera.h"
 
 #include <algorithm>
+#include <vector>
 
-#include "engine/Scene.h"
 #include "engine/Screen.h"
 
 namespace engine {
@@ -38,11 +38,23 @@ void Screen::SetSafeArea(Rect area) {
 bool Screen::sleepAllowed() { return screen().sleepAllowed; }
 void Screen::SetSleepAllowed(bool allowed) { screen().sleepAllowed = allowed; }
 
+namespace {
+std::vector<Camera*>& EnabledCameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+}  // namespace
+
+void Camera::OnEnable() { EnabledCameras().push_back(this); }
+
+void Camera::OnDisable() { std::erase(EnabledCameras(), this); }
+
+Camera::~Camera() { std::erase(EnabledCameras(), this); }
+
 Camera* Camera::main() {
-    Camera* found = nullptr;
-    for (Camera* c : FindObjectsOfType<Camera>())
-        if (!found && c->isMain && c->isActiveAndEnabled()) found = c;
-    return found;
+    for (Camera* c : EnabledCameras())
+        if (c->isMain && c->isActiveAndEnabled()) return c;
+    return nullptr;
 }
 
 float Camera::aspect() const { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }

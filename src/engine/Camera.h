@@ -13,8 +13,12 @@ public:
     /// The main camera of the scene.
     bool isMain = true;
 
-    /// The first active main camera, or null.
+    /// The first enabled main camera (in the order they were enabled), or null. Cheap: enabled
+    /// cameras keep a list, so per-frame callers need not search the scene.
     static Camera* main();
+    void OnEnable() override;
+    void OnDisable() override;
+    ~Camera() override;
     float aspect() const;
     Vec3 WorldToScreenPoint(Vec3 world) const;
     Vec3 ScreenToWorldPoint(Vec3 screen) const;
