@@ -7,12 +7,12 @@
 
 #include "analytics/AnalyticController.h"
 #include "data/DataManager.h"
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Preferences.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/storage/Preferences.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "flow/MainController.h"
 
 namespace {

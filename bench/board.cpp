@@ -8,10 +8,10 @@
 
 #include "AllocationCounter.h"
 #include "board/GameController.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "scenes/BoardContent.h"
 
 namespace {

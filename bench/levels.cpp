@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "levels/LevelRules.h"
 #include "levels/LevelSeriesCheck.h"
 #include "levels/LevelSolver.h"

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "data/DataManager.h"
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/Preferences.h"
-#include "engine/Resources.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/storage/Preferences.h"
+#include "engine/core/Resources.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/SkeletonAnimation.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/render/SkeletonAnimation.h"
 
 static void BM_PoseAndCollect48Birds(benchmark::State& state) {
     engine::Resources::SetRoot(ROOST_ASSETS_DIR);

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "engine/GameObject.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/Tween.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Tween.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "data/SaveGameData.h"
 #include "data/SettingData.h"
 #include "data/UserData.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "data/GameConfig.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "sdk/firebase/RemoteConfig.h"
 
 namespace rc = firebase::remote_config;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "levels/LevelDOB.h"
 #include "levels/LevelRules.h"
 #include "levels/sheetdata/QGDAsset.h"

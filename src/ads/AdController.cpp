@@ -1,6 +1,6 @@
 #include "ads/AdController.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 void AdController::ShowFullAdsWithMinDelay(std::function<void()> closeCallback) { InvokeAction(closeCallback); }
 

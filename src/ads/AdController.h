@@ -4,7 +4,7 @@
 // runs its callback at once, and a rewarded request shows nothing and never pays.
 #include <functional>
 
-#include "flow/BaseController.h"
+#include "core/BaseController.h"
 
 class AdController : public BaseController {
 public:

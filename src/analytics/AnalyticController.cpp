@@ -4,7 +4,7 @@
 
 #include "data/ConfigGame.h"
 #include "data/DataManager.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "flow/MainController.h"
 
 using Consts::ANALYTIC_EVENT;

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "analytics/ANALYTIC_EVENT.h"
-#include "flow/BaseController.h"
-#include "flow/EMode.h"
+#include "core/BaseController.h"
+#include "core/EMode.h"
 #include "sdk/appsflyer/AppsFlyer.h"
 #include "sdk/firebase/FirebaseAnalytics.h"
 

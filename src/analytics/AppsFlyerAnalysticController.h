@@ -4,7 +4,7 @@
 // ConfigGame::EnableAnalytics is off; no exception leaves LogRevenue.
 #include <string_view>
 
-#include "flow/BaseController.h"
+#include "core/BaseController.h"
 #include "sdk/appsflyer/AppsFlyer.h"
 
 class AppsFlyerAnalysticController : public BaseController {

@@ -5,13 +5,13 @@
 
 #include "board/Branch.h"
 #include "board/GameController.h"
-#include "engine/Application.h"
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/Window.h"
+#include "engine/core/Application.h"
+#include "engine/render/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Window.h"
 #include "flow/MainController.h"
 
 namespace app {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "board/GameController.h"
-#include "engine/Application.h"
-#include "engine/Input.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "engine/core/Application.h"
+#include "engine/core/Input.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 
 namespace app {
 

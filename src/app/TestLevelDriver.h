@@ -2,8 +2,8 @@
 // Drives the stand-alone board test scene from the keyboard until the HUD exists (U undo,
 // S shuffle mode, B extra branch, Escape quit), and can play the level by itself (autoplay),
 // printing each move.
-#include "engine/Component.h"
-#include "engine/Routine.h"
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 
 namespace Puzzle {
 class GameController;

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "board/BackgroundSkin.h"
-#include "engine/Component.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/core/Component.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace Puzzle {
 

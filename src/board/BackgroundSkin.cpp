@@ -1,6 +1,6 @@
 #include "board/BackgroundSkin.h"
 
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 
 namespace Puzzle {
 

@@ -2,8 +2,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/AudioClip.h"
-#include "engine/Sprite.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/render/Sprite.h"
 
 namespace Puzzle {
 

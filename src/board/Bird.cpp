@@ -1,7 +1,7 @@
 #include "board/Bird.h"
 
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 
 namespace Puzzle {
 

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "board/BranchDirection.h"
-#include "engine/Component.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/ParticleSystem.h"
-#include "engine/SkeletonAnimation.h"
-#include "engine/Tween.h"
+#include "engine/core/Component.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SkeletonAnimation.h"
+#include "engine/core/Tween.h"
 
 namespace Puzzle {
 

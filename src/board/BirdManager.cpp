@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 
 namespace Puzzle {
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Template.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Template.h"
 
 namespace Puzzle {
 

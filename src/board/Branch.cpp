@@ -5,11 +5,11 @@
 #include <fmt/format.h>
 
 #include "board/BirdManager.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Runtime.h"
-#include "engine/Transform.h"
-#include "engine/Tween.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Tween.h"
 #include "ui/AudioController.h"
 
 namespace Puzzle {

@@ -11,12 +11,12 @@
 
 #include "board/Bird.h"
 #include "board/BranchDirection.h"
-#include "engine/Animator.h"
-#include "engine/Component.h"
-#include "engine/Input.h"
-#include "engine/Routine.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/render/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/Input.h"
+#include "engine/core/Routine.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace Puzzle {
 

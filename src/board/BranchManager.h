@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "board/BranchSkin.h"
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace Puzzle {
 

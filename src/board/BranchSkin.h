@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "engine/Sprite.h"
-#include "engine/Template.h"
+#include "engine/render/Sprite.h"
+#include "engine/core/Template.h"
 
 namespace Puzzle {
 

@@ -1,9 +1,9 @@
 #include "board/Branches.h"
 
 #include "board/Branch.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
-#include "engine/Tween.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Tween.h"
 
 namespace Puzzle {
 

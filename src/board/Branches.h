@@ -1,7 +1,7 @@
 #pragma once
 // One branch column at a screen edge. Its children, in sibling order, are its branches;
 // sibling 0 stands lowest.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace Puzzle {
 

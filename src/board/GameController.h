@@ -11,8 +11,8 @@
 #include "board/BranchDirection.h"
 #include "board/LevelBase.h"
 #include "board/MoveHistory.h"
-#include "engine/Routine.h"
-#include "flow/BaseController.h"
+#include "engine/core/Routine.h"
+#include "core/BaseController.h"
 #include "levels/LevelData.h"
 
 class UIGameController;

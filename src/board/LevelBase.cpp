@@ -1,8 +1,8 @@
 #include "board/LevelBase.h"
 
 #include "board/Branches.h"
-#include "engine/GameObject.h"
-#include "engine/Tween.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Tween.h"
 
 namespace Puzzle {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The stage: the two branch columns, the fly-away anchors, the shuffle overlay and the curtain.
-#include "engine/Component.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/core/Component.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace Puzzle {
 

@@ -6,8 +6,8 @@
 #include <fmt/ranges.h>
 
 #include "data/CONST.h"
-#include "engine/Log.h"
-#include "engine/Preferences.h"
+#include "engine/core/Log.h"
+#include "engine/storage/Preferences.h"
 
 namespace {
 

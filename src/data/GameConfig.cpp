@@ -6,8 +6,8 @@
 #include <fmt/format.h>
 
 #include "data/JsonFields.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 
 namespace Consts {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "data/UnlockRequirementDictionary.h"
-#include "engine/Json.h"
+#include "engine/core/Json.h"
 #include "sdk/firebase/RemoteConfig.h"
 
 namespace Consts {

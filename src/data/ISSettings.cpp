@@ -1,8 +1,8 @@
 #include "data/ISSettings.h"
 
 #include "data/JsonFields.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 
 namespace IntegrationSettings {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Json.h"
+#include "engine/core/Json.h"
 
 namespace IntegrationSettings {
 

@@ -3,7 +3,7 @@
 #include "data/ISCONST.h"
 #include "data/ISSettings.h"
 #include "data/PLUGIN_ID.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace IntegrationSettings {
 

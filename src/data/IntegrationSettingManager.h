@@ -1,7 +1,7 @@
 #pragma once
 // Copies the integration settings into ISCONST and PLUGIN_ID when its scene starts. This must
 // happen before remote configuration registers its defaults, which are read from those holders.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace IntegrationSettings {
 

@@ -8,7 +8,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/Json.h"
+#include "engine/core/Json.h"
 
 namespace json_fields {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/core/Json.h"
 
 namespace record_text {
 

@@ -7,7 +7,7 @@
 #include "data/ConfigGame.h"
 #include "data/GameConfig.h"
 #include "data/ISCONST.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace rc = firebase::remote_config;
 

@@ -3,7 +3,7 @@
 // values and writes them into ISCONST.RemoteConfig, ConfigGame (the general group) and GameConfig
 // (the game group). The main controller calls InitializeFirebase once the services are up.
 // Every outcome ends with the fetch marked done, so the loading screen never waits forever.
-#include "flow/BaseController.h"
+#include "core/BaseController.h"
 #include "sdk/firebase/RemoteConfig.h"
 
 class RemoteConfigController : public BaseController {

@@ -1,6 +1,6 @@
 #include "flow/BootController.h"
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 void BootController::Start() { StartCoroutine(LoadLoadingScene()); }
 

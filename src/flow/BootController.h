@@ -1,7 +1,7 @@
 #pragma once
 // The boot scene's one job: hand over to the loading scene once the first frame is out.
-#include "engine/Routine.h"
-#include "flow/BaseController.h"
+#include "engine/core/Routine.h"
+#include "core/BaseController.h"
 
 class BootController : public BaseController {
 public:

@@ -3,9 +3,9 @@
 // board, advances and stores progress on a win, replays, jumps, unlocks the challenge series,
 // plans the rate popup, logs the progression events and, from the configured level on, watches
 // the network every frame. Lives in the game scene and persists for the whole run.
-#include "engine/Routine.h"
-#include "flow/BaseController.h"
-#include "flow/EMode.h"
+#include "engine/core/Routine.h"
+#include "core/BaseController.h"
+#include "core/EMode.h"
 
 class LevelSceneManager : public BaseController {
 public:

@@ -5,13 +5,13 @@
 
 #include "ads/AppOpenAdManager.h"
 #include "data/RemoteConfigController.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
-#include "engine/Tween.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Tween.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "flow/GameInfo.h"
+#include "core/GameInfo.h"
 #include "flow/MainController.h"
 #include "ui/MyFunc.h"
 

@@ -4,9 +4,9 @@
 // app-open ad has been put on screen or more than 7 s have passed.
 #include <string>
 
-#include "engine/Object.h"
-#include "engine/Routine.h"
-#include "flow/BaseController.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "core/BaseController.h"
 
 namespace engine::ui {
 class Text;

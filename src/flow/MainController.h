@@ -6,11 +6,11 @@
 #include <string>
 
 #include "data/DateTime.h"
-#include "engine/GameObject.h"
-#include "engine/Http.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
-#include "flow/BaseController.h"
+#include "engine/core/GameObject.h"
+#include "engine/net/Http.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "core/BaseController.h"
 
 namespace Puzzle {
 class GameController;

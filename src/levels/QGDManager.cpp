@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "data/GameConfig.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "levels/DATA_RESOURCES.h"
 #include "levels/LevelRules.h"
 #include "levels/sheetdata/QGDConverterAOT.h"

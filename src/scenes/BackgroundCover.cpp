@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/Camera.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/core/Transform.h"
 
 void BackgroundCover::LateUpdate() {
     auto* renderer = GetComponent<engine::SpriteRenderer>();

@@ -1,7 +1,7 @@
 #pragma once
 // Sizes the background picture on its object to cover the main camera's whole view, keeping the
 // picture's proportions: wider or narrower screens crop its edges instead of showing gaps.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class BackgroundCover : public engine::Component {
 public:

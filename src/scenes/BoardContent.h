@@ -11,8 +11,8 @@
 #include "board/BranchManager.h"
 #include "board/GameController.h"
 #include "board/LevelBase.h"
-#include "engine/Camera.h"
-#include "engine/Template.h"
+#include "engine/render/Camera.h"
+#include "engine/core/Template.h"
 
 namespace Puzzle {
 

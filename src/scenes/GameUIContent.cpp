@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Resources.h"
-#include "engine/Template.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <map>
 
-#include "engine/Resources.h"
+#include "engine/core/Resources.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/Application.h"
-#include "engine/Log.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
 
 namespace sdk {
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/core/Json.h"
 
 namespace sdk {
 

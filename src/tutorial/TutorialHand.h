@@ -1,6 +1,6 @@
 #pragma once
 // The tutorial's pointing hand. (Only its object is used here: the HUD hides it.)
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace Tutorial {
 

@@ -2,8 +2,8 @@
 // The tutorial runner. (Stand-in until the tutorials land: remembers which levels were checked.)
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace Tutorial {
 

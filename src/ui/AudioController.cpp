@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "data/DataManager.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
 
 namespace {
 constexpr const char* CLICK = "Sounds/Click";

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/AudioClip.h"
-#include "engine/AudioSource.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
-#include "flow/BaseController.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "core/BaseController.h"
 
 class AudioController : public BaseController {
 public:

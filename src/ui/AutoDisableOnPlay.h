@@ -1,6 +1,6 @@
 #pragma once
 // Scene helpers visible only in editing: deactivated (or destroyed) when the scene starts.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class AutoDisableOnPlay : public engine::Component {
 public:

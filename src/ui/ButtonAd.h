@@ -1,8 +1,8 @@
 #pragma once
 // A button that plays a rewarded ad: while the ad loads it shows a loading look and takes no taps.
-#include "engine/Animator.h"
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/render/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 
 class ButtonAd : public engine::Component {

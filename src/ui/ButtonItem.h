@@ -1,6 +1,6 @@
 #pragma once
 // A helper button: a count of free uses, or an ad badge once they are spent.
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "ui/ButtonAd.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 
 CanvasHelper::ScreenOrientation CanvasHelper::CurrentOrientation() {
     return engine::Screen::width() > engine::Screen::height() ? ScreenOrientation::Landscape

@@ -3,12 +3,12 @@
 // watches the screen each frame; on a change it updates every helper.
 #include <vector>
 
-#include "engine/Object.h"
-#include "engine/Screen.h"
+#include "engine/core/Object.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Event.h"
 #include "engine/ui/RectTransform.h"
-#include "flow/BaseController.h"
+#include "core/BaseController.h"
 
 /// A screen size in pixels.
 struct CanvasResolution {

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "data/ISCONST.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
-#include "engine/Tween.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Tween.h"
 #include "ui/AutoDisableOnPlay.h"
 #include "ui/FPSDisplay.h"
 #include "ui/PingPongEffect.h"

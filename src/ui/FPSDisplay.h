@@ -2,8 +2,8 @@
 // The frame-rate meter of debug builds.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/ui/Text.h"
 
 class FPSDisplay : public engine::Component {

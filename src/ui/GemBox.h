@@ -1,9 +1,9 @@
 #pragma once
 // The gem counter: shows the balance and counts up to it after a change.
-#include "engine/Object.h"
-#include "engine/Tween.h"
+#include "engine/core/Object.h"
+#include "engine/core/Tween.h"
 #include "engine/ui/Text.h"
-#include "flow/BaseController.h"
+#include "core/BaseController.h"
 
 class GemBox : public BaseController {
 public:

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Runtime.h"
+#include "engine/core/Runtime.h"
 
 struct MyFunc {
     /// Whole number with "," between groups of three digits: 1234567 -> "1,234,567".

@@ -1,6 +1,6 @@
 #pragma once
 // Breathes its object's scale up and back without end.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class PingPongEffect : public engine::Component {
 public:

@@ -7,8 +7,8 @@
 #include <typeinfo>
 
 #include "data/ConfigGame.h"
-#include "engine/Routine.h"
-#include "engine/Tween.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Tween.h"
 #include "flow/MainController.h"
 #include "ui/UIGameController.h"
 

@@ -5,11 +5,11 @@
 #include <functional>
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/Object.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Event.h"
-#include "flow/BaseController.h"
+#include "core/BaseController.h"
 
 class PopupBase : public BaseController {
 public:

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Sprite.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -1,7 +1,7 @@
 #include "ui/PopupController.h"
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "flow/MainController.h"
 
 void PopupController::Awake() {

@@ -1,8 +1,8 @@
 #pragma once
 // Holds one of every popup (they are its children) and hides them all at once. Persists for the
 // whole run and registers itself with the main controller.
-#include "engine/Object.h"
-#include "flow/BaseController.h"
+#include "engine/core/Object.h"
+#include "core/BaseController.h"
 
 class PopupSetting;
 class PopupRate;

@@ -1,8 +1,8 @@
 #include "ui/PopupFullScreen.h"
 
 #include "data/DataManager.h"
-#include "engine/Log.h"
-#include "engine/Runtime.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "flow/MainController.h"

@@ -3,12 +3,12 @@
 // balance, flies reward coins into the counter (pooled, 20 kept) and plays confetti.
 #include <vector>
 
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/Animator.h"
-#include "engine/Tween.h"
+#include "engine/render/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/render/Animator.h"
+#include "engine/core/Tween.h"
 #include "engine/ui/Text.h"
 #include "ui/PopupBase.h"
 

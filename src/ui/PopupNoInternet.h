@@ -1,7 +1,7 @@
 #pragma once
 // The no-internet dialog; its OK asks the level manager to check again.
 // (Stand-in until the secondary popups land: no look, the OK is the BtnOk object.)
-#include "flow/GameInfo.h"
+#include "core/GameInfo.h"
 #include "ui/PopupBase.h"
 
 class PopupNoInternet : public PopupBase {

@@ -1,7 +1,7 @@
 #pragma once
 // Spins a rectangle about the screen axis.
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/ui/RectTransform.h"
 
 class RotateLoop : public engine::Component {

@@ -1,10 +1,10 @@
 #pragma once
 // One tab of a tab group: registers with its group and, when tapped, shows its content.
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Object.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Object.h"
 #include "engine/ui/Image.h"
-#include "flow/BaseController.h"
+#include "core/BaseController.h"
 
 class TabGroup;
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Sprite.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/render/Sprite.h"
 
 class TabButton;
 

@@ -1,10 +1,10 @@
 #pragma once
 // The music, sound or vibration switch of the settings and pause dialogs. The toggle's ticked
 // state is the inverse of the setting: ticked means the setting is off.
-#include "engine/GameObject.h"
-#include "engine/Object.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/ui/Toggle.h"
-#include "flow/BaseController.h"
+#include "core/BaseController.h"
 
 class ToggleSetting : public BaseController {
 public:

@@ -1,7 +1,7 @@
 #include "ui/UIButtonEffect.h"
 
-#include "engine/GameObject.h"
-#include "engine/Tween.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Tween.h"
 #include "engine/ui/Button.h"
 #include "ui/AudioController.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // The press effect of a button: a click sound and a small squeeze while held.
-#include "engine/Input.h"
-#include "engine/Math.h"
-#include "flow/BaseController.h"
+#include "engine/core/Input.h"
+#include "engine/core/Math.h"
+#include "core/BaseController.h"
 
 class UIButtonEffect : public BaseController, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
 public:

@@ -6,16 +6,16 @@
 #include <functional>
 #include <string>
 
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
+#include "engine/render/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "flow/BaseController.h"
-#include "flow/EMode.h"
+#include "core/BaseController.h"
+#include "core/EMode.h"
 
 class ButtonAd;
 class ButtonItem;

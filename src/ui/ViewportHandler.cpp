@@ -1,7 +1,7 @@
 #include "ui/ViewportHandler.h"
 
-#include "engine/GameObject.h"
-#include "engine/Screen.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Screen.h"
 
 float ViewportHandler::OrthographicSizeFor(float unitsSize, float screenWidth, float screenHeight) {
     if (screenWidth <= 0 || screenHeight <= 0) return unitsSize * 0.5f;

@@ -1,8 +1,8 @@
 #pragma once
 // Sizes the orthographic camera so that a 9:16-wide strip of _unitsSize height always fits.
-#include "engine/Camera.h"
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "engine/render/Camera.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 class ViewportHandler : public engine::Component {
 public:

@@ -1,6 +1,6 @@
 #include "ui/WinConfettiEffect.h"
 
-#include "engine/ParticleSystem.h"
+#include "engine/render/ParticleSystem.h"
 
 void WinConfettiEffect::Show(bool loop) {
     for (const auto& ref : ConfettiObjects) {

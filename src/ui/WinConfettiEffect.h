@@ -2,9 +2,9 @@
 // A burst of confetti: a set of objects each carrying a particle system.
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Object.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 
 class WinConfettiEffect : public engine::Component {
 public:

@@ -6,10 +6,10 @@
 
 #include "data/ConfigGame.h"
 #include "data/DataManager.h"
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/Preferences.h"
-#include "engine/Runtime.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/storage/Preferences.h"
+#include "engine/core/Runtime.h"
 #include "sdk/EventLog.h"
 #include "sdk/firebase/FirebaseMessaging.h"
 

@@ -7,7 +7,7 @@
 
 #include "analytics/AnalyticController.h"
 #include "analytics/AppsFlyerAnalysticController.h"
-#include "engine/Json.h"
+#include "engine/core/Json.h"
 #include "flow/MainController.h"
 #include "support/EngineFixture.h"
 

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "AnalyticsFixture.h"
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 #include "sdk/EventLog.h"
 #include "sdk/appsflyer/AppsFlyer.h"
 #include "sdk/firebase/FirebaseAnalytics.h"

@@ -8,7 +8,7 @@
 #include "AnalyticsFixture.h"
 #include "data/ConfigGame.h"
 #include "data/DataManager.h"
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "sdk/EventLog.h"
 
 using engine::Json;

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "AnalyticsFixture.h"
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "sdk/firebase/FirebaseMessaging.h"
 
 using firebase::messaging::FirebaseMessage;

@@ -3,7 +3,7 @@
 
 #include "AnalyticsFixture.h"
 #include "data/ConfigGame.h"
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 #include "sdk/appsflyer/AppsFlyer.h"
 
 using engine::Json;

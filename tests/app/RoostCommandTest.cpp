@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/PixelImage.h"
+#include "engine/render/PixelImage.h"
 
 namespace {
 

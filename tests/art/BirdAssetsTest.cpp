@@ -5,9 +5,9 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/SkeletonAnimation.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/render/SkeletonAnimation.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

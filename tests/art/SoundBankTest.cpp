@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Resources.h"
+#include "engine/core/Resources.h"
 #include "scenes/SoundBank.h"
 #include "support/EngineFixture.h"
 

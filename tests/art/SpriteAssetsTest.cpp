@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Resources.h"
+#include "engine/core/Resources.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

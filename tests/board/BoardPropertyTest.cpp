@@ -14,7 +14,7 @@
 #include <fmt/format.h>
 
 #include "BoardFixture.h"
-#include "engine/Tween.h"
+#include "engine/core/Tween.h"
 
 using namespace Puzzle;
 using board_test::BoardFixture;

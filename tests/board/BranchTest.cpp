@@ -6,7 +6,7 @@
 
 #include "BoardFixture.h"
 #include "board/Branches.h"
-#include "engine/Pool.h"
+#include "engine/core/Pool.h"
 #include "flow/MainController.h"
 
 using namespace Puzzle;

@@ -5,9 +5,9 @@
 
 #include "BoardFixture.h"
 #include "board/Branches.h"
-#include "engine/Camera.h"
-#include "engine/Input.h"
-#include "engine/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/core/Input.h"
+#include "engine/core/Scene.h"
 #include "levels/QGDManager.h"
 
 using namespace Puzzle;

@@ -12,7 +12,7 @@
 #include <fmt/format.h>
 
 #include "data/DataManager.h"
-#include "engine/Preferences.h"
+#include "engine/storage/Preferences.h"
 #include "DataFixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "data/GameConfig.h"
 #include "data/ISCONST.h"
 #include "data/ISSettings.h"
-#include "engine/Http.h"
+#include "engine/net/Http.h"
 #include "sdk/firebase/FirebaseApp.h"
 #include "sdk/firebase/RemoteConfig.h"
 #include "support/EngineFixture.h"

@@ -5,7 +5,7 @@
 
 #include "data/CONST.h"
 #include "data/DataManager.h"
-#include "engine/Preferences.h"
+#include "engine/storage/Preferences.h"
 #include "DataFixture.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "data/PLUGIN_ID.h"
 #include "data/RemoteConfigController.h"
 #include "data/UserData.h"
-#include "engine/GameObject.h"
-#include "engine/Http.h"
-#include "engine/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/net/Http.h"
+#include "engine/core/Resources.h"
 #include "DataFixture.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/Application.h"
-#include "engine/Preferences.h"
+#include "engine/core/Application.h"
+#include "engine/storage/Preferences.h"
 #include "support/EventLogReader.h"
 
 namespace e2e {

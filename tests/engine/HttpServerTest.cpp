@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/Http.h"
+#include "engine/net/Http.h"
 #include "support/EngineFixture.h"
 
 namespace {

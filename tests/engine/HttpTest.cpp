@@ -4,7 +4,7 @@
 #include <fstream>
 #include <optional>
 
-#include "engine/Http.h"
+#include "engine/net/Http.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/Template.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/Application.h"
-#include "engine/Preferences.h"
+#include "engine/core/Application.h"
+#include "engine/storage/Preferences.h"
 #include "support/EngineFixture.h"
 
 namespace {

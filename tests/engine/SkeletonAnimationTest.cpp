@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/SkeletonAnimation.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/SkeletonAnimation.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "engine/Resources.h"
+#include "engine/core/Resources.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/GameObject.h"
-#include "engine/Pool.h"
-#include "engine/Tween.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Pool.h"
+#include "engine/core/Tween.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

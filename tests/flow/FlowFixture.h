@@ -9,8 +9,8 @@
 
 #include "data/ConfigGame.h"
 #include "data/DataManager.h"
-#include "engine/Http.h"
-#include "engine/Json.h"
+#include "engine/net/Http.h"
+#include "engine/core/Json.h"
 #include "flow/LevelSceneManager.h"
 #include "flow/MainController.h"
 #include "support/EngineFixture.h"

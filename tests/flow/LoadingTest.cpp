@@ -4,7 +4,7 @@
 
 #include "board/GameController.h"
 #include "data/RemoteConfigController.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "FlowFixture.h"

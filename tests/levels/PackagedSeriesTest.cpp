@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/Resources.h"
+#include "engine/core/Resources.h"
 #include "levels/LevelRules.h"
 #include "levels/LevelSeriesCheck.h"
 

@@ -2,7 +2,7 @@
 // and the data that must be refused whole.
 #include <gtest/gtest.h>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "levels/LevelDOB.h"
 #include "levels/sheetdata/QGDAsset.h"
 #include "levels/sheetdata/QGDConverterAOT.h"

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <thread>
 
-#include "engine/AudioSource.h"
-#include "engine/GameObject.h"
-#include "engine/SdlAudio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/audio/SdlAudio.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

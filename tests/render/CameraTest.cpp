@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/Camera.h"
-#include "engine/DrawList.h"
-#include "engine/GameObject.h"
-#include "engine/Screen.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/Animator.h"
-#include "engine/DipAnimatorController.h"
-#include "engine/GameObject.h"
+#include "engine/render/Animator.h"
+#include "engine/render/DipAnimatorController.h"
+#include "engine/core/GameObject.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

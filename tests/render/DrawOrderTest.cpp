@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/Camera.h"
-#include "engine/DrawList.h"
-#include "engine/GameObject.h"
-#include "engine/ParticleSystem.h"
-#include "engine/SkeletonAnimation.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SkeletonAnimation.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

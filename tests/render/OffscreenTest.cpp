@@ -9,13 +9,13 @@
 
 #include "board/GameController.h"
 #include "data/GameConfig.h"
-#include "engine/DrawList.h"
-#include "engine/GameObject.h"
-#include "engine/PixelImage.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Window.h"
+#include "engine/render/DrawList.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/PixelImage.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Window.h"
 #include "scenes/BoardContent.h"
 #include "support/EngineFixture.h"
 
@@ -137,8 +137,8 @@ INSTANTIATE_TEST_SUITE_P(Aspects, OffscreenTest,
 
 }  // namespace
 
-#include "engine/RenderBackend.h"
-#include "engine/Camera.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

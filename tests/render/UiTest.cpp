@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

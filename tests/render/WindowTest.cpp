@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Screen.h"
-#include "engine/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Window.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -108,7 +108,7 @@ TEST_F(WindowTest, KeysAndTextLastOneFrameAndHeldKeysDoNotRepeat) {
 
 #include <cstdlib>
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 
 namespace {
 

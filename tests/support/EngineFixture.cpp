@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <stdlib.h>
 
-#include "engine/Application.h"
-#include "engine/Http.h"
-#include "engine/Preferences.h"
-#include "engine/Resources.h"
-#include "engine/Screen.h"
+#include "engine/core/Application.h"
+#include "engine/net/Http.h"
+#include "engine/storage/Preferences.h"
+#include "engine/core/Resources.h"
+#include "engine/render/Screen.h"
 
 namespace roost_test {
 

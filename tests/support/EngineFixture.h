@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/AudioSource.h"
-#include "engine/Log.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 
 namespace roost_test {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
-#include "engine/Preferences.h"
+#include "engine/storage/Preferences.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Toggle.h"
 #include "ui/PopupSetting.h"

@@ -12,11 +12,11 @@
 
 #include "data/GameConfig.h"
 #include "data/UserData.h"
-#include "engine/Application.h"
-#include "engine/Json.h"
-#include "engine/PixelImage.h"
-#include "engine/Resources.h"
-#include "engine/Preferences.h"
+#include "engine/core/Application.h"
+#include "engine/core/Json.h"
+#include "engine/render/PixelImage.h"
+#include "engine/core/Resources.h"
+#include "engine/storage/Preferences.h"
 
 namespace ui_test {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
-#include "engine/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"

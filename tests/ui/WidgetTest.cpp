@@ -5,13 +5,13 @@
 #include <stack>
 
 #include "UiFixture.h"
-#include "engine/Camera.h"
-#include "engine/DrawList.h"
-#include "engine/ParticleSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "ui/PopupComplete.h"
-#include "engine/Input.h"
-#include "engine/Screen.h"
+#include "engine/core/Input.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/SkeletonAnimation.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/render/SkeletonAnimation.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include <fmt/format.h>
 
 #include "Generator.h"
-#include "engine/Json.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "levels/LevelRules.h"
 #include "levels/LevelSeriesCheck.h"
 #include "levels/LevelSolver.h"

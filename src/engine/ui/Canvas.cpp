@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Scene.h"
-#include "engine/Screen.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/HorizontalLayoutGroup.h"

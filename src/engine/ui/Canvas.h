@@ -5,9 +5,9 @@
 // sortingOrder, then hierarchy order; inside one, children draw in hierarchy order.
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/DrawList.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/render/DrawList.h"
+#include "engine/core/Math.h"
 
 namespace engine::ui {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Fades, disables or lets taps through a whole subtree of a canvas.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace engine::ui {
 

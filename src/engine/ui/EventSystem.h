@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/Math.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 
 namespace engine::ui {
 

@@ -1,9 +1,9 @@
 #pragma once
 // Base of what a canvas draws (images, texts). colour is the game's; tint is the look a
 // selectable lays over it (pressed, disabled), so the two never fight over one field.
-#include "engine/Component.h"
-#include "engine/DrawList.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/render/DrawList.h"
+#include "engine/core/Math.h"
 
 namespace engine::ui {
 

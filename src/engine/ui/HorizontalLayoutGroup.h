@@ -1,9 +1,9 @@
 #pragma once
 // Lines up the active children of a rectangle from left to right with spacing and padding,
 // aligned in the rectangle; optionally sizes them to the row's height or shares out its width.
-#include "engine/Component.h"
-#include "engine/DrawList.h"
-#include "engine/Screen.h"
+#include "engine/core/Component.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Screen.h"
 
 namespace engine::ui {
 

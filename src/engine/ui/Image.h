@@ -3,7 +3,7 @@
 // aspect-kept), sliced by the sprite's nine-slice borders, or filled from the left.
 #include <memory>
 
-#include "engine/Sprite.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine::ui {

@@ -6,9 +6,9 @@
 // anchoredPosition stable. UI world space is screen pixels, bottom-left origin.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Screen.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Screen.h"
 
 namespace engine::ui {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Fits its rectangle to the screen's safe area (clear of notches and rounded corners), so the
 // UI below it never hides under them. Meant as a full-screen child of a canvas.
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace engine::ui {
 

@@ -4,11 +4,11 @@
 // are given. A control inside a CanvasGroup that is not interactable is not interactable.
 #include <memory>
 
-#include "engine/Component.h"
-#include "engine/Input.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/Sprite.h"
+#include "engine/core/Component.h"
+#include "engine/core/Input.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/render/Sprite.h"
 
 namespace engine::ui {
 

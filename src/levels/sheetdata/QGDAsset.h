@@ -10,8 +10,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/Log.h"
-#include "engine/Object.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "levels/sheetdata/IQGDSerializer.h"
 #include "levels/sheetdata/QGDSheetDesc.h"
 

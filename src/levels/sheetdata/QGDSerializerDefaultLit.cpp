@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/Json.h"
+#include "engine/core/Json.h"
 
 namespace Puzzle {
 

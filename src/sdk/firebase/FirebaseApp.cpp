@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Runtime.h"
-#include "engine/Tween.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Tween.h"
 
 namespace firebase {
 

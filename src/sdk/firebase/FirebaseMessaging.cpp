@@ -10,10 +10,10 @@
 
 #include <fmt/format.h>
 
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/Object.h"
-#include "engine/Runtime.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
 #include "sdk/EventLog.h"
 
 namespace firebase::messaging {

@@ -1,8 +1,8 @@
 #include <cstdlib>
 
-#include "engine/Json.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "sdk/firebase/FirebaseApp.h"
 #include "sdk/firebase/RemoteConfig.h"
 #include "sdk/firebase/SettingsStore.h"

@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <fmt/format.h>
 
-#include "engine/Application.h"
-#include "engine/Http.h"
-#include "engine/Json.h"
-#include "engine/Log.h"
-#include "engine/Runtime.h"
-#include "engine/Tween.h"
+#include "engine/core/Application.h"
+#include "engine/net/Http.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Tween.h"
 #include "sdk/firebase/SettingsStore.h"
 
 namespace firebase::remote_config {

@@ -1,0 +1,71 @@
+#include "engine/core/Pool.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+Transform& PoolManager::Holder() {
+    if (!holder_) {
+        GameObject* holder = GameObject::Create("__Pool");
+        holder->SetActive(false);
+        SceneManager::DontDestroyOnLoad(holder);
+        holder_ = holder;
+    }
+    return holder_->transform();
+}
+
+GameObject* PoolManager::Spawn(const Template& t, Transform* parent) {
+    if (!t) return nullptr;
+    GameObject* go = nullptr;
+    auto& list = free_[t.id()];
+    while (!go && !list.empty()) {
+        go = list.back().get();
+        list.pop_back();
+    }
+    if (!go) go = t.Instantiate(&Holder());
+    if (!go) return nullptr;
+
+    go->SetActive(false);
+    go->transform().SetParent(parent, false);
+    if (GameObject* proto = t.prototype()) {
+        go->transform().SetLocalPosition(proto->transform().localPosition());
+        go->transform().SetLocalRotation(proto->transform().localRotation());
+        go->transform().SetLocalScale(proto->transform().localScale());
+    }
+    go->SetActive(true);
+    for (Component* c : go->GetComponentsInChildren<Component>(true)) c->OnSpawned();
+    return go;
+}
+
+void PoolManager::Despawn(GameObject* go) {
+    if (!go || go->pendingDestroy()) return;
+    if (go->templateId() == 0) {
+        Destroy(go);
+        return;
+    }
+    if (!IsSpawned(go)) return;
+    for (Component* c : go->GetComponentsInChildren<Component>(true)) c->OnDespawned();
+    go->SetActive(false);
+    go->transform().SetParent(&Holder(), false);
+    free_[go->templateId()].emplace_back(go);
+}
+
+bool PoolManager::IsSpawned(const GameObject* go) const {
+    return go && (!holder_ || go->transform().parent() != &holder_->transform());
+}
+
+int PoolManager::freeCount(const Template& t) const {
+    auto it = free_.find(t.id());
+    if (it == free_.end()) return 0;
+    int n = 0;
+    for (auto& r : it->second) n += r ? 1 : 0;
+    return n;
+}
+
+GameObject* Pool::Spawn(const Template& t, Transform* parent) { return Runtime::Get().pools().Spawn(t, parent); }
+
+void Pool::Despawn(GameObject* go) { Runtime::Get().pools().Despawn(go); }
+
+}  // namespace engine

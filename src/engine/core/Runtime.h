@@ -1,0 +1,144 @@
+#pragma once
+// The engine's run-time: clocks, scenes, every live component, routines, tweens, pools and the
+// destroy queue. One Runtime is current at a time (the game's, or a test fixture's).
+//
+// One frame, Step(dt):
+//   1. clocks advance            5. routines waiting on frames, seconds or predicates resume
+//   2. queued input and posted   6. tweens and delayed calls advance (game or real time)
+//   3. pending Start hooks       7. LateUpdate, then the frame is drawn (if a renderer is set)
+//   4. Update                    8. end-of-frame routines; deferred destruction; scene loads
+// Step 2 ends with the frame services (FrameServices.h: HTTP polling).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Scene;
+class SceneManager;
+class TweenManager;
+class PoolManager;
+
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    /// The current runtime; there must be one.
+    static Runtime& Get();
+    static bool Exists();
+
+    /// Advances one frame by dt seconds of real time.
+    void Step(float dt);
+    /// Steps frames of dt until `seconds` of real time have passed.
+    void Advance(double seconds, float dt = 1.0f / 60.0f);
+
+    // Clocks.
+    float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1;
+    double gameTime = 0, realTime = 0;
+    std::int64_t frameCount = 0;
+
+    SceneManager& scenes() { return *scenes_; }
+    TweenManager& tweens() { return *tweens_; }
+    PoolManager& pools() { return *pools_; }
+    std::mt19937& rng() { return rng_; }
+
+    /// Work queued for step 2 of the next frame (input, hand-overs from other threads; safe to
+    /// call from any thread while this runtime lives).
+    void Post(std::function<void()> action);
+    /// Called at step 7 of every frame (the renderer draws here).
+    std::function<void()> onDraw;
+
+    /// Holds back Awake/OnEnable while a template or scene is being built; the outermost
+    /// guard's end runs them for everything built.
+    class BuildGuard {
+    public:
+        BuildGuard();
+        ~BuildGuard();
+        BuildGuard(const BuildGuard&) = delete;
+        BuildGuard& operator=(const BuildGuard&) = delete;
+    };
+    bool building() const { return buildDepth_ > 0; }
+
+    // Application events, delivered to every live component.
+    void NotifyApplicationPause(bool paused);
+    void NotifyApplicationQuit();
+
+    // --- engine internals below ---
+    void RegisterComponent(Component* c);
+    void UnregisterComponent(Component* c);
+    void ActivationChanged(GameObject& root);  // activeInHierarchy of root's subtree may have changed
+    void ComponentEnabledChanged(Component& c);
+    void QueueDestroy(GameObject* go);
+    void QueueDestroy(Component* c);
+    void DestroyImmediate(GameObject* go);
+    void DestroyImmediate(Component* c);
+    void RunPendingStarts();
+    void FlushBuild();
+
+    RoutineHandle StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(RoutineHandle h);
+    void StopRoutinesOf(const Component& owner);
+
+private:
+    struct RoutineEntry {
+        std::uint64_t id;
+        const Component* owner;
+        std::shared_ptr<LifeToken> ownerLife;
+        Routine routine;
+        bool stopped = false;
+        int running = 0;
+    };
+    void ResumeRoutines(bool endOfFrame);
+    /// Resumes the innermost routine of the entry (the one whose wait is over).
+    void Resume(RoutineEntry& e, Routine::Handle leaf);
+    void CollectRoutines();
+    void SetActiveState(GameObject& go, bool parentActive);
+    void Awaken(Component& c);
+    void DestroyNow(GameObject& go);
+    void RunDestroyHooks(GameObject& go);
+    void ProcessDestroyQueue();
+
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<PoolManager> pools_;
+    std::mt19937 rng_;
+
+    std::vector<Component*> components_;  // registration order; null where removed
+    bool componentsDirty_ = false;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Component>> pendingAwake_;
+    int buildDepth_ = 0;
+
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::uint64_t nextRoutineId_ = 1;
+
+    std::vector<Ref<GameObject>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    std::mutex postedMutex_;  // Post may be called from other threads
+    std::vector<std::function<void()>> posted_;
+    Runtime* previous_ = nullptr;
+};
+
+/// Uniform random numbers from the runtime's generator.
+struct Random {
+    /// Integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
+    static int Range(int minInclusive, int maxExclusive);
+    /// Real in [min, max].
+    static float Range(float min, float max);
+    static float value();
+    static void InitState(unsigned seed);
+};
+
+}  // namespace engine

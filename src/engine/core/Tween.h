@@ -1,0 +1,215 @@
+#pragma once
+// Tweens: values animated over time, kept per target so that killing everything on a dying or
+// reused object is one call. A tween with a target dies silently with it (no callbacks), so a
+// callback that touches a component should run on a tween targeted at that component.
+//
+//   Tweens::Move(bird.transform(), slot, 1.0f).OnComplete([this] { Land(); });
+//   Tweens::DelayedCall(0.5f, [this] { Settle(); }).SetTarget(this);   // real time
+//   Tweens::Kill(&bird.gameObject());                                   // stop, don't complete
+//
+// A tween starts counting on the frame after it is made (after its delay), captures its start
+// value when it starts, and advances on game time unless SetUpdate(true) puts it on real time.
+// No allocation happens per frame once tweens exist.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Ease.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Transform;
+class TweenManager;
+class Sequence;
+
+enum class LoopType { Restart, Yoyo };
+
+class Tween : public Object {
+public:
+    using Callback = std::function<void()>;
+    ~Tween() override;
+
+    Tween& SetEase(Ease e) { ease_ = e; return *this; }
+    Tween& SetDelay(float seconds) { delay_ = seconds < 0 ? 0 : seconds; return *this; }
+    /// loops < 0 repeats forever.
+    Tween& SetLoops(int loops, LoopType type = LoopType::Restart) { loops_ = loops == 0 ? 1 : loops; loopType_ = type; return *this; }
+    /// true: advance on real time (unaffected by timeScale).
+    Tween& SetUpdate(bool ignoreTimeScale) { realtime_ = ignoreTimeScale; return *this; }
+    Tween& SetTarget(const Object* target);
+    Tween& OnStart(Callback cb) { onStart_ = std::move(cb); return *this; }
+    Tween& OnUpdate(Callback cb) { onUpdate_ = std::move(cb); return *this; }
+    Tween& OnComplete(Callback cb) { onComplete_ = std::move(cb); return *this; }
+
+    /// Stops the tween; with complete, jumps to its end and runs OnComplete first.
+    void Kill(bool complete = false);
+    void Complete() { Kill(true); }
+    void Pause() { paused_ = true; }
+    void Play() { paused_ = false; }
+    bool IsActive() const { return !killed_; }
+    bool IsPlaying() const { return !killed_ && !paused_; }
+    float duration() const { return duration_; }
+    float delay() const { return delay_; }
+    /// Delay plus every loop; infinite loops count once.
+    double fullDuration() const { return delay_ + duration_ * (loops_ < 0 ? 1 : loops_); }
+    const void* targetKey() const { return targetKey_; }
+    bool realtime() const { return realtime_; }
+
+protected:
+    explicit Tween(float duration);
+    /// Captures the start value.
+    virtual void Begin() {}
+    /// Shows the value at eased progress p.
+    virtual void Apply(float /*p*/) {}
+    virtual void OnLoopRestart() {}
+
+private:
+    friend class TweenManager;
+    friend class Sequence;
+    friend struct Tweens;
+    /// Shows time t (since creation, delay included); true when past the end.
+    bool Evaluate(double t);
+    bool targetDead() const { return targetLife_ && !targetLife_->alive; }
+
+    float duration_;
+    float delay_ = 0;
+    Ease ease_ = Ease::Unset;
+    int loops_ = 1;
+    LoopType loopType_ = LoopType::Restart;
+    bool realtime_ = false;
+    bool paused_ = false;
+    bool killed_ = false;
+    bool started_ = false;
+    bool nested_ = false;
+    long lastLoop_ = 0;
+    double elapsed_ = 0;
+    std::int64_t createdFrame_ = 0;
+    const void* targetKey_ = nullptr;
+    std::shared_ptr<LifeToken> targetLife_;
+    Callback onStart_, onUpdate_, onComplete_;
+};
+
+/// A value tween between a captured start and an end value, through a getter and a setter.
+template <class T>
+class ValueTween final : public Tween {
+public:
+    ValueTween(std::function<T()> get, std::function<void(T)> set, T end, float duration)
+        : Tween(duration), get_(std::move(get)), set_(std::move(set)), end_(end) {}
+
+protected:
+    void Begin() override { start_ = get_(); }
+    void Apply(float p) override { set_(Mix(start_, end_, p)); }
+
+private:
+    static T Mix(const T& a, const T& b, float p) {
+        if constexpr (std::is_same_v<T, int>) return static_cast<int>(std::lround(a + (b - a) * static_cast<double>(p)));
+        else return Lerp(a, b, p);
+    }
+    std::function<T()> get_;
+    std::function<void(T)> set_;
+    T end_;
+    T start_{};
+};
+
+/// Shakes a vector value around its start and returns to it.
+class PunchTween final : public Tween {
+public:
+    PunchTween(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 punch, float duration, int vibrato,
+               float elasticity);
+
+protected:
+    void Begin() override { start_ = get_(); }
+    void Apply(float p) override;
+
+private:
+    std::function<Vec3()> get_;
+    std::function<void(Vec3)> set_;
+    Vec3 punch_, start_;
+    int vibrato_;
+    float elasticity_;
+};
+
+/// Tweens and callbacks placed on one time line.
+class Sequence final : public Tween {
+public:
+    Sequence() : Tween(0) { SetEase(Ease::Linear); }
+    Sequence& Append(Tween& t);
+    Sequence& Join(Tween& t);  // starts with the last appended one
+    Sequence& Insert(float at, Tween& t);
+    Sequence& AppendInterval(float seconds);
+    Sequence& AppendCallback(Callback cb);
+    Sequence& InsertCallback(float at, Callback cb);
+
+protected:
+    void Begin() override {}
+    void Apply(float p) override;
+    void OnLoopRestart() override;
+
+private:
+    struct Item {
+        double at;
+        std::unique_ptr<Tween> tween;  // null for a callback
+        Callback callback;
+        bool done = false;
+    };
+    void Place(double at, Tween& t);
+    std::vector<Item> items_;
+    double lastStart_ = 0;
+};
+
+class TweenManager {
+public:
+    TweenManager();
+    ~TweenManager();
+    /// Takes ownership of a new tween.
+    template <class T>
+    T& Add(std::unique_ptr<T> t) {
+        T& ref = *t;
+        tweens_.push_back(std::move(t));
+        return ref;
+    }
+    void Update(float dt, float unscaledDt);
+    int Kill(const void* targetKey, bool complete);
+    void KillAll();
+    int CountFor(const void* targetKey) const;
+    int activeCount() const;
+    /// Hands a top-level tween to a sequence.
+    std::unique_ptr<Tween> Release(Tween& t);
+
+private:
+    std::vector<std::unique_ptr<Tween>> tweens_;
+};
+
+/// Shortcuts. Transform tweens target the transform's GameObject.
+struct Tweens {
+    static Tween& Move(Transform& t, Vec3 to, float duration);
+    static Tween& LocalMove(Transform& t, Vec3 to, float duration);
+    static Tween& LocalMoveX(Transform& t, float to, float duration);
+    static Tween& LocalMoveY(Transform& t, float to, float duration);
+    static Tween& Scale(Transform& t, Vec3 to, float duration);
+    static Tween& Scale(Transform& t, float to, float duration) { return Scale(t, Vec3{to, to, to}, duration); }
+    static Tween& Rotate(Transform& t, float toDegrees, float duration);
+    static Tween& PunchScale(Transform& t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
+    static Tween& PunchPosition(Transform& t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
+    /// Generic value tweens (float, int, Vec3, Color).
+    template <class T>
+    static Tween& To(std::function<T()> get, std::function<void(T)> set, T end, float duration) {
+        return Manager().Add(std::make_unique<ValueTween<T>>(std::move(get), std::move(set), end, duration));
+    }
+    /// Fades an alpha through a getter and setter, targeted at `target`.
+    static Tween& Fade(const Object* target, std::function<float()> get, std::function<void(float)> set, float to,
+                       float duration);
+    /// Runs the callback after delay seconds; real time unless ignoreTimeScale is false.
+    static Tween& DelayedCall(float delay, Tween::Callback callback, bool ignoreTimeScale = true);
+    static Sequence& NewSequence();
+
+    /// Kills every tween on the target without completing it (unless complete); returns how many.
+    static int Kill(const Object* target, bool complete = false);
+    static int Kill(Transform& t, bool complete = false);
+    static bool IsTweening(const Object* target);
+    static TweenManager& Manager();
+};
+
+}  // namespace engine

@@ -1,0 +1,273 @@
+#include "engine/net/Http.h"
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fmt/format.h>
+
+#include "engine/core/FrameServices.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One curl easy handle per transfer, all on one multi handle.
+class CurlTransport : public HttpTransport {
+public:
+    CurlTransport() {
+        static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        if (initialised) multi_ = curl_multi_init();
+    }
+    ~CurlTransport() override {
+        for (auto& [id, t] : transfers_) Drop(*t, false);
+        transfers_.clear();
+        if (multi_) curl_multi_cleanup(multi_);
+    }
+
+    void Start(HttpRequestId id, const HttpRequest& request) override {
+        auto t = std::make_unique<Transfer>();
+        t->id = id;
+        t->request = request;
+        if (!multi_ || !(t->easy = curl_easy_init())) {
+            finishedEarly_.push_back({id, HttpResponse{0, "HTTP client unavailable", "", ""}});
+            return;
+        }
+        if (!request.toFile.empty()) {
+            t->partPath = request.toFile + ".part";
+            std::error_code ec;
+            fs::create_directories(fs::path(request.toFile).parent_path(), ec);
+            t->file = std::fopen(t->partPath.c_str(), "wb");
+            if (!t->file) {
+                curl_easy_cleanup(t->easy);
+                finishedEarly_.push_back({id, HttpResponse{0, "cannot write " + t->partPath, "", ""}});
+                return;
+            }
+        }
+        CURL* e = t->easy;
+        curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
+        // A server must not bounce us onto the local disk.
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000));
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::min(request.timeoutSeconds, 15.0) * 1000));
+        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnData);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+        curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+        curl_multi_add_handle(multi_, e);
+        transfers_[id] = std::move(t);
+    }
+
+    void Cancel(HttpRequestId id) override {
+        auto it = transfers_.find(id);
+        if (it == transfers_.end()) return;
+        Drop(*it->second, false);
+        transfers_.erase(it);
+    }
+
+    std::vector<std::pair<HttpRequestId, HttpResponse>> Poll() override {
+        std::vector<std::pair<HttpRequestId, HttpResponse>> done = std::move(finishedEarly_);
+        finishedEarly_.clear();
+        if (!multi_ || transfers_.empty()) return done;
+        int running = 0;
+        curl_multi_perform(multi_, &running);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            Transfer* t = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+            if (!t) continue;
+            HttpResponse r;
+            const CURLcode code = msg->data.result;
+            if (code == CURLE_OK) {
+                curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status);
+                // file:// has no status line; a read that worked is a 200.
+                if (r.status == 0) r.status = 200;
+            } else {
+                r.error = t->tooLarge ? fmt::format("body larger than {} bytes", t->request.maxBytes)
+                          : t->errorText[0] ? std::string(t->errorText)
+                                            : std::string(curl_easy_strerror(code));
+            }
+            const bool keepFile = r.error.empty() && r.status >= 200 && r.status < 300;
+            r.body = std::move(t->body);
+            if (!t->request.toFile.empty()) {
+                if (t->file) std::fclose(t->file);
+                t->file = nullptr;
+                std::error_code ec;
+                if (keepFile) {
+                    fs::rename(t->partPath, t->request.toFile, ec);
+                    if (ec) r.error = fmt::format("cannot move the download into {}: {}", t->request.toFile, ec.message());
+                    else r.filePath = t->request.toFile;
+                }
+                if (!keepFile || ec) fs::remove(t->partPath, ec);
+            }
+            const HttpRequestId id = t->id;
+            Drop(*t, true);
+            transfers_.erase(id);
+            done.emplace_back(id, std::move(r));
+        }
+        return done;
+    }
+
+private:
+    struct Transfer {
+        HttpRequestId id = 0;
+        HttpRequest request;
+        CURL* easy = nullptr;
+        std::string body;
+        std::FILE* file = nullptr;
+        std::string partPath;
+        std::size_t received = 0;
+        bool tooLarge = false;
+        char errorText[CURL_ERROR_SIZE] = {};
+
+        static size_t OnData(char* data, size_t size, size_t count, void* self) {
+            auto* t = static_cast<Transfer*>(self);
+            const size_t n = size * count;
+            t->received += n;
+            if (t->received > t->request.maxBytes) {
+                t->tooLarge = true;
+                return 0;  // aborts the transfer
+            }
+            if (t->file) return std::fwrite(data, 1, n, t->file);
+            t->body.append(data, n);
+            return n;
+        }
+    };
+
+    void Drop(Transfer& t, bool fileHandled) {
+        if (t.easy) {
+            curl_multi_remove_handle(multi_, t.easy);
+            curl_easy_cleanup(t.easy);
+            t.easy = nullptr;
+        }
+        if (t.file) std::fclose(t.file);
+        t.file = nullptr;
+        if (!fileHandled && !t.partPath.empty()) {
+            std::error_code ec;
+            fs::remove(t.partPath, ec);
+        }
+    }
+
+    CURLM* multi_ = nullptr;
+    std::map<HttpRequestId, std::unique_ptr<Transfer>> transfers_;
+    std::vector<std::pair<HttpRequestId, HttpResponse>> finishedEarly_;
+};
+
+struct HttpState {
+    std::unique_ptr<HttpTransport> transport;
+    std::map<HttpRequestId, HttpCallback> callbacks;
+    HttpRequestId nextId = 1;
+    int serviceId = 0;
+
+    HttpTransport& Transport() {
+        if (!transport) transport = std::make_unique<CurlTransport>();
+        if (!serviceId) serviceId = FrameServices::Add([] { Http::Poll(); });
+        return *transport;
+    }
+};
+
+HttpState& state() {
+    static HttpState s;
+    return s;
+}
+
+}  // namespace
+
+HttpRequestId Http::Get(const HttpRequest& request, HttpCallback done) {
+    HttpState& s = state();
+    const HttpRequestId id = s.nextId++;
+    s.callbacks[id] = std::move(done);
+    s.Transport().Start(id, request);
+    return id;
+}
+
+void Http::Cancel(HttpRequestId id) {
+    HttpState& s = state();
+    if (s.callbacks.erase(id) && s.transport) s.transport->Cancel(id);
+}
+
+void Http::Poll() {
+    HttpState& s = state();
+    if (!s.transport || s.callbacks.empty()) return;
+    for (auto& [id, response] : s.transport->Poll()) {
+        auto it = s.callbacks.find(id);
+        if (it == s.callbacks.end()) continue;
+        HttpCallback callback = std::move(it->second);
+        s.callbacks.erase(it);
+        if (!callback) continue;
+        try {
+            callback(response);
+        } catch (const std::exception& e) {
+            Log::Error(fmt::format("HTTP completion for {} threw: {}", id, e.what()));
+        }
+    }
+}
+
+std::size_t Http::pendingCount() { return state().callbacks.size(); }
+
+void Http::SetTransport(std::unique_ptr<HttpTransport> transport) {
+    HttpState& s = state();
+    s.callbacks.clear();
+    s.transport = std::move(transport);
+}
+
+// --- fake transport ---
+
+void FakeHttpTransport::Start(HttpRequestId id, const HttpRequest& request) {
+    requested_.push_back(request.url);
+    auto it = answers_.find(request.url);
+    Answer answer = it != answers_.end() ? it->second
+                                         : Answer{0, "", "Could not resolve host: " + request.url, 1};
+    inFlight_.push_back({id, request, std::move(answer), 0});
+}
+
+void FakeHttpTransport::Cancel(HttpRequestId id) {
+    std::erase_if(inFlight_, [id](const InFlight& f) { return f.id == id; });
+}
+
+std::vector<std::pair<HttpRequestId, HttpResponse>> FakeHttpTransport::Poll() {
+    std::vector<std::pair<HttpRequestId, HttpResponse>> done;
+    for (auto it = inFlight_.begin(); it != inFlight_.end();) {
+        if (++it->polls < it->answer.delayPolls) {
+            ++it;
+            continue;
+        }
+        HttpResponse r;
+        r.error = it->answer.error;
+        if (r.error.empty()) {
+            r.status = it->answer.status;
+            if (it->answer.body.size() > it->request.maxBytes) {
+                r.error = fmt::format("body larger than {} bytes", it->request.maxBytes);
+                r.status = 0;
+            } else if (!it->request.toFile.empty()) {
+                if (r.succeeded()) {
+                    std::error_code ec;
+                    fs::create_directories(fs::path(it->request.toFile).parent_path(), ec);
+                    if (std::FILE* f = std::fopen(it->request.toFile.c_str(), "wb")) {
+                        std::fwrite(it->answer.body.data(), 1, it->answer.body.size(), f);
+                        std::fclose(f);
+                        r.filePath = it->request.toFile;
+                    } else {
+                        r.error = "cannot write " + it->request.toFile;
+                    }
+                }
+            } else {
+                r.body = it->answer.body;
+            }
+        }
+        done.emplace_back(it->id, std::move(r));
+        it = inFlight_.erase(it);
+    }
+    return done;
+}
+
+}  // namespace engine

@@ -1,0 +1,247 @@
+#include "engine/render/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/Application.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+
+namespace {
+
+KeyCode MapKey(SDL_Keycode k) {
+    if (k >= 'a' && k <= 'z') return static_cast<KeyCode>(k);
+    if (k >= '0' && k <= '9') return static_cast<KeyCode>(k);
+    switch (k) {
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyCode::Return;
+        case SDLK_ESCAPE: return KeyCode::Escape;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_DELETE: return KeyCode::Delete;
+        case SDLK_LEFT: return KeyCode::Left;
+        case SDLK_RIGHT: return KeyCode::Right;
+        case SDLK_UP: return KeyCode::Up;
+        case SDLK_DOWN: return KeyCode::Down;
+        case SDLK_F11: return KeyCode::F11;
+        default: return KeyCode::None;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
+    std::unique_ptr<Window> w(new Window());
+    w->headless_ = options.headless;
+    if (options.headless) {
+        const int width = options.width > 0 ? options.width : 1080;
+        const int height = options.height > 0 ? options.height : 1920;
+        w->renderer_ = RenderBackend::CreateOffscreen(width, height);
+        if (!w->renderer_) return nullptr;
+        w->SyncScreen();
+        return w;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("No display: ") + SDL_GetError());
+        return nullptr;
+    }
+    w->ownsVideo_ = true;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Frames drawn in memory go to the window as they are; no GL context for that copy.
+    if (!options.gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    int width = options.width, height = options.height;
+    if (width <= 0 || height <= 0) {
+        // Portrait 9:16, as tall as the display allows.
+        SDL_Rect usable{0, 0, 1280, 800};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        height = std::max(320, usable.h * 9 / 10);
+        width = height * 9 / 16;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* win = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!win) {
+        Log::Error(std::string("Window failed: ") + SDL_GetError());
+        return nullptr;
+    }
+    w->sdlWindow_ = win;
+    // Addresses come from settings and a promotion server: only web pages go to the system
+    // (a file: or other scheme could open local programs or files).
+    Application::SetUrlOpener([](const std::string& url) {
+        if (url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0) SDL_OpenURL(url.c_str());
+        else Log::Warning("Not opened (only http and https addresses are): " + url);
+    });
+    w->fullscreen_ = options.fullscreen;
+    w->renderer_ = RenderBackend::CreateForWindow(win, options.vsync, options.gpu);
+    if (!w->renderer_) return nullptr;
+    w->SyncScreen();
+    return w;
+}
+
+Window::~Window() {
+    if (sdlWindow_) Application::SetUrlOpener(nullptr);
+    renderer_.reset();
+    if (sdlWindow_) SDL_DestroyWindow(static_cast<SDL_Window*>(sdlWindow_));
+    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+int Window::pixelWidth() const { return renderer_->width(); }
+int Window::pixelHeight() const { return renderer_->height(); }
+
+void Window::SyncScreen() {
+    renderer_->FollowWindow();
+    const int w = renderer_->width(), h = renderer_->height();
+    float dpi = 96;
+    if (sdlWindow_) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(static_cast<SDL_Window*>(sdlWindow_), &ww, &wh);
+        if (ww > 0) dpi = 96.f * static_cast<float>(w) / static_cast<float>(ww);
+    }
+    if (w != Screen::width() || h != Screen::height()) {
+        Screen::SetSize(w, h, dpi);
+        Screen::SetSafeArea({0, 0, static_cast<float>(w), static_cast<float>(h)});
+    }
+}
+
+void Window::SetBackgrounded(Runtime& runtime, bool value) {
+    if (value == backgrounded_) return;
+    backgrounded_ = value;
+    runtime.NotifyApplicationPause(value);
+}
+
+void Window::SetFullscreen(bool on) {
+    if (!sdlWindow_) return;
+    SDL_SetWindowFullscreen(static_cast<SDL_Window*>(sdlWindow_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    fullscreen_ = on;
+    SyncScreen();
+}
+
+void Window::PushEvent(WindowEvent e) { injected_.push_back(std::move(e)); }
+
+bool Window::Handle(Runtime& runtime, const WindowEvent& e) {
+    using T = WindowEvent::Type;
+    // Window points (top-left origin) to drawing pixels, y up.
+    int ww = renderer_->width(), wh = renderer_->height();
+    if (sdlWindow_) SDL_GetWindowSize(static_cast<SDL_Window*>(sdlWindow_), &ww, &wh);
+    const float pw = static_cast<float>(renderer_->width()), ph = static_cast<float>(renderer_->height());
+    const Vec2 p{e.position.x * pw / static_cast<float>(std::max(1, ww)), ph - e.position.y * ph / static_cast<float>(std::max(1, wh))};
+    switch (e.type) {
+        case T::Quit:
+            runtime.NotifyApplicationQuit();
+            return false;
+        case T::FocusLost:
+        case T::Minimized: SetBackgrounded(runtime, true); break;
+        case T::FocusGained:
+        case T::Restored: SetBackgrounded(runtime, false); break;
+        case T::Resized: SyncScreen(); break;
+        case T::PointerDown: runtime.Post([p] { Input::PointerDown(p); }); break;
+        case T::PointerUp: runtime.Post([p] { Input::PointerUp(p); }); break;
+        case T::PointerMove: runtime.Post([p] { Input::PointerMove(p); }); break;
+        case T::KeyDown:
+        case T::KeyUp: {
+            const KeyCode k = e.key;
+            const bool down = e.type == T::KeyDown;
+            if (k == KeyCode::F11 && down && !e.repeat) SetFullscreen(!fullscreen_);
+            // Held keys repeat only where repeating means something (deleting text).
+            if (k != KeyCode::None && !(down && e.repeat && k != KeyCode::Backspace))
+                runtime.Post([k, down] { Input::KeyEvent(k, down); });
+            break;
+        }
+        case T::Text: {
+            const std::string text = e.text;
+            runtime.Post([text] { Input::TextEvent(text); });
+            break;
+        }
+    }
+    return true;
+}
+
+bool Window::PumpEvents(Runtime& runtime) {
+    if (sdlWindow_ && static_cast<int>(Screen::sleepAllowed()) != screenSaver_) {
+        screenSaver_ = Screen::sleepAllowed() ? 1 : 0;
+        if (screenSaver_) SDL_EnableScreenSaver();
+        else SDL_DisableScreenSaver();
+    }
+    auto injected = std::move(injected_);
+    injected_.clear();
+    for (const auto& e : injected)
+        if (!Handle(runtime, e)) return false;
+    if (headless_) return true;
+    using T = WindowEvent::Type;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        WindowEvent w;
+        switch (e.type) {
+            case SDL_QUIT: w.type = T::Quit; break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN: w.type = T::Minimized; break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: w.type = T::FocusLost; break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN: w.type = T::Restored; break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: w.type = T::FocusGained; break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED: w.type = T::Resized; break;
+                    default: continue;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button != SDL_BUTTON_LEFT) continue;
+                w.type = e.type == SDL_MOUSEBUTTONDOWN ? T::PointerDown : T::PointerUp;
+                w.position = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+                break;
+            case SDL_MOUSEMOTION:
+                w.type = T::PointerMove;
+                w.position = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                w.type = e.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp;
+                w.key = MapKey(e.key.keysym.sym);
+                w.repeat = e.key.repeat != 0;
+                break;
+            case SDL_TEXTINPUT:
+                w.type = T::Text;
+                w.text = e.text.text;
+                break;
+            default: continue;
+        }
+        if (!Handle(runtime, w)) return false;
+    }
+    return true;
+}
+
+void Window::Render() {
+    SyncScreen();
+    BuildFrame(list_);
+    renderer_->Draw(list_);
+    renderer_->Present();
+}
+
+PixelImage Window::Capture() {
+    SyncScreen();
+    BuildFrame(list_);
+    renderer_->Draw(list_);
+    PixelImage img = renderer_->ReadPixels();
+    renderer_->Present();
+    return img;
+}
+
+bool Window::SaveScreenshot(const std::string& path) {
+    const bool ok = Capture().SavePNG(path);
+    if (ok) Log::Info("Screenshot written: " + path);
+    return ok;
+}
+
+}  // namespace engine
