@@ -117,7 +117,12 @@ void Tone(Track& t, double start, double duration, double hz, float amp, const s
             if (!t.wrap) break;
             idx -= size;
         }
-        float env = i < attackEnd ? static_cast<float>(i) / static_cast<float>(attackEnd) : 1.f;
+        // A raised-cosine attack: a linear ramp starts with a corner that the ear hears as a tick.
+        float env = 1.f;
+        if (i < attackEnd) {
+            const float a = static_cast<float>(i) / static_cast<float>(attackEnd);
+            env = 0.5f - 0.5f * std::cos(static_cast<float>(kPi) * a);
+        }
         if (i > releaseStart) env *= std::max(0.f, 1.f - static_cast<float>((i - releaseStart) / releaseLen));
         float v = 0;
         for (size_t k = 0; k < count; ++k) {
@@ -131,32 +136,39 @@ void Tone(Track& t, double start, double duration, double hz, float amp, const s
     }
 }
 
-// A chirp whose pitch follows `pitch(u)` for u in [0, 1], with a smooth hump envelope.
-void Chirp(Track& t, double start, double duration, const std::function<double(double)>& pitch, float amp) {
+// A chirp whose pitch follows `pitch(u)` for u in [0, 1], with a smooth hump envelope and a
+// little throat: a faint octave and a quick flutter, as a small bird's voice has.
+void Chirp(Track& t, double start, double duration, const std::function<double(double)>& pitch, float amp,
+           double flutterHz = 0) {
     const auto& sine = Sine();
     const long n = ToSample(duration), at = ToSample(start);
     double phase = 0;
     for (long i = 0; i < n; ++i) {
         const double u = static_cast<double>(i) / static_cast<double>(n);
-        const double hz = pitch(u);
-        phase += hz / kRate;
-        const double env = std::pow(std::sin(kPi * u), 1.6);
-        const float v = sine(phase) + 0.18f * sine(2 * phase) + 0.05f * sine(3 * phase);
+        const double flutter = flutterHz > 0 ? 1 + 0.03 * std::sin(2 * kPi * flutterHz * u * duration) : 1;
+        phase += pitch(u) * flutter / kRate;
+        const double env = std::pow(std::sin(kPi * u), 2.0);
+        const float v = sine(phase) + 0.12f * sine(2 * phase);
         t.Add(at + i, amp * static_cast<float>(env) * v);
     }
 }
 
-// Filtered noise burst: a rustle of feathers.
-void Whoosh(Track& t, double start, double duration, float amp, float brightness, Noise& noise) {
+// Filtered noise burst: air pushed by a wing. Three gentle low-passes take the hiss off the top
+// and a slower one subtracted takes the rumble off the bottom, so what is left is a soft band
+// around `centreHz`; the envelope swells and fades instead of switching on.
+void Whoosh(Track& t, double start, double duration, float amp, double centreHz, Noise& noise) {
     const long n = ToSample(duration), at = ToSample(start);
-    float lo = 0, lo2 = 0;
+    const float a = static_cast<float>(1 - std::exp(-2 * kPi * centreHz * 1.6 / kRate));
+    const float b = static_cast<float>(1 - std::exp(-2 * kPi * centreHz * 0.25 / kRate));
+    float l1 = 0, l2 = 0, l3 = 0, slow = 0;
     for (long i = 0; i < n; ++i) {
         const double u = static_cast<double>(i) / static_cast<double>(n);
-        const double env = u < 0.15 ? u / 0.15 : std::pow(1 - (u - 0.15) / 0.85, 2.0);
-        const float x = noise.Next();
-        lo += brightness * (x - lo);          // low-pass
-        lo2 += 0.02f * (lo - lo2);            // minus a slower low-pass: a soft band
-        t.Add(at + i, amp * static_cast<float>(env) * (lo - lo2));
+        const double env = u < 0.3 ? std::pow(std::sin(kPi * 0.5 * u / 0.3), 2.0) : std::pow(1 - (u - 0.3) / 0.7, 2.0);
+        l1 += a * (noise.Next() - l1);
+        l2 += a * (l1 - l2);
+        l3 += a * (l2 - l3);
+        slow += b * (l3 - slow);
+        t.Add(at + i, amp * static_cast<float>(env) * (l3 - slow));
     }
 }
 
@@ -165,6 +177,29 @@ void Normalise(std::vector<float>& s, float peak) {
     for (float v : s) m = std::max(m, std::fabs(v));
     if (m <= 0) return;
     const float k = peak / m;
+    for (float& v : s) v *= k;
+}
+
+// Scales a clip so it sounds at `db` dBFS while it plays (the mean power of its 10 ms blocks
+// above -50 dBFS), never past `peak`. The effects sit below the music this way: a tweet is a
+// bird in the garden, not a whistle in the ear.
+void NormaliseLoudness(std::vector<float>& s, double db, float peak = 0.9f) {
+    const size_t block = 441;
+    double sum = 0;
+    size_t count = 0;
+    for (size_t at = 0; at + block <= s.size(); at += block) {
+        double p = 0;
+        for (size_t i = at; i < at + block; ++i) p += static_cast<double>(s[i]) * s[i];
+        p /= block;
+        if (p < 1e-5) continue;
+        sum += p;
+        ++count;
+    }
+    float m = 0;
+    for (float v : s) m = std::max(m, std::fabs(v));
+    if (count == 0 || m <= 0) return;
+    const double now = 10 * std::log10(sum / static_cast<double>(count));
+    const float k = std::min(static_cast<float>(std::pow(10.0, (db - now) / 20)), peak / m);
     for (float& v : s) v *= k;
 }
 
@@ -190,36 +225,38 @@ std::shared_ptr<engine::AudioClip> MakeClip(const std::string& name, std::vector
 
 // ------------------------------------------------------------------ effects
 
+// Small songbird calls: 2-5 kHz, a tenth of a second to a third, each a different figure.
 std::vector<float> Tweet(int k) {
-    Track t(0.7);
+    Track t(0.4);
     switch (k) {
-        case 1:  // two rising chirps
-            Chirp(t, 0.00, 0.11, [](double u) { return 2900 + 1500 * u * u; }, 0.8f);
-            Chirp(t, 0.16, 0.13, [](double u) { return 3000 + 1700 * u; }, 0.9f);
-            t.s.resize(ToSample(0.34));
+        case 1:  // "tsee-tsip": two short rising notes
+            Chirp(t, 0.00, 0.07, [](double u) { return 3000 + 900 * u; }, 0.8f, 40);
+            Chirp(t, 0.10, 0.06, [](double u) { return 3400 + 1000 * u * u; }, 0.9f, 40);
+            t.s.resize(ToSample(0.18));
             break;
-        case 2:  // a falling trill
-            for (int i = 0; i < 6; ++i) {
-                const double base = 5000 - i * 260.0;
-                Chirp(t, i * 0.062, 0.05, [base](double u) { return base - 700 * u; }, 0.7f + 0.04f * static_cast<float>(i));
+        case 2:  // a quick falling trill
+            for (int i = 0; i < 4; ++i) {
+                const double base = 4400 - i * 300.0;
+                Chirp(t, i * 0.045, 0.035, [base](double u) { return base - 500 * u; }, 0.75f + 0.05f * static_cast<float>(i));
             }
-            t.s.resize(ToSample(0.42));
+            t.s.resize(ToSample(0.2));
             break;
-        case 3:  // "twee-tweet": down, then up
-            Chirp(t, 0.00, 0.14, [](double u) { return 4600 - 2000 * u; }, 0.85f);
-            Chirp(t, 0.19, 0.18, [](double u) { return 2500 + 1800 * std::sin(u * kPi * 0.5); }, 0.95f);
-            t.s.resize(ToSample(0.42));
+        case 3:  // "chee-wit": down, then up
+            Chirp(t, 0.00, 0.08, [](double u) { return 4200 - 1400 * u; }, 0.85f, 30);
+            Chirp(t, 0.11, 0.09, [](double u) { return 2600 + 1300 * std::sin(u * kPi * 0.5); }, 0.95f, 30);
+            t.s.resize(ToSample(0.22));
             break;
-        default:  // a warble
-            Chirp(t, 0.00, 0.38, [](double u) { return 3300 + 650 * std::sin(u * 2 * kPi * 11) + 500 * u; }, 0.9f);
-            t.s.resize(ToSample(0.42));
+        default:  // a soft warble
+            Chirp(t, 0.00, 0.2, [](double u) { return 3100 + 350 * std::sin(u * 2 * kPi * 6) + 300 * u; }, 0.9f);
+            t.s.resize(ToSample(0.22));
             break;
     }
-    Normalise(t.s, 0.7f);
+    NormaliseLoudness(t.s, -20.5);
     FadeEnds(t.s);
     return t.s;
 }
 
+// Wing beats: a soft whoosh per beat and a faint low thump under it.
 std::vector<float> Flap(int k) {
     Noise noise(static_cast<std::uint32_t>(977 * k));
     const int beats = k == 1 ? 2 : k == 2 ? 3 : 4;
@@ -227,10 +264,10 @@ std::vector<float> Flap(int k) {
     Track t(beats * gap + 0.14);
     for (int i = 0; i < beats; ++i) {
         const float amp = 1.0f - 0.15f * static_cast<float>(i);
-        Whoosh(t, i * gap, 0.075, amp, 0.35f + 0.05f * static_cast<float>(k), noise);
-        Tone(t, i * gap + 0.004, 0.03, 95 + 10 * k, 0.35f * amp, {{1, 1, 40}}, 0.002, 0.03);
+        Whoosh(t, i * gap, 0.08, amp, 700 + 150 * k, noise);
+        Tone(t, i * gap + 0.004, 0.03, 95 + 10 * k, 0.12f * amp, {{1, 1, 40}}, 0.004, 0.03);
     }
-    Normalise(t.s, 0.6f);
+    NormaliseLoudness(t.s, -22);
     FadeEnds(t.s);
     return t.s;
 }
@@ -240,7 +277,7 @@ std::vector<float> Click() {
     Tone(t, 0, 0.04, 1750, 0.8f, {{1, 1, 120}, {2.01, 0.25, 200}}, 0.0008, 0.015);
     Noise noise(5);
     for (long i = 0; i < ToSample(0.004); ++i) t.Add(i, 0.3f * noise.Next() * (1 - static_cast<float>(i) / ToSample(0.004)));
-    Normalise(t.s, 0.65f);
+    NormaliseLoudness(t.s, -21);
     FadeEnds(t.s, 0.001);
     return t.s;
 }
@@ -257,7 +294,7 @@ std::vector<float> Win() {
     // A sparkle on top.
     const double sparkle[] = {96, 100, 103, 108, 103, 108};
     for (int i = 0; i < 6; ++i) Tone(t, 0.62 + i * 0.07, 0.15, MidiToHz(sparkle[i]), 0.12f, {{1, 1, 12}}, 0.002, 0.08);
-    Normalise(t.s, 0.85f);
+    NormaliseLoudness(t.s, -18.5);
     FadeEnds(t.s, 0.02);
     return t.s;
 }
@@ -267,7 +304,7 @@ std::vector<float> CoinCollect() {
     const std::vector<Partial> coin = {{1, 1, 6}, {3, 0.28f, 9}, {5, 0.1f, 12}};
     Tone(t, 0.0, 0.07, MidiToHz(83), 0.7f, coin, 0.002, 0.01);  // B5
     Tone(t, 0.07, 0.3, MidiToHz(88), 0.8f, coin, 0.002, 0.06);  // E6
-    Normalise(t.s, 0.75f);
+    NormaliseLoudness(t.s, -20);
     FadeEnds(t.s);
     return t.s;
 }
@@ -352,7 +389,7 @@ std::vector<float> Music(const Piece& p, int bars) {
         melody.insert(melody.end(), phrase.begin(), phrase.end());
     }
     for (const auto& n : melody)
-        Tone(t, n.beat * beat, std::min(n.length * beat, 1.2), MidiToHz(n.pitch), p.leadAmp, p.lead, 0.006, 0.25);
+        Tone(t, n.beat * beat, std::min(n.length * beat, 1.2), MidiToHz(n.pitch), p.leadAmp, p.lead, 0.012, 0.25);
 
     // Accompaniment per bar.
     for (int bar = 0; bar < bars; ++bar) {
@@ -374,7 +411,7 @@ std::vector<float> Music(const Piece& p, int bars) {
             // An arpeggio ticking eighths, quietly.
             for (int e = 0; e < p.beatsPerBar * 2; ++e) {
                 const int note = chord[static_cast<size_t>(e) % chord.size()] + 24;
-                Tone(t, t0 + e * beat * 0.5, beat * 0.3, MidiToHz(note), 0.035f, kPluck, 0.003, 0.08);
+                Tone(t, t0 + e * beat * 0.5, beat * 0.3, MidiToHz(note), 0.035f, kPluck, 0.008, 0.08);
             }
         }
     }
@@ -387,7 +424,9 @@ std::vector<float> Music(const Piece& p, int bars) {
             const float x = shaker.Next();
             hp = 0.6f * (hp + x - prev);  // high-pass
             prev = x;
-            const float env = std::exp(-static_cast<float>(i) / static_cast<float>(kRate * 0.012));
+            // Swells in over 3 ms: a shaker grain, not a tick.
+            const float swell = std::min(1.f, static_cast<float>(i) / static_cast<float>(kRate * 0.003));
+            const float env = swell * std::exp(-static_cast<float>(i) / static_cast<float>(kRate * 0.012));
             t.Add(at + i, 0.035f * env * hp);
         }
     }

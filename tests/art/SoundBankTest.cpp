@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/Resources.h"
@@ -90,4 +92,87 @@ TEST_F(SoundBankTest, SoundsAreTheSameOnEveryRunAndDifferBetweenNames) {
     SoundBank::Install();
     EXPECT_EQ(engine::Resources::LoadAudioClip("Sounds/Nope"), nullptr);
     EXPECT_TRUE(log->Contains("Audio clip not found: Sounds/Nope"));
+}
+
+namespace {
+
+// Mean power of the 10 ms blocks that sound (above -50 dBFS), in dBFS: how loud a clip is
+// while it plays, so the silence padding a one-shot does not make it read quieter.
+double GatedLoudness(const std::vector<float>& s) {
+    const size_t block = 441;
+    double sum = 0;
+    size_t count = 0;
+    for (size_t at = 0; at + block <= s.size(); at += block) {
+        double p = 0;
+        for (size_t i = at; i < at + block; ++i) p += static_cast<double>(s[i]) * s[i];
+        p /= block;
+        if (p < 1e-5) continue;
+        sum += p;
+        ++count;
+    }
+    return count ? 10 * std::log10(sum / static_cast<double>(count)) : -200;
+}
+
+// Radix-2 FFT in place (size a power of two).
+void Fft(std::vector<std::complex<double>>& a) {
+    const size_t n = a.size();
+    for (size_t i = 1, j = 0; i < n; ++i) {
+        size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(a[i], a[j]);
+    }
+    for (size_t len = 2; len <= n; len <<= 1) {
+        const double ang = -2 * 3.14159265358979323846 / static_cast<double>(len);
+        const std::complex<double> w(std::cos(ang), std::sin(ang));
+        for (size_t i = 0; i < n; i += len) {
+            std::complex<double> wk(1);
+            for (size_t k = 0; k < len / 2; ++k) {
+                const auto u = a[i + k], v = a[i + k + len / 2] * wk;
+                a[i + k] = u + v;
+                a[i + k + len / 2] = u - v;
+                wk *= w;
+            }
+        }
+    }
+}
+
+// Share of the clip's energy above `hz`, from Hann-windowed frames of 2048 samples.
+double EnergyShareAbove(const std::vector<float>& s, double hz) {
+    const size_t n = 2048;
+    std::vector<float> padded = s;
+    if (padded.size() < n) padded.resize(n, 0.f);
+    double high = 0, total = 0;
+    std::vector<std::complex<double>> frame(n);
+    for (size_t at = 0; at + n <= padded.size(); at += n / 2) {
+        for (size_t i = 0; i < n; ++i) {
+            const double w = 0.5 - 0.5 * std::cos(2 * 3.14159265358979323846 * static_cast<double>(i) / (n - 1));
+            frame[i] = w * padded[at + i];
+        }
+        Fft(frame);
+        for (size_t k = 1; k <= n / 2; ++k) {
+            const double p = std::norm(frame[k]);
+            total += p;
+            if (static_cast<double>(k) * 44100.0 / n > hz) high += p;
+        }
+    }
+    return total > 0 ? high / total : 0;
+}
+
+}  // namespace
+
+TEST_F(SoundBankTest, NoEffectIsLouderThanTheMusicAndNothingHissesAbove16kHz) {
+    double quietestMusic = 0;
+    for (const char* name : {"Sounds/Music1", "Sounds/Music2", "Sounds/Music3"}) {
+        const double l = GatedLoudness(SoundBank::Generate(name)->samples);
+        quietestMusic = quietestMusic == 0 ? l : std::min(quietestMusic, l);
+    }
+    for (const auto& name : SoundBank::Names()) {
+        const auto clip = SoundBank::Generate(name);
+        const auto& s = clip->samples;
+        const bool music = name.rfind("Sounds/Music", 0) == 0;
+        const double loud = GatedLoudness(s), hiss = EnergyShareAbove(s, 16000);
+        if (!music) EXPECT_LE(loud, quietestMusic) << name << " is louder than the music (" << quietestMusic << " dBFS)";
+        EXPECT_LT(hiss, 0.01) << name << ": " << hiss * 100 << " % of its energy above 16 kHz";
+    }
 }
