@@ -218,6 +218,7 @@ int main(int argc, char** argv) {
     o.window.headless = o.headless;
     o.window.fullscreen = o.fullscreen;
     o.window.vsync = false;
+    o.window.iconPath = (engine::Resources::root() / "Icon/roost.svg").string();
     auto win = engine::Window::Create(o.window);
     if (!win) {
         std::fprintf(stderr, "roost: no window could be opened (try --headless)\n");

@@ -172,7 +172,9 @@ TEST_F(SoundBankTest, NoEffectIsLouderThanTheMusicAndNothingHissesAbove16kHz) {
         const auto& s = clip->samples;
         const bool music = name.rfind("Sounds/Music", 0) == 0;
         const double loud = GatedLoudness(s), hiss = EnergyShareAbove(s, 16000);
-        if (!music) EXPECT_LE(loud, quietestMusic) << name << " is louder than the music (" << quietestMusic << " dBFS)";
+        if (!music) {
+            EXPECT_LE(loud, quietestMusic) << name << " is louder than the music (" << quietestMusic << " dBFS)";
+        }
         EXPECT_LT(hiss, 0.01) << name << ": " << hiss * 100 << " % of its energy above 16 kHz";
     }
 }

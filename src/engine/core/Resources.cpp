@@ -41,6 +41,11 @@ fs::path Resources::DefaultRoot() {
     if (!ec) {
         const fs::path beside = exe.parent_path() / "assets";
         if (fs::is_directory(beside, ec)) return beside;
+#ifdef ROOST_INSTALLED_ASSETS
+        // An installed copy keeps its resources under the data folder of its prefix.
+        const fs::path installed = exe.parent_path() / ROOST_INSTALLED_ASSETS;
+        if (fs::is_directory(installed, ec)) return installed.lexically_normal();
+#endif
     }
     if (const char* env = std::getenv("ROOST_ASSETS"); env && *env) return env;
     return "assets";

@@ -1,6 +1,7 @@
 #include "engine/render/Window.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 
@@ -74,6 +75,14 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
         return nullptr;
     }
     w->sdlWindow_ = win;
+    if (!options.iconPath.empty()) {
+        if (SDL_Surface* icon = IMG_Load(options.iconPath.c_str())) {
+            SDL_SetWindowIcon(win, icon);
+            SDL_FreeSurface(icon);
+        } else {
+            Log::Warning("Window icon not loaded: " + options.iconPath);
+        }
+    }
     // Addresses come from settings and a promotion server: only web pages go to the system
     // (a file: or other scheme could open local programs or files).
     Application::SetUrlOpener([](const std::string& url) {

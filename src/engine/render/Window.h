@@ -30,6 +30,8 @@ struct WindowEvent {
 
 struct WindowOptions {
     std::string title = "Roost";
+    /// An image file (SVG or PNG) for the window's icon; empty or unreadable keeps the platform's.
+    std::string iconPath;
     /// Pixels; 0 picks a 9:16 portrait window that fits the display (1080 x 1920 headless).
     int width = 0, height = 0;
     bool headless = false;
