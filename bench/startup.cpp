@@ -79,7 +79,7 @@ StartFigures ColdStart() {
         }
         f.wallSeconds = std::chrono::duration<double>(Clock::now() - begin).count();
         f.gameSeconds = runtime.realTime;
-        if (!BaseController::MainController() || !BaseController::MainController()->LevelSceneManager) std::abort();
+        if (!MainController::Instance() || !MainController::Instance()->LevelSceneManager) std::abort();
     }
     engine::Preferences::Close();
     std::error_code ec;

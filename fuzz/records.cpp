@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/DateTime.h"
+#include "core/DateTime.h"
 #include "data/SaveGameData.h"
 #include "data/SettingData.h"
 #include "data/UserData.h"

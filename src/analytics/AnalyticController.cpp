@@ -5,7 +5,7 @@
 #include "data/ConfigGame.h"
 #include "data/DataManager.h"
 #include "engine/core/Log.h"
-#include "flow/MainController.h"
+#include "core/IMainController.h"
 
 using Consts::ANALYTIC_EVENT;
 using firebase::analytics::FirebaseAnalytics;
@@ -40,7 +40,7 @@ const char* ModeName(EMode mode) { return mode == EMode::Challenge ? "Challenge"
 void AnalyticController::Start() { LogString("Test analytics", ""); }
 
 bool AnalyticController::IsFirebaseUp() const {
-    const ::MainController* main = MainController();
+    const IMainController* main = MainController();
     return main && main->IsFirebaseInitialized;
 }
 

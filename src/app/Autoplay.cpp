@@ -19,12 +19,12 @@ namespace {
 constexpr double kPatience = 30;  // seconds of game clock any single step may take
 
 Puzzle::GameController* Board() {
-    auto* main = BaseController::MainController();
+    auto* main = MainController::Instance();
     return main && main->Game ? main->Game.get() : nullptr;
 }
 
 bool InLevel() {
-    auto* main = BaseController::MainController();
+    auto* main = MainController::Instance();
     return main && main->UIGame && main->UIGame->layout() == UIGameController::Layout::Playing && Board() &&
            Board()->IsPlaying() && Board()->BranchCount() > 0;
 }
@@ -68,7 +68,7 @@ std::vector<std::vector<int>> Autoplay::ReadBoard() {
 }
 
 std::string Autoplay::PlayOneLevel() {
-    auto* main = BaseController::MainController();
+    auto* main = MainController::Instance();
     if (!main || !main->UIGame || !main->LevelSceneManager) return "the game is not running";
     if (!InLevel()) {
         if (main->LevelSceneManager->isFinished || main->UIGame->layout() == UIGameController::Layout::ComingSoon)
@@ -97,7 +97,7 @@ std::string Autoplay::DismissPopups() {
 }
 
 std::string Autoplay::SolveLevel() {
-    auto* main = BaseController::MainController();
+    auto* main = MainController::Instance();
     if (!main || !main->LevelSceneManager) return "the game is not running";
     if (!InLevel()) return "no level is being played";
     constexpr int kAttempts = 3;

@@ -23,7 +23,7 @@ double WallSeconds() {
 }
 
 Puzzle::GameController* Board() {
-    if (auto* main = BaseController::MainController(); main && main->Game) return main->Game.get();
+    if (auto* main = MainController::Instance(); main && main->Game) return main->Game.get();
     return engine::FindObjectOfType<Puzzle::GameController>();
 }
 

@@ -99,7 +99,7 @@ int RunTestLevel(engine::Runtime& runtime, engine::Window& win, const Options& o
 }
 
 bool InGame() {
-    auto* main = BaseController::MainController();
+    auto* main = MainController::Instance();
     return main && main->LevelSceneManager && main->LevelSceneManager->hasStarted();
 }
 

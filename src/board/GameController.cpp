@@ -36,7 +36,7 @@ constexpr engine::Vec3 kOffLeft{-2, 2, 0};
 
 UIGameController* GameController::HUD() const {
     if (!_isHasMainController) return nullptr;
-    auto* main = MainController();
+    auto* main = MainController::Instance();
     return main ? main->UIGame.get() : nullptr;
 }
 
@@ -44,7 +44,7 @@ void GameController::Awake() {
     _branches.reserve(MAX_BRANCH);
     _birdFlyingStatus.reserve(MAX_BRANCH * Branch::STACK_SIZE);
     if (!_levelBase) _levelBase = engine::FindObjectOfType<LevelBase>(true);
-    auto* main = MainController();
+    auto* main = MainController::Instance();
     _isHasMainController = main != nullptr;
     if (main) main->Game = this;
 }
@@ -63,7 +63,7 @@ void GameController::Start() {
     auto& save = DataManager::Instance().SaveGameData;
     if (!_isHasMainController) return;
     if (save.isFirstLoad) {
-        if (auto* main = MainController(); main && main->LevelSceneManager) main->LevelSceneManager->LoadNextLevel();
+        if (auto* main = MainController::Instance(); main && main->LevelSceneManager) main->LevelSceneManager->LoadNextLevel();
         save.isFirstLoad = false;
     } else if (auto* hud = HUD()) {
         hud->SetUIOnLobby();
@@ -227,7 +227,7 @@ void GameController::OnClickHandle(Branch* branch) {
                 audio->PlayOneShot(birds->GetTweet(branch->Top() ? branch->Top()->id : 0), 1);
         if (_isShowMoveHint) ShowMoveHint();
         if (_isHasMainController)
-            if (auto* main = MainController(); main && main->AdController)
+            if (auto* main = MainController::Instance(); main && main->AdController)
                 main->AdController->ShowApplovinFullAdsIfPossible(nullptr);
         return;
     }
@@ -305,7 +305,7 @@ void GameController::Victory() {
         if (!freeBranchAfterSolve) branch->FreeAllBirdDelay(1);
     }
     if (_isHasMainController) {
-        if (auto* main = MainController(); main && main->AnalyticController)
+        if (auto* main = MainController::Instance(); main && main->AnalyticController)
             main->AnalyticController->LogLevelEnd(DataManager::Instance().UserData.CurrentLevel());
         _winRoutine = StartCoroutine(WinRoutine());
     }
@@ -314,7 +314,7 @@ void GameController::Victory() {
 engine::Routine GameController::WinRoutine() {
     co_await engine::WaitForSeconds(3);
     if (auto* audio = AudioController::Instance()) audio->PlayOneShot("Sounds/Win", 1);
-    if (auto* main = MainController(); main && main->Popup && main->Popup->PopupComplete)
+    if (auto* main = MainController::Instance(); main && main->Popup && main->Popup->PopupComplete)
         main->Popup->PopupComplete->Show();
 }
 

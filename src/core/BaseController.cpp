@@ -1,17 +1,17 @@
 #include "core/BaseController.h"
 
+#include "core/IMainController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
-#include "flow/MainController.h"
 
-::MainController* BaseController::MainController() {
+IMainController* BaseController::MainController() {
     if (auto* cached = _mainController.get(); cached && !cached->gameObject().pendingDestroy()) return cached;
     _mainController.reset();
     if (!engine::Runtime::Exists()) return nullptr;
-    if (auto* found = engine::FindObjectOfType<::MainController>(true)) _mainController = found;
+    if (auto* found = engine::FindObjectOfType<IMainController>(true)) _mainController = found;
     return _mainController.get();
 }
 

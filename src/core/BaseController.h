@@ -13,7 +13,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/core/Template.h"
 
-class MainController;
+class IMainController;
 
 class BaseController : public engine::Component {
 public:
@@ -23,9 +23,9 @@ public:
     void Awake() override { IsDestroyed = false; }
     void OnDestroy() override { IsDestroyed = true; }
 
-    /// The application controller: the cached one while it lives, else the one among the live
-    /// objects (inactive included), cached. Null when the scene runs without one.
-    static ::MainController* MainController();
+    /// The application controller's services: the cached one while it lives, else the one among
+    /// the live objects (inactive included), cached. Null when the scene runs without one.
+    static IMainController* MainController();
 
     // Null-safe invocation.
     static void InvokeAction(const std::function<void()>& action) {
@@ -88,6 +88,6 @@ public:
     }
 
 private:
-    static inline engine::Ref<::MainController> _mainController;
+    static inline engine::Ref<IMainController> _mainController;
     static std::map<std::string, engine::Template>& templates();
 };

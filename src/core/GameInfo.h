@@ -1,7 +1,7 @@
 #pragma once
 // Run-time flags shared across the game; all false or empty when the process starts.
 
-#include "data/DateTime.h"
+#include "core/DateTime.h"
 
 struct GameInfo {
     /// When the loading screen started.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/AdUnlockCount.h"
-#include "data/DateTime.h"
+#include "core/DateTime.h"
 
 class SaveGameData {
 public:

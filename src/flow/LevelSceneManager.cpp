@@ -17,15 +17,11 @@
 #include "engine/core/Time.h"
 #include "engine/core/Tween.h"
 #include "core/GameInfo.h"
+#include "core/IHud.h"
+#include "core/IPopups.h"
 #include "flow/MainController.h"
 #include "levels/QGDManager.h"
 #include "tutorial/TutorialManager.h"
-#include "ui/PopupChallengeMode.h"
-#include "ui/PopupController.h"
-#include "ui/PopupLoading.h"
-#include "ui/PopupNoInternet.h"
-#include "ui/PopupRate.h"
-#include "ui/UIGameController.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -36,7 +32,7 @@ using Consts::GameConfig;
 
 void LevelSceneManager::Awake() {
     BaseController::Awake();
-    if (auto* main = MainController()) main->LevelSceneManager = this;
+    if (auto* main = MainController::Instance()) main->LevelSceneManager = this;
     const auto& user = DataManager::Instance().UserData;
     _currentLevel = user.CurrentLevel() < 0 ? 0 : user.CurrentLevel();
     _currentChallengeLevel = user.CurrentChallengeLevel() < 0 ? 0 : user.CurrentChallengeLevel();
@@ -44,7 +40,7 @@ void LevelSceneManager::Awake() {
 
 void LevelSceneManager::OnDestroy() {
     BaseController::OnDestroy();
-    if (auto* main = MainController(); main && main->LevelSceneManager.get() == this) main->LevelSceneManager.reset();
+    if (auto* main = MainController::Instance(); main && main->LevelSceneManager.get() == this) main->LevelSceneManager.reset();
 }
 
 void LevelSceneManager::Start() {
@@ -55,7 +51,7 @@ void LevelSceneManager::Start() {
 }
 
 void LevelSceneManager::LogStartEvents() {
-    auto* main = MainController();
+    auto* main = MainController::Instance();
     if (!main || !main->AnalyticController) return;
     auto& analytics = *main->AnalyticController;
     const double seconds = DateTime::Now().SecondsSince(GameInfo::TimeLoadingStart);
@@ -66,15 +62,20 @@ void LevelSceneManager::LogStartEvents() {
     if (save.UserActiveSession <= 30) analytics.LogCampaignSession(save.UserActiveSession);
 }
 
+IPopups* LevelSceneManager::Popups() {
+    auto* main = BaseController::MainController();
+    return main ? main->Popups() : nullptr;
+}
+
 int LevelSceneManager::GetNumberClassicLevel() const { return Puzzle::QGDManager::Instance().NumberClassicLevel(); }
 int LevelSceneManager::GetNumberChallengeLevel() const {
     return Puzzle::QGDManager::Instance().NumberChallengeLevel();
 }
 
 void LevelSceneManager::LoadNextLevel() {
-    auto* main = MainController();
+    auto* main = MainController::Instance();
     auto* game = main ? main->Game.get() : nullptr;
-    auto* hud = main ? main->UIGame.get() : nullptr;
+    IHud* hud = main ? main->Hud() : nullptr;
     auto* catalogue = &Puzzle::QGDManager::Instance();
 
     const bool challenge = mode == EMode::Challenge;
@@ -108,8 +109,7 @@ void LevelSceneManager::LoadNextLevel() {
             auto& record = DataManager::Instance().SaveGameData;
             if (record.unlockChallenge) return;  // a replay within the delay planned it twice
             record.unlockChallenge = true;
-            auto* m = MainController();
-            if (m && m->Popup && m->Popup->PopupChallengeMode) m->Popup->PopupChallengeMode->Show();
+            if (auto* popups = Popups()) popups->Show(PopupKind::ChallengeMode);
         }).SetTarget(this);
     }
     if (_currentLevel == 0 && main && main->AnalyticController) main->AnalyticController->LogTutorialBegin();
@@ -143,7 +143,7 @@ void LevelSceneManager::WinLevel() {
 
 engine::Routine LevelSceneManager::LogLevelSuccess() {
     co_await engine::WaitForEndOfFrame();
-    auto* main = MainController();
+    auto* main = MainController::Instance();
     auto* analytics = main ? main->AnalyticController.get() : nullptr;
     const auto& save = DataManager::Instance().SaveGameData;
     std::string prefix;
@@ -188,8 +188,7 @@ void LevelSceneManager::ShowRate() {
     if (DataManager::Instance().SettingData.HasRate()) return;
     if (_currentLevel == _levelForRate) {
         engine::Tweens::DelayedCall(1.0f, [this] {
-            auto* m = MainController();
-            if (m && m->Popup && m->Popup->PopupRate) m->Popup->PopupRate->Show();
+            if (auto* popups = Popups()) popups->Show(PopupKind::Rate);
         }).SetTarget(this);
     } else if (_levelForRate < _currentLevel) {
         _levelForRate += ISCONST::RemoteConfig::NumberLevelBetweenShowRate;
@@ -198,7 +197,7 @@ void LevelSceneManager::ShowRate() {
 
 void LevelSceneManager::Update() {
     if (GameInfo::IsPopupNoInternetShow || _currentLevel + 1 < ConfigGame::LevelStartCheckInternet) return;
-    auto* main = MainController();
+    auto* main = MainController::Instance();
     if (!main) return;
     main->CheckInternetReachable();
     if (!ConfigGame::CheckOnlyInternetReachAbility) {
@@ -209,21 +208,21 @@ void LevelSceneManager::Update() {
         _tick += engine::Time::deltaTime();
     }
     if (GameInfo::IsLastestCheckNetworkFail || GameInfo::IsLastestCheckInternetFail)
-        if (main->Popup && main->Popup->PopupNoInternet) main->Popup->PopupNoInternet->Show();
+        if (auto* popups = main->Popups()) popups->Show(PopupKind::NoInternet);
 }
 
 void LevelSceneManager::CheckInternet() {
     engine::Log::Info(fmt::format("==> Check Internet: {} {}", _currentLevel, ConfigGame::LevelStartCheckInternet));
     if (_currentLevel + 1 < ConfigGame::LevelStartCheckInternet) return;
-    auto* main = MainController();
+    auto* main = MainController::Instance();
     if (!main) return;
     const bool networkFailedBefore = GameInfo::IsLastestCheckNetworkFail;
     if (!main->CheckInternetReachable()) {
-        if (main->Popup && main->Popup->PopupNoInternet) main->Popup->PopupNoInternet->Show();
+        if (auto* popups = main->Popups()) popups->Show(PopupKind::NoInternet);
         return;
     }
     if (!ConfigGame::CheckOnlyInternetReachAbility) {
-        if (main->Popup && main->Popup->PopupLoading) main->Popup->PopupLoading->Show();
+        if (auto* popups = main->Popups()) popups->Show(PopupKind::Loading);
         main->CheckInternetConnect();
     } else if (networkFailedBefore && main->AdController) {
         main->AdController->ReloadRewardAndInterAds();

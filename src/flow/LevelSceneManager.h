@@ -7,6 +7,8 @@
 #include "core/BaseController.h"
 #include "core/EMode.h"
 
+class IPopups;
+
 class LevelSceneManager : public BaseController {
 public:
     /// A level was asked for past the last one of its series; stays set for the run.
@@ -40,6 +42,8 @@ public:
     float _timeCheck = 60;
 
 private:
+    /// The popups through the main controller; null without one.
+    static IPopups* Popups();
     engine::Routine LogLevelSuccess();
     void LogStartEvents();
 

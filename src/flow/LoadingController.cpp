@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "core/GameInfo.h"
 #include "flow/MainController.h"
-#include "ui/MyFunc.h"
+#include "core/MyFunc.h"
 
 std::string LoadingController::FormatPercent(double percent) {
     // .NET's n0 rounds half away from zero.
@@ -29,7 +29,7 @@ void LoadingController::Start() {
 }
 
 bool LoadingController::RemoteConfigSettled() const {
-    auto* main = MainController();
+    auto* main = MainController::Instance();
     return main && main->RemoteConfigController && main->RemoteConfigController->IsLoaded();
 }
 

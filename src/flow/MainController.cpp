@@ -8,6 +8,8 @@
 #include "ads/AdController.h"
 #include "analytics/AnalyticController.h"
 #include "analytics/AppsFlyerAnalysticController.h"
+#include "board/GameController.h"
+#include "core/IPopups.h"
 #include "data/CONST.h"
 #include "data/ConfigGame.h"
 #include "data/DataManager.h"
@@ -22,8 +24,6 @@
 #include "core/GameInfo.h"
 #include "sdk/firebase/FirebaseApp.h"
 #include "sdk/firebase/FirebaseMessaging.h"
-#include "ui/PopupController.h"
-#include "ui/PopupLoading.h"
 
 using Consts::CONST;
 using Consts::ConfigGame;
@@ -32,6 +32,10 @@ using Consts::GameConfig;
 namespace {
 constexpr std::size_t kProbeChars = 80;
 }  // namespace
+
+MainController* MainController::Instance() { return dynamic_cast<MainController*>(BaseController::MainController()); }
+
+void MainController::RegisterBoard(engine::Component* board) { Game = dynamic_cast<Puzzle::GameController*>(board); }
 
 void MainController::Awake() {
     BaseController::Awake();
@@ -45,7 +49,6 @@ void MainController::Awake() {
     AnalyticController = go.GetComponentInChildren<::AnalyticController>(true);
     AppsFlyerAnalysticController = go.GetComponentInChildren<::AppsFlyerAnalysticController>(true);
     RemoteConfigController = go.GetComponentInChildren<::RemoteConfigController>(true);
-    Popup = go.GetComponentInChildren<PopupController>(true);
 }
 
 void MainController::Start() {
@@ -201,7 +204,7 @@ void MainController::ApplyProbeResult(const std::string& html) {
     } else {
         engine::Log::Info("Not Found Connection!");
     }
-    if (Popup && Popup->PopupLoading) Popup->PopupLoading->Hide();
+    if (auto* popups = Popups()) popups->Hide(PopupKind::Loading);
     const bool wasFailing = GameInfo::IsLastestCheckInternetFail;
     GameInfo::IsLastestCheckInternetFail = failed;
     if (!failed && wasFailing && AdController) AdController->ReloadRewardAndInterAds();

@@ -58,18 +58,19 @@ void BuildMainController() {
     Child(*go, "AnalyticController")->AddComponent<AnalyticController>();
     Child(*go, "AppsFlyerAnalysticController")->AddComponent<AppsFlyerAnalysticController>();
     Child(*go, "RemoteConfigController")->AddComponent<RemoteConfigController>();
-    BuildPopups(*go);
+    PopupController* popups = BuildPopups(*go);
     RegisterUITemplates();
     GameObject* console = Child(*go, "IngameDebugLog");
     console->SetActive(false);
     // The controller itself is added last so that its Awake finds every child in place.
     auto* main = go->AddComponent<MainController>();
     main->IngameDebugLog = console;
+    main->Popup = popups;
 }
 
 void RegisterGameScenes() {
     engine::SceneManager::Register(BOOT, [](engine::Scene&) {
-        if (!BaseController::MainController()) BuildMainController();
+        if (!MainController::Instance()) BuildMainController();
         GameObject::Create("BootController")->AddComponent<BootController>();
     });
     engine::SceneManager::Register(LOADING, [](engine::Scene&) { BuildLoading(); });

@@ -503,7 +503,7 @@ PopupController* BuildPopups(GameObject& parent) {
     engine::Ref<PopupChallengeMode> challengeRef = challenge;
     play->onClick.AddListener([challengeRef] {
         if (auto* p = challengeRef.get()) p->Hide();
-        if (auto* main = BaseController::MainController(); main && main->UIGame) main->UIGame->OnClickChallenge();
+        if (auto* main = MainController::Instance(); main && main->UIGame) main->UIGame->OnClickChallenge();
     });
     popups->PopupChallengeMode = challenge;
     return popups;

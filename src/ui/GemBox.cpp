@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "data/DataManager.h"
-#include "ui/MyFunc.h"
+#include "core/MyFunc.h"
 
 void GemBox::Awake() {
     BaseController::Awake();

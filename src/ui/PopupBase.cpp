@@ -27,7 +27,7 @@ void PopupBase::StartBase() {
 
 void PopupBase::OnClickClose() {
     if (Consts::ConfigGame::ShowInterWhenClickButton && showInterWhenClose) {
-        if (auto* main = MainController(); main && main->UIGame) main->UIGame->ShowInterAds("Close" + PopupTypeName());
+        if (auto* main = MainController::Instance(); main && main->UIGame) main->UIGame->ShowInterAds("Close" + PopupTypeName());
     }
     CloseCallback.Invoke();
     Hide();

@@ -13,7 +13,7 @@
 #include "flow/MainController.h"
 #include "sdk/appsflyer/AppsFlyer.h"
 #include "ui/ButtonAd.h"
-#include "ui/MyFunc.h"
+#include "core/MyFunc.h"
 #include "ui/UIGameController.h"
 
 using Consts::ConfigGame;
@@ -38,14 +38,14 @@ void PopupComplete::Start() {
         strip->OnPromoItemShow = [self](const std::string& package) {
             auto* popup = self.get();
             if (!popup) return;
-            if (auto* main = MainController(); main && main->AnalyticController)
+            if (auto* main = MainController::Instance(); main && main->AnalyticController)
                 main->AnalyticController->LogCrossIconShow(popup->gameObject().name(), package);
             appsflyer::AppsFlyer::RecordCrossPromoteImpression(package, "ListIcon", {});
         };
         strip->OnPromoItemClick = [self](const std::string& package) {
             auto* popup = self.get();
             if (!popup) return;
-            if (auto* main = MainController(); main && main->AnalyticController)
+            if (auto* main = MainController::Instance(); main && main->AnalyticController)
                 main->AnalyticController->LogCrossIconClick(popup->gameObject().name(), package);
         };
     }
@@ -101,7 +101,7 @@ void PopupComplete::EnableButtons() { SetButtonsInteractable(true); }
 void PopupComplete::DisableButtons() { SetButtonsInteractable(false); }
 
 void PopupComplete::OnClickContinue() {
-    auto* main = MainController();
+    auto* main = MainController::Instance();
     auto* levels = main ? main->LevelSceneManager.get() : nullptr;
     if (levels) levels->WinLevel();
     if (main && main->AdController) main->AdController->ShowFullAdsWithMinDelay(nullptr);
@@ -111,7 +111,7 @@ void PopupComplete::OnClickContinue() {
 }
 
 void PopupComplete::OnClickMoreGem() {
-    auto* main = MainController();
+    auto* main = MainController::Instance();
     if (main && main->AnalyticController) main->AnalyticController->AdVideoPositionName = "MoreGem";
     if (main && main->UIGame) {
         auto* button = BtnMoreGem.get();
@@ -125,12 +125,12 @@ void PopupComplete::OnClickMoreGem() {
 
 void PopupComplete::OnRewardMoreGem() {
     DisableButtons();
-    auto* main = MainController();
+    auto* main = MainController::Instance();
     if (main && main->AnalyticController) main->AnalyticController->LogWatchVideoAd("Gem", "LevelComplete");
     const auto& config = GameConfig::Instance();
     EffCoinFlying(config.gemWinLevel * config.gemMultiplyByWatchAd, transform().position(), false);
     engine::Tweens::DelayedCall(2, [this] {
-        if (auto* m = MainController(); m && m->LevelSceneManager) {
+        if (auto* m = MainController::Instance(); m && m->LevelSceneManager) {
             m->LevelSceneManager->WinLevel();
             m->LevelSceneManager->LoadNextLevel();
         }

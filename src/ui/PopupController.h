@@ -1,9 +1,13 @@
 #pragma once
 // Holds one of every popup (they are its children) and hides them all at once. Persists for the
 // whole run and registers itself with the main controller.
+#include <string>
+
 #include "engine/core/Object.h"
 #include "core/BaseController.h"
+#include "core/IPopups.h"
 
+class PopupBase;
 class PopupSetting;
 class PopupRate;
 class PopupGDPR;
@@ -19,7 +23,7 @@ namespace Controllers {
 class PopupShop;
 }
 
-class PopupController : public BaseController {
+class PopupController : public BaseController, public IPopups {
 public:
     engine::Ref<::PopupSetting> PopupSetting;
     engine::Ref<::PopupRate> PopupRate;
@@ -39,4 +43,11 @@ public:
     /// Deactivates every shown popup under the controller directly: no Hide override and no
     /// HideCallback runs.
     void HideAll();
+
+    /// The popup of that kind; null when it is missing.
+    PopupBase* Get(PopupKind kind) const;
+    void Show(PopupKind kind) override;
+    void Hide(PopupKind kind) override;
+    bool IsShowing(PopupKind kind) const override;
+    void ShowAlert(const std::string& message) override;
 };

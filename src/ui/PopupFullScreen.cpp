@@ -7,7 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "flow/MainController.h"
 #include "ui/AudioController.h"
-#include "ui/MyFunc.h"
+#include "core/MyFunc.h"
 #include "ui/WinConfettiEffect.h"
 
 void PopupFullScreen::Awake() {
@@ -79,7 +79,7 @@ int PopupFullScreen::CoinCount(int val) {
 
 void PopupFullScreen::EffCoinFlying(int val, engine::Vec3 posStart, bool isAddGemSilent) {
     if (!isAddGemSilent) {
-        if (auto* main = MainController()) main->AddGemSilent(val);
+        if (auto* main = MainController::Instance()) main->AddGemSilent(val);
         else DataManager::Instance().UserData.SetGem(DataManager::Instance().UserData.Gem() + val);
         UpdateGemTween(val, 0);
     }

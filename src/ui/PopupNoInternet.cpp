@@ -5,5 +5,5 @@
 
 void PopupNoInternet::HandleClickOk() {
     Hide();
-    if (auto* main = MainController(); main && main->LevelSceneManager) main->LevelSceneManager->CheckInternet();
+    if (auto* main = MainController::Instance(); main && main->LevelSceneManager) main->LevelSceneManager->CheckInternet();
 }

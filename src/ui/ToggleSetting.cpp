@@ -42,7 +42,7 @@ void ToggleSetting::SetOnOff(bool flag) {
         case SettingEnum::SOUND: s.SetSound(on); break;
         case SettingEnum::VIBRATION: s.SetVibration(on); break;
     }
-    auto* main = MainController();
+    auto* main = MainController::Instance();
     AnalyticController* analytics = main ? main->AnalyticController.get() : nullptr;
     if (!analytics) return;
     switch (SettingType) {

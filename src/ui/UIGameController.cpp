@@ -50,19 +50,19 @@ void SetInteractable(const engine::Ref<ButtonItem>& item, bool value) {
 }
 
 Puzzle::GameController* Board() {
-    auto* main = BaseController::MainController();
+    auto* main = MainController::Instance();
     return main ? main->Game.get() : nullptr;
 }
 PopupController* Popups() {
-    auto* main = BaseController::MainController();
+    auto* main = MainController::Instance();
     return main ? main->Popup.get() : nullptr;
 }
 AnalyticController* Analytics() {
-    auto* main = BaseController::MainController();
+    auto* main = MainController::Instance();
     return main ? main->AnalyticController.get() : nullptr;
 }
 AdController* Ads() {
-    auto* main = BaseController::MainController();
+    auto* main = MainController::Instance();
     return main ? main->AdController.get() : nullptr;
 }
 template <class P>
@@ -74,7 +74,7 @@ void ShowPopup(const engine::Ref<P>& popup) {
 
 void UIGameController::Awake() {
     BaseController::Awake();
-    if (auto* main = MainController()) main->UIGame = this;
+    if (auto* main = MainController::Instance()) main->UIGame = this;
     _camera = engine::Camera::main();
     _levelWhenStart = DataManager::Instance().UserData.CurrentLevel();
     _currentGem = DataManager::Instance().UserData.Gem();
@@ -370,7 +370,7 @@ void UIGameController::ShowInterAds(const std::string& positionName) {
 
 void UIGameController::ShowInterAdnLoadNextLevel() {
     if (auto* ads = Ads()) ads->ShowFullAdsWithMinDelay(nullptr);
-    if (auto* main = MainController(); main && main->LevelSceneManager) main->LevelSceneManager->LoadNextLevel();
+    if (auto* main = MainController::Instance(); main && main->LevelSceneManager) main->LevelSceneManager->LoadNextLevel();
 }
 
 void UIGameController::OnClickPause() {
@@ -395,7 +395,7 @@ void UIGameController::OnClickSettings() {
 
 void UIGameController::LoadNextLevelIn(EMode mode, const char* gameMode, const char* positionName) {
     if (ConfigGame::ShowInterWhenClickButton) ShowInterAds(positionName);
-    if (auto* main = MainController(); main && main->LevelSceneManager) {
+    if (auto* main = MainController::Instance(); main && main->LevelSceneManager) {
         main->LevelSceneManager->mode = mode;
         main->LevelSceneManager->LoadNextLevel();
     }
@@ -413,7 +413,7 @@ void UIGameController::OnClickReplay() {
 
 void UIGameController::HandleReplay() {
     DataManager::Instance().SaveGameData.currentStage = 0;
-    if (auto* main = MainController(); main && main->LevelSceneManager) {
+    if (auto* main = MainController::Instance(); main && main->LevelSceneManager) {
         main->LevelSceneManager->CalculateReplay();
         main->LevelSceneManager->LoadNextLevel();
     }

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "core/BaseController.h"
 #include "core/EMode.h"
+#include "core/IHud.h"
 
 class ButtonAd;
 class ButtonItem;
@@ -23,7 +24,7 @@ namespace Tutorial {
 class TutorialHand;
 }
 
-class UIGameController : public BaseController {
+class UIGameController : public BaseController, public IHud {
 public:
     /// The layout on screen, for automation and tests.
     enum class Layout { None, Lobby, Playing, Win, ComingSoon };
@@ -60,11 +61,11 @@ public:
 
     // Layouts.
     void SetUIOnLobby();
-    void SetUIOnPlaying();
+    void SetUIOnPlaying() override;
     void SetUIOnWin();
-    void SetUIComingSoon();
+    void SetUIComingSoon() override;
     void SetUIOnTutorial() {}
-    void SetLevelTitle(int levelIndex, EMode mode);
+    void SetLevelTitle(int levelIndex, EMode mode) override;
 
     void TurnOnUIShuffle();
     void TurnOffUIShuffle();
@@ -82,8 +83,8 @@ public:
     /// The banner area's height for a banner of that height (screen pixels) on this screen.
     static float BannerAreaHeight(float bannerHeight, float bottomInset, float scaleFactor);
 
-    void StartLoadingWatchRewardAd();
-    void StopLoadingWatchRewardAd();
+    void StartLoadingWatchRewardAd() override;
+    void StopLoadingWatchRewardAd() override;
 
     // Button handlers.
     void OnClickPause();

@@ -320,7 +320,7 @@ TEST_F(BranchTest, TheFirstSceneStartOfANewPlayerClearsTheFirstLoadFlag) {
         engine::Runtime::BuildGuard guard;
         second = engine::GameObject::Create("Game2")->AddComponent<GameController>();
     }
-    EXPECT_EQ(BaseController::MainController()->Game.get(), second);
+    EXPECT_EQ(MainController::Instance()->Game.get(), second);
     Frames(1);
     EXPECT_FALSE(DataManager::Instance().SaveGameData.isFirstLoad);
 }

@@ -88,7 +88,7 @@ bool FlowFixture::BootToGame(double maxSeconds) {
     const double end = runtime->realTime + maxSeconds;
     while (runtime->realTime < end) {
         Frames(1);
-        auto* main = BaseController::MainController();
+        auto* main = MainController::Instance();
         if (main && main->LevelSceneManager && main->LevelSceneManager->hasStarted()) return true;
     }
     return false;

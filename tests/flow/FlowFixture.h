@@ -38,7 +38,7 @@ protected:
     std::vector<engine::Json> Events(const std::string& name) const;
     int Count(const std::string& name) const { return static_cast<int>(Events(name).size()); }
 
-    static MainController& Main() { return *BaseController::MainController(); }
+    static MainController& Main() { return *MainController::Instance(); }
     static LevelSceneManager& Levels() { return *Main().LevelSceneManager; }
 
     engine::FakeHttpTransport* http = nullptr;

@@ -9,8 +9,17 @@
 #include "levels/QGDManager.h"
 #include "engine/ui/EventSystem.h"
 #include "ui/ButtonAd.h"
-#include "ui/MyFunc.h"
+#include "core/MyFunc.h"
+#include "shop/PopupShop.h"
 #include "ui/PopupAlert.h"
+#include "ui/PopupChallengeMode.h"
+#include "ui/PopupDebug.h"
+#include "ui/PopupGDPR.h"
+#include "ui/PopupLoading.h"
+#include "ui/PopupNoInternet.h"
+#include "ui/PopupPause.h"
+#include "ui/PopupRate.h"
+#include "ui/PopupUpdateNewVersion.h"
 #include "ui/PopupComplete.h"
 #include "ui/PopupSetting.h"
 
@@ -174,6 +183,48 @@ TEST_F(PopupTest, HideAllRunsNoHideHookAndDelayHideWaitsGameTime) {
     Advance(0.2);
     EXPECT_FALSE(popups->PopupSetting->IsShowing());
     EXPECT_EQ(hooks, 1);
+}
+
+TEST_F(PopupTest, TheServicesReachEachPopupByItsKindAndTheAlertWithItsMessage) {
+    Build();
+    IPopups* byKind = BaseController::MainController()->Popups();
+    ASSERT_EQ(byKind, static_cast<IPopups*>(popups));
+    const std::pair<PopupKind, PopupBase*> table[] = {
+        {PopupKind::Setting, popups->PopupSetting.get()},
+        {PopupKind::Rate, popups->PopupRate.get()},
+        {PopupKind::GDPR, popups->PopupGDPR.get()},
+        {PopupKind::UpdateNewVersion, popups->PopupUpdateNewVersion.get()},
+        {PopupKind::NoInternet, popups->PopupNoInternet.get()},
+        {PopupKind::Loading, popups->PopupLoading.get()},
+        {PopupKind::Alert, popups->PopupAlert.get()},
+        {PopupKind::Debug, popups->PopupDebug.get()},
+        {PopupKind::Complete, popups->PopupComplete.get()},
+        {PopupKind::Shop, popups->PopupShop.get()},
+        {PopupKind::Pause, popups->PopupPause.get()},
+        {PopupKind::ChallengeMode, popups->PopupChallengeMode.get()},
+    };
+    std::set<PopupBase*> distinct;
+    for (auto [kind, popup] : table) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        ASSERT_NE(popup, nullptr);
+        distinct.insert(popup);
+        popups->HideAll();
+        byKind->Show(kind);
+        EXPECT_TRUE(popup->IsShowing());
+        EXPECT_TRUE(byKind->IsShowing(kind));
+        byKind->Hide(kind);
+        EXPECT_FALSE(popup->IsShowing());
+    }
+    EXPECT_EQ(distinct.size(), std::size(table));
+
+    byKind->ShowAlert("No video to watch now");
+    EXPECT_TRUE(popups->PopupAlert->IsShowing());
+    EXPECT_EQ(popups->PopupAlert->DescText->text, "No video to watch now");
+
+    // Gone with its object: the services then hand out nothing.
+    engine::Destroy(&popups->gameObject());
+    Frames(1);
+    EXPECT_EQ(BaseController::MainController()->Popups(), nullptr);
 }
 
 // --- level-complete popup ---

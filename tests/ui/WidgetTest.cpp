@@ -19,7 +19,7 @@
 #include "ui/CanvasHelper.h"
 #include "ui/FPSDisplay.h"
 #include "ui/GemBox.h"
-#include "ui/MyFunc.h"
+#include "core/MyFunc.h"
 #include "ui/TabButton.h"
 #include "ui/TabGroup.h"
 #include "ui/UIButtonEffect.h"

@@ -1,4 +1,4 @@
-#include "ui/MyFunc.h"
+#include "core/MyFunc.h"
 
 std::string MyFunc::FormatMoney(long long amount) {
     const bool negative = amount < 0;

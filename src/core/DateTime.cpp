@@ -1,4 +1,4 @@
-#include "data/DateTime.h"
+#include "core/DateTime.h"
 
 #include <cctype>
 #include <ctime>

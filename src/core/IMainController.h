@@ -1,0 +1,53 @@
+#pragma once
+// The services every controller may reach through BaseController::MainController(): the
+// application state, the gem balance, the network checks, and the HUD and popups through
+// their core interfaces. The flow folder's MainController implements it; folders from flow
+// up reach the typed controller through MainController::Instance().
+#include <functional>
+#include <string>
+
+#include "core/BaseController.h"
+#include "core/DateTime.h"
+
+class IHud;
+class IPopups;
+
+class IMainController : public BaseController {
+public:
+    /// When this controller started; the first interstitial waits from here.
+    DateTime TimeStart;
+    /// This run is the first run ever.
+    bool IsFirstTimeOpen = false;
+    /// The outside services' dependency check succeeded.
+    bool IsFirebaseInitialized = false;
+    /// The dependency check finished, whatever its result.
+    bool IsCheckDependencyFirbaseDone = false;
+    /// Remote configuration was skipped because the services are not available.
+    bool IsRemoteConfigFetchDone = false;
+
+    /// Null while the scene has no HUD or popup controller.
+    virtual IHud* Hud() const = 0;
+    virtual IPopups* Popups() const = 0;
+    /// The board's controller announces itself when it wakes.
+    virtual void RegisterBoard(engine::Component* board) = 0;
+
+    // Gems. None of these saves; the record saves itself on change.
+    /// Adds val (negative subtracts); the balance saturates at the int range instead of wrapping.
+    virtual void AddGem(int val) = 0;
+    /// The same, logged as silent (the reward coin effect uses it).
+    virtual void AddGemSilent(int val) = 0;
+    /// False (balance unchanged) when the balance is below val.
+    virtual bool SpendGem(int val) = 0;
+    /// Subtracts val; never below 0.
+    virtual void DiffGem(int val) = 0;
+
+    // Network checks.
+    /// Any network reachability; records the result in GameInfo.
+    virtual bool CheckInternetReachable() = 0;
+    /// Runs the internet probe; the outcome is applied on the main thread when it arrives.
+    virtual void CheckInternetConnect() = 0;
+    /// A plain GET of the address; `done` gets the first 80 characters of the body for a status
+    /// of 200 to 298, else the empty string. Runs on the main thread when the request ends.
+    virtual void GetHtmlFromUri(const std::string& resource, std::function<void(const std::string&)> done) = 0;
+    virtual void OpenAppInStore() = 0;
+};
