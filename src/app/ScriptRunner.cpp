@@ -1,6 +1,7 @@
 #include "app/ScriptRunner.h"
 
 #include "app/Autoplay.h"
+#include "engine/core/Clock.h"
 
 #include <charconv>
 #include <cmath>
@@ -53,6 +54,14 @@ std::string ScriptRunner::RunLine(const std::string& line, bool& quit) {
         double seconds = 0;
         if (!arity(1) || !ParseSeconds(words[1], seconds)) return "usage: wait SECONDS (a number, 0 or more)";
         driver_.Wait(seconds);
+        return "";
+    }
+    if (cmd == "clock") {
+        // The calendar and the monotonic count jump at once; no frame runs.
+        double seconds = 0;
+        if (!arity(1) || words[1].size() < 2 || words[1][0] != '+' || !ParseSeconds(words[1].substr(1), seconds))
+            return "usage: clock +SECONDS (a number, 0 or more)";
+        engine::Clock::Jump(seconds);
         return "";
     }
     if (cmd == "frames") {

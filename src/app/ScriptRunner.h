@@ -4,6 +4,7 @@
 //   tap NAME            tap the active interface element with that object name (BtnPlay)
 //   wait SECONDS        let that much time pass
 //   frames N            run N frames
+//   clock +SECONDS      jump the clock (calendar and monotonic count) forward, no frames
 //   solve               play the solution of the level in play until it is won
 //   screenshot FILE     write the current frame as an image
 //   background          the application goes to the background

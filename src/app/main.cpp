@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/Autoplay.h"
@@ -13,6 +14,7 @@
 #include "app/ScriptRunner.h"
 #include "app/TestLevelDriver.h"
 #include "engine/core/Application.h"
+#include "engine/core/Clock.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -45,6 +47,7 @@ const char* kUsage =
     "  --size WxH          window (or off-screen) size in pixels\n"
     "  --fullscreen        start fullscreen (F11 toggles)\n"
     "  --gpu               draw through the graphics driver instead of in memory\n"
+    "  --now ISO8601       headless: the clock starts at this local date-time (an offset may be given)\n"
     "  --test-level N      open the stand-alone board test scene on classic level N instead\n"
     "  --help              this text\n";
 
@@ -74,6 +77,7 @@ struct Options {
     int autoplayLevels = 0;
     bool headless = false;
     bool fullscreen = false;
+    std::optional<engine::Clock::UtcTime> now;
     std::string screenshot, script, logFile;
     engine::WindowOptions window;
 };
@@ -189,6 +193,9 @@ int main(int argc, char** argv) {
                 if (!ParseInt(argv[++i], o.autoplayLevels) || o.autoplayLevels < 1)
                     return Fail("--autoplay takes a positive number of levels", nullptr);
             }
+        } else if (!std::strcmp(a, "--now")) {
+            if (!hasValue || !(o.now = engine::Clock::ParseIso8601(argv[++i])))
+                return Fail("--now needs a date-time such as 2026-12-24T10:00:00", nullptr);
         } else if (!std::strcmp(a, "--headless")) {
             o.headless = true;
         } else if (!std::strcmp(a, "--fullscreen")) {
@@ -200,6 +207,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!o.script.empty() && o.autoplayLevels > 0) return Fail("--script and --autoplay do not mix", nullptr);
+    if (o.now && !o.headless) return Fail("--now sets the clock of --headless runs; a window follows the wall clock", nullptr);
     if (!o.script.empty() && o.testLevel > 0) return Fail("--script drives the full game, not --test-level", nullptr);
 
     engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
@@ -215,6 +223,10 @@ int main(int argc, char** argv) {
     (void)engine::Resources::root();
     SoundBank::Install();  // the game's sounds are synthesised on first use
 
+    // Headless, the calendar steps with the frames (from --now or the wall clock); a window
+    // follows the wall clock.
+    if (o.headless) engine::Clock::StepFrom(o.now ? *o.now : engine::Clock::Utc());
+    else engine::Clock::FollowWallClock();
     o.window.headless = o.headless;
     o.window.fullscreen = o.fullscreen;
     o.window.vsync = false;

@@ -4,6 +4,8 @@
 #include <ctime>
 #include <fmt/format.h>
 
+#include "engine/core/Clock.h"
+
 namespace {
 
 using namespace std::chrono;
@@ -69,11 +71,7 @@ DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute,
     return DateTime(d + hours(hour) + minutes(minute) + seconds(second) + microseconds(microsecond));
 }
 
-DateTime DateTime::Now() {
-    const auto utc = floor<microseconds>(system_clock::now());
-    const long offset = LocalOffsetAtUtc(floor<seconds>(utc));
-    return DateTime(Micros(utc.time_since_epoch() + seconds(offset)));
-}
+DateTime DateTime::Now() { return DateTime(engine::Clock::Local()); }
 
 DateTime DateTime::Date() const { return DateTime(Micros(floor<days>(local_))); }
 

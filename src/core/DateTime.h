@@ -20,6 +20,7 @@ public:
                               int microsecond = 0);
 
     static DateTime MinValue() { return DateTime(); }
+    /// Now, as the engine clock tells it (stepped in headless runs).
     static DateTime Now();
     /// Today at local midnight.
     static DateTime Today() { return Now().Date(); }

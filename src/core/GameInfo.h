@@ -1,11 +1,9 @@
 #pragma once
 // Run-time flags shared across the game; all false or empty when the process starts.
 
-#include "core/DateTime.h"
-
 struct GameInfo {
-    /// When the loading screen started.
-    static inline DateTime TimeLoadingStart;
+    /// When the loading screen started, on the engine clock's monotonic count (seconds).
+    static inline double TimeLoadingStart = 0;
     /// This run began a new calendar day of activity, or is the first run.
     static inline bool IsCampainDayChange = false;
     /// The last reachability query found no network.
@@ -19,7 +17,7 @@ struct GameInfo {
 
     /// Back to the start-of-process values (tests run many "processes" in one).
     static void Reset() {
-        TimeLoadingStart = DateTime();
+        TimeLoadingStart = 0;
         IsCampainDayChange = false;
         IsLastestCheckNetworkFail = false;
         IsLastestCheckInternetFail = false;

@@ -14,8 +14,11 @@ class IPopups;
 
 class IMainController : public BaseController {
 public:
-    /// When this controller started; the first interstitial waits from here.
+    /// When this controller started, as a local date-time (engine clock).
     DateTime TimeStart;
+    /// The same moment on the engine clock's monotonic count: gaps measured from the start
+    /// (the wait before the first interstitial) are `engine::Clock::Monotonic() - TimeStartSeconds`.
+    double TimeStartSeconds = 0;
     /// This run is the first run ever.
     bool IsFirstTimeOpen = false;
     /// The outside services' dependency check succeeded.

@@ -11,6 +11,7 @@
 #include "data/DataManager.h"
 #include "data/GameConfig.h"
 #include "data/ISCONST.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
@@ -54,7 +55,7 @@ void LevelSceneManager::LogStartEvents() {
     auto* main = MainController::Instance();
     if (!main || !main->AnalyticController) return;
     auto& analytics = *main->AnalyticController;
-    const double seconds = DateTime::Now().SecondsSince(GameInfo::TimeLoadingStart);
+    const double seconds = engine::Clock::Monotonic() - GameInfo::TimeLoadingStart;
     analytics.LogLoadingEnd(static_cast<int>(std::ceil(seconds)));
     const auto& save = DataManager::Instance().SaveGameData;
     analytics.LogGeneralUserActive(save.UserActiveDay, save.UserActiveSession);

@@ -5,6 +5,7 @@
 
 #include "ads/AppOpenAdManager.h"
 #include "data/RemoteConfigController.h"
+#include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -25,7 +26,7 @@ void LoadingController::Start() {
     if (auto* slider = sliderBar.get()) slider->gameObject().SetActive(true);
     if (auto* label = loadingText.get()) label->text = "Loading...";
     StartCoroutine(LoadGameScene());
-    GameInfo::TimeLoadingStart = DateTime::Now();
+    GameInfo::TimeLoadingStart = engine::Clock::Monotonic();
 }
 
 bool LoadingController::RemoteConfigSettled() const {

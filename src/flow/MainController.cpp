@@ -17,6 +17,7 @@
 #include "data/ISCONST.h"
 #include "data/RemoteConfigController.h"
 #include "engine/core/Application.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -57,6 +58,7 @@ void MainController::Start() {
     engine::Screen::SetSleepAllowed(false);
     engine::Input::multiTouchEnabled = false;
     TimeStart = DateTime::Now();
+    TimeStartSeconds = engine::Clock::Monotonic();
     engine::SceneManager::DontDestroyOnLoad(&gameObject());
     if (auto* console = IngameDebugLog.get())
         console->SetActive(ISCONST::Debugging::EnableDebug && ISCONST::Debugging::EnableDebugLog);
@@ -124,6 +126,11 @@ void MainController::CalculateUserActive() {
         GameInfo::IsCampainDayChange = true;
     }
     if (save.LastActiveDateTime.IsMinValue()) GameInfo::IsCampainDayChange = true;
+    if (today < save.LastActiveDateTime) {
+        // The device's date went back: keep the later day, or it would be counted a second time.
+        engine::Log::Warning("User Active: today " + today.ToIso8601() + " is before the last active day; kept");
+        return;
+    }
     save.LastActiveDateTime = today;
 }
 

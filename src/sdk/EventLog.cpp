@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Application.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 
 namespace sdk {
@@ -56,9 +57,9 @@ engine::Json EventLog::Map(const std::vector<std::pair<std::string, std::optiona
 
 std::string EventLog::Timestamp() {
     using namespace std::chrono;
-    const auto now = system_clock::now();
+    const auto now = engine::Clock::Utc();
     const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-    const std::time_t t = system_clock::to_time_t(now);
+    const auto t = static_cast<std::time_t>(floor<seconds>(now).time_since_epoch().count());
     std::tm utc{};
     gmtime_r(&t, &utc);
     return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,

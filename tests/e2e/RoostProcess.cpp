@@ -65,6 +65,21 @@ std::vector<engine::Json> RoostProcess::Events(const std::string& name) const {
     return roost_test::ReadAttributionEvents(dir_ / "events.jsonl", name);
 }
 
+std::vector<engine::Json> RoostProcess::LogLines() const {
+    std::vector<engine::Json> lines;
+    std::ifstream in(dir_ / "events.jsonl");
+    for (std::string line; std::getline(in, line);)
+        if (auto j = engine::Json::parse(line, nullptr, false); !j.is_discarded()) lines.push_back(std::move(j));
+    return lines;
+}
+
+std::vector<engine::Json> RoostProcess::LogLines(const std::string& service, const std::string& event) const {
+    std::vector<engine::Json> found;
+    for (auto& j : LogLines())
+        if (j.value("service", "") == service && j.value("event", "") == event) found.push_back(std::move(j));
+    return found;
+}
+
 engine::Json RoostProcess::Record(const std::string& key) const {
     engine::Preferences::Close();
     engine::Application::SetPersistentDataPath(dir_.string());

@@ -31,6 +31,10 @@ public:
 
     /// The attribution service's copies of the events with that name, as {param: text}.
     std::vector<engine::Json> Events(const std::string& name) const;
+    /// Every line of the event log, parsed (service, event, params, time; the system's open_url).
+    std::vector<engine::Json> LogLines() const;
+    /// The lines of one service and event name.
+    std::vector<engine::Json> LogLines(const std::string& service, const std::string& event) const;
     /// A record of the preference store, parsed; null when absent.
     engine::Json Record(const std::string& key) const;
 

@@ -65,13 +65,16 @@ TEST_F(MainControllerTest, SessionsCountRunsAndDaysCountLaterCalendarDays) {
         int day, session;  // before
         int wantDay, wantSession;
         bool wantDayChange;
+        DateTime wantLast;
     };
     const DateTime today = DateTime::Today();
     const Case cases[] = {
-        {"first run ever", DateTime::MinValue(), 0, 0, 0, 1, true},
-        {"same day", today, 3, 7, 3, 8, false},
-        {"later day", today.AddDays(-1), 3, 7, 4, 8, true},
-        {"a week later", today.AddDays(-7), 3, 7, 4, 8, true},
+        {"first run ever", DateTime::MinValue(), 0, 0, 0, 1, true, today},
+        {"same day", today, 3, 7, 3, 8, false, today},
+        {"later day", today.AddDays(-1), 3, 7, 4, 8, true, today},
+        {"a week later", today.AddDays(-7), 3, 7, 4, 8, true, today},
+        // The date was set back: the later day stays, so that it is not counted again.
+        {"clock set back", today.AddDays(2), 3, 7, 3, 8, false, today.AddDays(2)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,7 +88,7 @@ TEST_F(MainControllerTest, SessionsCountRunsAndDaysCountLaterCalendarDays) {
         EXPECT_EQ(Save().UserActiveDay, c.wantDay);
         EXPECT_EQ(Save().UserActiveSession, c.wantSession);
         EXPECT_EQ(GameInfo::IsCampainDayChange, c.wantDayChange);
-        EXPECT_EQ(Save().LastActiveDateTime, today);
+        EXPECT_EQ(Save().LastActiveDateTime, c.wantLast);
         EXPECT_EQ(log->CountContaining(fmt::format("User Active: Session - {}, Day - {}, DateTime - ", c.session, c.day)), 1);
         runtime->DestroyImmediate(&probe->gameObject());
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Component.h"
 #include "engine/core/FrameServices.h"
 #include "engine/core/GameObject.h"
@@ -56,6 +57,7 @@ void Runtime::Step(float dt) {
     deltaTime = dt * timeScale;
     realTime += dt;
     gameTime += deltaTime;
+    Clock::Advance(dt);  // headless and in tests the calendar steps with the frames
 
     // Posted work may post more; that waits for the next frame.
     std::vector<std::function<void()>> posted;

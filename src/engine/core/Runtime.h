@@ -3,7 +3,7 @@
 // destroy queue. One Runtime is current at a time (the game's, or a test fixture's).
 //
 // One frame, Step(dt):
-//   1. clocks advance            5. routines waiting on frames, seconds or predicates resume
+//   1. clocks advance (Clock.h)  5. routines waiting on frames, seconds or predicates resume
 //   2. queued input and posted   6. tweens and delayed calls advance (game or real time)
 //   3. pending Start hooks       7. LateUpdate, then the frame is drawn (if a renderer is set)
 //   4. Update                    8. end-of-frame routines; deferred destruction; scene loads

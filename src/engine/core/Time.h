@@ -1,6 +1,7 @@
 #pragma once
 // The two clocks of a frame. Game time advances by deltaTime = dt * timeScale; real time by dt
-// regardless. Only the real main loop reads the wall clock; tests step fixed dt values.
+// regardless. Only the real main loop reads the wall clock; tests step fixed dt values. The
+// calendar and the monotonic count of time rules are Clock.h's.
 #include <cstdint>
 
 namespace engine {

@@ -12,6 +12,7 @@
 #include "engine/net/Http.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Tween.h"
 #include "sdk/firebase/SettingsStore.h"
@@ -175,7 +176,7 @@ void FirebaseRemoteConfig::FetchAsync(std::chrono::seconds /*cacheExpiration*/,
     const RemoteConfigSettings s = settings();
     engine::Tweens::DelayedCall(static_cast<float>(s.latencySeconds), [this, epoch, s, continuation] {
         if (epoch != epoch_) return;
-        const auto now = ConfigInfo::Clock::now();
+        const auto now = ConfigInfo::Clock::time_point(engine::Clock::Utc().time_since_epoch());
         FetchTask task;
         switch (s.forceFetch) {
             case ForcedFetch::None: break;
@@ -243,7 +244,7 @@ void FirebaseRemoteConfig::FinishFetch(std::uint64_t epoch, const std::string& b
     if (values) {
         fetched_ = std::move(values);
         info_.LastFetchStatus = LastFetchStatus::Success;
-        info_.FetchTime = ConfigInfo::Clock::now();
+        info_.FetchTime = ConfigInfo::Clock::time_point(engine::Clock::Utc().time_since_epoch());
     } else {
         task.IsFaulted = true;
         task.Error = why;
