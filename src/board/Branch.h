@@ -17,12 +17,13 @@
 #include "engine/core/Routine.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "levels/MoveRules.h"
 
 namespace Puzzle {
 
 class Branch : public engine::Component, public engine::IPointerDownHandler {
 public:
-    static constexpr int STACK_SIZE = 4;
+    static constexpr int STACK_SIZE = MoveRules::STACK_SIZE;
     static const int BirdTrigger;
     static const int BirdCountTrigger;
 

@@ -189,12 +189,14 @@ void GameController::SetupBranch(Branch& branch, BranchDirection direction) {
 }
 
 bool GameController::IsValidMove(const Branch* start, const Branch* end) const {
-    if (!start || !end || start == end || start->IsEmpty()) return false;
-    if (end->IsEmpty()) return true;
-    if (end->IsFull()) return false;
-    const Bird* a = start->Top();
-    const Bird* b = end->Top();
-    return a && b && a->id == b->id;
+    if (!start || !end || start == end) return false;
+    // A top bird already gone matches nothing (colour ids are never negative).
+    auto view = [](const Branch& branch, int none) {
+        const Bird* top = branch.Top();
+        return MoveRules::Stack{branch.Size(), top ? top->id : none};
+    };
+    const MoveRules::Stack from = view(*start, -1), to = view(*end, -2);
+    return MoveRules::CanMove(from, to);
 }
 
 void GameController::MakeMove(Branch* start, Branch* end) {

@@ -14,6 +14,7 @@
 #include "engine/core/Routine.h"
 #include "core/BaseController.h"
 #include "levels/LevelData.h"
+#include "levels/MoveRules.h"
 
 class UIGameController;
 
@@ -21,7 +22,7 @@ namespace Puzzle {
 
 class GameController : public BaseController {
 public:
-    static constexpr int MAX_BRANCH = 12;
+    static constexpr int MAX_BRANCH = MoveRules::MAX_BRANCHES;
 
     bool freeBranchAfterSolve = true;
     bool isTest = false;

@@ -14,18 +14,18 @@ std::optional<std::pair<int, int>> LevelRules::FirstInvalidColour(const LevelDat
     for (const auto& branch : level)
         for (int id : branch) ++counts[id];
     for (const auto& [id, count] : counts)
-        if (count != STACK_SIZE) return std::pair{id, count};
+        if (count != MoveRules::STACK_SIZE) return std::pair{id, count};
     return std::nullopt;
 }
 
 bool LevelRules::IsValid(const LevelData& level) { return !FirstInvalidColour(level); }
 
 std::optional<std::string> LevelRules::WhyUnbuildable(const LevelData& level, const std::set<int>& colourIds) {
-    if (level.size() > static_cast<std::size_t>(MAX_BRANCHES))
-        return fmt::format("{} branches (at most {})", level.size(), MAX_BRANCHES);
+    if (level.size() > static_cast<std::size_t>(MoveRules::MAX_BRANCHES))
+        return fmt::format("{} branches (at most {})", level.size(), MoveRules::MAX_BRANCHES);
     for (std::size_t b = 0; b < level.size(); ++b) {
-        if (level[b].size() > static_cast<std::size_t>(STACK_SIZE))
-            return fmt::format("branch {} holds {} birds (at most {})", b + 1, level[b].size(), STACK_SIZE);
+        if (level[b].size() > static_cast<std::size_t>(MoveRules::STACK_SIZE))
+            return fmt::format("branch {} holds {} birds (at most {})", b + 1, level[b].size(), MoveRules::STACK_SIZE);
         for (int id : level[b]) {
             if (id < 0) return fmt::format("branch {} has the negative colour id {}", b + 1, id);
             if (!colourIds.contains(id)) return fmt::format("branch {} has colour id {}, which has no bird", b + 1, id);

@@ -6,14 +6,12 @@
 #include <string>
 
 #include "levels/LevelData.h"
+#include "levels/MoveRules.h"
 
 namespace Puzzle {
 
 struct LevelRules {
-    static constexpr int MAX_BRANCHES = 12;
-    static constexpr int STACK_SIZE = 4;
-
-    /// Every colour id counted over all branches occurs exactly STACK_SIZE times.
+    /// Every colour id counted over all branches occurs exactly MoveRules::STACK_SIZE times.
     static bool IsValid(const LevelData& level);
     /// The first colour id whose count breaks the validity rule, with that count.
     static std::optional<std::pair<int, int>> FirstInvalidColour(const LevelData& level);

@@ -59,7 +59,7 @@ SeriesCheck CheckSeries(const std::vector<LevelDOB>& rows, SolveRule rule, const
             if (auto why = LevelRules::WhyUnbuildable(level, colourIds)) out.push_back(*why);
             if (auto bad = LevelRules::FirstInvalidColour(level))
                 out.push_back(fmt::format("colour {} occurs {} times (must be exactly {})", bad->first, bad->second,
-                                          LevelRules::STACK_SIZE));
+                                          MoveRules::STACK_SIZE));
             if (level.empty()) out.push_back("no branches");
             if (out.empty()) {
                 SolveResult r = solver.Any(level, maxStates);

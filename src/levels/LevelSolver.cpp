@@ -1,5 +1,7 @@
 #include "levels/LevelSolver.h"
 
+#include "levels/PackedStack.h"
+
 #include <algorithm>
 #include <array>
 #include <map>
@@ -15,44 +17,45 @@ namespace Puzzle {
 
 namespace {
 
-constexpr int kMaxBranches = 12;
-constexpr int kStack = 4;
+constexpr int kMaxBranches = MoveRules::MAX_BRANCHES;
+constexpr int kStack = MoveRules::STACK_SIZE;
 constexpr int kMaxColours = 15;  // 4 bits per bird, 0 = no bird
 
-// Per 16-bit branch value (bottom bird in the low nibble, colour + 1 per nibble).
-struct BranchInfo {
-    std::uint8_t count = 0;
-    std::uint8_t top = 0;
-    std::uint8_t run = 0;   // same-coloured birds on top
-    std::uint8_t runs = 0;  // colour runs in the whole stack
-    bool done = false;      // empty or four of one colour
-    bool full1 = false;     // four of one colour
-};
-
-const std::array<BranchInfo, 65536>& Info() {
+const std::array<Packed::Info, 65536>& InfoTable() {
     static const auto table = [] {
-        auto t = std::make_unique<std::array<BranchInfo, 65536>>();
+        auto t = std::make_unique<std::array<Packed::Info, 65536>>();
         for (unsigned v = 0; v < 65536; ++v) {
-            BranchInfo i;
-            while (i.count < kStack && ((v >> (4 * i.count)) & 0xF)) ++i.count;
-            if (i.count) {
-                i.top = (v >> (4 * (i.count - 1))) & 0xF;
-                while (i.run < i.count && ((v >> (4 * (i.count - 1 - i.run))) & 0xF) == i.top) ++i.run;
-                i.runs = 1;
-                for (int k = 1; k < i.count; ++k)
-                    if (((v >> (4 * k)) & 0xF) != ((v >> (4 * (k - 1))) & 0xF)) ++i.runs;
+            int codes[kStack];
+            int count = 0;
+            while (count < kStack && ((v >> (4 * count)) & 0xF)) {
+                codes[count] = static_cast<int>((v >> (4 * count)) & 0xF);
+                ++count;
             }
-            i.full1 = i.count == kStack && i.run == kStack;
-            i.done = i.count == 0 || i.full1;
-            (*t)[v] = i;
+            const MoveRules::Stack s = MoveRules::Of(std::span<const int>(codes, static_cast<std::size_t>(count)));
+            Packed::Info& i = (*t)[v];
+            i.count = static_cast<std::uint8_t>(s.count);
+            i.top = static_cast<std::uint8_t>(s.top);
+            i.run = static_cast<std::uint8_t>(s.run);
+            i.runs = count ? 1 : 0;
+            for (int k = 1; k < count; ++k)
+                if (codes[k] != codes[k - 1]) ++i.runs;
+            i.solved = MoveRules::IsSolved(s);
+            i.done = count == 0 || i.solved;
         }
         return t;
     }();
     return *table;
 }
 
+}  // namespace
+
 // Looked up on every move: a plain pointer, so the hot loops pay no initialisation guard.
-const BranchInfo* const gInfo = Info().data();
+const Packed::Info* const Packed::gInfo = InfoTable().data();
+
+namespace {
+
+using Packed::gInfo;
+using BranchInfo = Packed::Info;
 
 struct Key {
     std::uint64_t w[3] = {0, 0, 0};
@@ -235,7 +238,7 @@ Encoded Encode(const LevelData& level, SolveRule rule) {
             v |= static_cast<std::uint16_t>(it->second << (4 * k));
         }
         // A branch built full of one colour flies away at its first settle in classic play.
-        if (rule == SolveRule::Classic && gInfo[v].full1) v = 0;
+        if (MoveRules::FliesAway(Packed::View(v), rule)) v = 0;
         e.board.b[i] = v;
     }
     return e;
@@ -251,20 +254,9 @@ bool Won(const Board& s) {
 
 // The tap-move from -> to on a board (any order), or false when the rule forbids it.
 inline bool Step(const Board& s, int from, int to, SolveRule rule, Board& out) {
-    const BranchInfo* info = gInfo;
     if (from == to) return false;
-    const BranchInfo& f = info[s.b[from]];
-    const BranchInfo& t = info[s.b[to]];
-    if (f.count == 0) return false;
-    if (rule == SolveRule::Challenge && f.full1) return false;  // solved branches stay put
-    if (t.count != 0 && (t.count == kStack || t.top != f.top)) return false;
-    int k = std::min<int>(f.run, kStack - t.count);
     out = s;
-    out.b[from] = static_cast<std::uint16_t>(s.b[from] & ((1u << (4 * (f.count - k))) - 1));
-    std::uint16_t add = static_cast<std::uint16_t>(((0x1111u * f.top) & ((1u << (4 * k)) - 1)) << (4 * t.count));
-    out.b[to] = static_cast<std::uint16_t>(s.b[to] | add);
-    if (rule == SolveRule::Classic && info[out.b[to]].full1) out.b[to] = 0;
-    return true;
+    return Packed::Move(out.b[from], out.b[to], rule);
 }
 
 // Calls f(from, to, next canonical board) for every useful move of a canonical board.
@@ -272,41 +264,30 @@ inline bool Step(const Board& s, int from, int to, SolveRule rule, Board& out) {
 // several empty branches only the first is tried (they are interchangeable).
 template <class F>
 inline void ForEachMove(const Board& s, SolveRule rule, F&& f) {
-    const BranchInfo* info = gInfo;
-    int count[kMaxBranches], top[kMaxBranches];
+    MoveRules::Stack view[kMaxBranches];
     int n = 0;  // non-empty branches; sorted, so they come first
     while (n < s.n && s.b[n]) {
-        count[n] = info[s.b[n]].count;
-        top[n] = info[s.b[n]].top;
+        view[n] = Packed::View(s.b[n]);
         ++n;
     }
     const bool anyEmpty = n < s.n;
     Board next = s;
     for (int from = 0; from < n; ++from) {
-        const BranchInfo& fi = info[s.b[from]];
-        if (rule == SolveRule::Challenge && fi.full1) continue;
-        const int k0 = fi.run;
-        const std::uint16_t fromMaskFull = s.b[from];
-        auto emit = [&](int to, int room) {
-            int k = std::min(k0, room);
-            next.b[from] = static_cast<std::uint16_t>(fromMaskFull & ((1u << (4 * (count[from] - k))) - 1));
-            int base = to < n ? count[to] : 0;
-            std::uint16_t add = static_cast<std::uint16_t>(((0x1111u * top[from]) & ((1u << (4 * k)) - 1)) << (4 * base));
-            std::uint16_t old = next.b[to];
-            next.b[to] = static_cast<std::uint16_t>(old | add);
-            if (rule == SolveRule::Classic && info[next.b[to]].full1) next.b[to] = 0;
+        const MoveRules::Stack fv = view[from];
+        if (!MoveRules::CanLeave(fv, rule)) continue;
+        auto emit = [&](int to, MoveRules::Stack tv) {
+            const Packed::Stack oldFrom = next.b[from], oldTo = next.b[to];
+            Packed::Fly(next.b[from], next.b[to], MoveRules::BirdsThatFit(fv, tv), fv, tv, rule);
             Board sorted = next;
             Canonicalise(sorted);
             f(from, to, sorted);
-            next.b[to] = old;
-            next.b[from] = fromMaskFull;
+            next.b[to] = oldTo;
+            next.b[from] = oldFrom;
         };
-        for (int to = 0; to < n; ++to) {
-            if (to == from || count[to] == kStack || top[to] != top[from]) continue;
-            emit(to, kStack - count[to]);
-        }
+        for (int to = 0; to < n; ++to)
+            if (to != from && MoveRules::CanMove(fv, view[to])) emit(to, view[to]);
         // Empty branches are interchangeable: try the first; a one-coloured stack gains nothing.
-        if (anyEmpty && fi.run != fi.count) emit(n, kStack);
+        if (anyEmpty && fv.run != fv.count) emit(n, MoveRules::Stack{});
     }
 }
 
@@ -536,40 +517,9 @@ SolveResult LevelSolver::Solve(const LevelData& level, std::size_t maxShortestSt
     return r;
 }
 
-bool LevelSolver::Apply(LevelData& level, SolverMove move) const {
-    if (move.from < 0 || move.to < 0 || move.from >= static_cast<int>(level.size()) ||
-        move.to >= static_cast<int>(level.size()) || move.from == move.to)
-        return false;
-    auto solvedStack = [](const std::vector<int>& b) {
-        return b.size() == static_cast<std::size_t>(kStack) && std::all_of(b.begin(), b.end(), [&](int c) { return c == b[0]; });
-    };
-    // Classic: a branch built full of one colour has flown away before the first move.
-    if (_rule == SolveRule::Classic)
-        for (auto& b : level)
-            if (solvedStack(b)) b.clear();
-    auto& from = level[move.from];
-    auto& to = level[move.to];
-    if (from.empty()) return false;
-    if (_rule == SolveRule::Challenge && solvedStack(from)) return false;
-    if (!to.empty() && (to.size() >= static_cast<std::size_t>(kStack) || to.back() != from.back())) return false;
-    int colour = from.back();
-    while (!from.empty() && from.back() == colour && to.size() < static_cast<std::size_t>(kStack)) {
-        to.push_back(colour);
-        from.pop_back();
-    }
-    if (_rule == SolveRule::Classic && solvedStack(to)) to.clear();
-    return true;
-}
+bool LevelSolver::Apply(LevelData& level, SolverMove move) const { return MoveRules::Apply(level, move.from, move.to, _rule); }
 
-bool LevelSolver::IsWon(const LevelData& level) {
-    for (const auto& b : level) {
-        if (b.empty()) continue;
-        if (b.size() != static_cast<std::size_t>(kStack)) return false;
-        for (int c : b)
-            if (c != b[0]) return false;
-    }
-    return true;
-}
+bool LevelSolver::IsWon(const LevelData& level) { return MoveRules::IsWon(level); }
 
 int LevelSolver::LowerBound(const LevelData& level) {
     Encoded e = Encode(level, SolveRule::Challenge);

@@ -1,10 +1,6 @@
 #pragma once
-// A solver of the board's move rule over plain arrays, with no engine objects, for the level
-// tool and the game's autoplay. A tap-move flies the top run of one branch onto an empty
-// branch or onto the same colour, bird by bird while it fits. Under the classic rule a branch
-// that becomes four of one colour flies away (and is empty afterwards); under the challenge
-// rule it stays, full and no longer selectable. A level is won when every branch is empty or
-// four of one colour.
+// A solver of the rule book's moves (levels/MoveRules.h) over plain arrays, with no engine
+// objects, for the level tool and the game's autoplay.
 //
 // States are canonical: branch order does not matter to the rule, so each state is stored
 // with its branches sorted, 4 bits per bird, 16 bits per branch, three 64-bit words in all.
@@ -14,10 +10,9 @@
 #include <vector>
 
 #include "levels/LevelData.h"
+#include "levels/MoveRules.h"
 
 namespace Puzzle {
-
-enum class SolveRule { Classic = 0, Challenge = 1 };
 
 struct SolverMove {
     int from = 0;  ///< branch index in the level as given

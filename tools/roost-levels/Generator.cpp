@@ -19,24 +19,22 @@ Puzzle::LevelData Deal(const LevelSpec& plan, const std::vector<int>& palette, R
     colours.resize(static_cast<std::size_t>(plan.colours));
     std::vector<int> birds;
     for (int c : colours)
-        for (int k = 0; k < 4; ++k) birds.push_back(c);
+        for (int k = 0; k < Puzzle::MoveRules::STACK_SIZE; ++k) birds.push_back(c);
     rng.Shuffle(birds);
     Puzzle::LevelData level(static_cast<std::size_t>(plan.colours + plan.empty));
-    for (std::size_t i = 0; i < birds.size(); ++i) level[i / 4].push_back(birds[i]);
+    for (std::size_t i = 0; i < birds.size(); ++i) level[i / Puzzle::MoveRules::STACK_SIZE].push_back(birds[i]);
     return level;
 }
 
 bool AnyBranchSolved(const Puzzle::LevelData& level) {
-    for (const auto& b : level)
-        if (b.size() == 4 && std::all_of(b.begin(), b.end(), [&](int c) { return c == b[0]; })) return true;
-    return false;
+    return std::any_of(level.begin(), level.end(), [](const std::vector<int>& b) { return Puzzle::MoveRules::IsSolved(Puzzle::MoveRules::Of(b)); });
 }
 
 }  // namespace
 
 std::optional<GeneratedLevel> GenerateLevel(const LevelSpec& plan, const std::vector<int>& palette, std::uint64_t seed) {
     if (plan.colours < 1 || plan.colours > static_cast<int>(palette.size()) || plan.empty < 0 ||
-        plan.colours + plan.empty > 12)
+        plan.colours + plan.empty > Puzzle::MoveRules::MAX_BRANCHES)
         return std::nullopt;
     Rng rng(seed);
     Puzzle::LevelSolver solver(plan.rule);

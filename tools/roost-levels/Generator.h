@@ -8,6 +8,7 @@
 
 #include "levels/LevelData.h"
 #include "levels/LevelSolver.h"
+#include "levels/MoveRules.h"
 
 namespace roost_levels {
 

@@ -424,9 +424,9 @@ int Generate(const Args& a) {
     wanted.rule = RuleFor(a, "");
     if (wanted.colours < 1 || wanted.colours > static_cast<int>(palette.size()))
         throw std::runtime_error(fmt::format("--colours must be 1..{} (the bird catalogue)", palette.size()));
-    if (wanted.empty < 0 || wanted.colours + wanted.empty > Puzzle::LevelRules::MAX_BRANCHES)
+    if (wanted.empty < 0 || wanted.colours + wanted.empty > Puzzle::MoveRules::MAX_BRANCHES)
         throw std::runtime_error(fmt::format("branches must be at most {} and no fewer than the colours",
-                                             Puzzle::LevelRules::MAX_BRANCHES));
+                                             Puzzle::MoveRules::MAX_BRANCHES));
     auto seed = static_cast<std::uint64_t>(a.Int("seed", 1));
     int count = static_cast<int>(a.Int("count", 1));
     std::vector<PlannedLevel> plan;
