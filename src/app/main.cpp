@@ -19,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/MainLoop.h"
+#include "engine/storage/FolderLock.h"
 #include "engine/storage/Preferences.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
@@ -33,6 +34,11 @@
 #include "scenes/SoundBank.h"
 
 namespace {
+
+// A headless run whose records could not be saved.
+constexpr int kExitNotSaved = 3;
+// Another game holds the data folder.
+constexpr int kExitAlreadyRunning = 4;
 
 const char* kUsage =
     "usage: roost [options]\n"
@@ -220,6 +226,12 @@ int main(int argc, char** argv) {
         }
         engine::Log::AddSink(logSink);
     }
+    // One game per data folder: a second one would overwrite the first one's records.
+    engine::FolderLock dataLock;
+    if (dataLock.Acquire(engine::Application::persistentDataPath()) == engine::FolderLock::Result::Busy) {
+        std::fprintf(stderr, "roost: the game is already running on %s\n", engine::Application::persistentDataPath().c_str());
+        return kExitAlreadyRunning;
+    }
     (void)engine::Resources::root();
     SoundBank::Install();  // the game's sounds are synthesised on first use
 
@@ -245,6 +257,8 @@ int main(int argc, char** argv) {
         engine::ui::EventSystem::Install();
         code = o.testLevel > 0 ? RunTestLevel(runtime, *win, o) : RunGame(runtime, *win, o);
     }
+    // A headless run is a check: progress that could not be kept fails it.
+    if (code == 0 && o.headless && engine::Preferences::SaveFailed()) code = kExitNotSaved;
     engine::Preferences::Close();
     engine::Audio::SetBackend(nullptr);
     win.reset();

@@ -24,6 +24,7 @@
 #include "ui/CanvasHelper.h"
 #include "ui/FPSDisplay.h"
 #include "ui/PopupAlert.h"
+#include "ui/SaveFailureNotice.h"
 #include "ui/PopupChallengeMode.h"
 #include "ui/PopupComplete.h"
 #include "ui/PopupController.h"
@@ -417,6 +418,22 @@ void BuildComplete(PopupController& popups, GameObject& holder) {
     root.SetActive(false);
 }
 
+// A band under the header, above every popup, telling that progress is not being kept.
+void BuildSaveFailureNotice(engine::Transform& canvas) {
+    GameObject& root = Fill("SaveFailureNotice", canvas)->gameObject();
+    auto* notice = root.AddComponent<SaveFailureNotice>();
+    RectTransform* band = Node("Banner", root.transform(), {0.5f, 1}, {0.5f, 1}, {1000, 210}, {0, -250});
+    AddImage(band->gameObject(), "PanelSmall", 40, true);
+    notice->Message = Label("Message", band->transform(), "", 38, {0.5f, 0.5f}, {920, 170}, {0, 0}, kInk);
+    auto* dismiss = band->gameObject().AddComponent<engine::ui::Button>();
+    engine::Ref<GameObject> bandRef = &band->gameObject();
+    dismiss->onClick.AddListener([bandRef] {
+        if (auto* b = bandRef.get()) b->SetActive(false);
+    });
+    notice->Banner = bandRef;
+    band->gameObject().SetActive(false);
+}
+
 }  // namespace
 
 PopupController* BuildPopups(GameObject& parent) {
@@ -506,6 +523,7 @@ PopupController* BuildPopups(GameObject& parent) {
         if (auto* main = MainController::Instance(); main && main->UIGame) main->UIGame->OnClickChallenge();
     });
     popups->PopupChallengeMode = challenge;
+    BuildSaveFailureNotice(canvasObject->transform());
     return popups;
 }
 

@@ -80,3 +80,24 @@ TEST_F(PreferencesTest, AForeignFileIsNotTakenForTheStore) {
 }
 
 }  // namespace
+
+TEST_F(PreferencesTest, AFullDiskLeavesThePreviousRecordWholeAndIsReportedOnce) {
+    int told = 0;
+    std::string folder;
+    engine::Preferences::SetSaveFailureHandler([&](const std::string& f) {
+        ++told;
+        folder = f;
+    });
+    ASSERT_TRUE(engine::Preferences::SetString("UserData", R"({"gem":5})"));
+    EXPECT_FALSE(engine::Preferences::SaveFailed());
+    // No page left for a value this size: the write fails as on a full disk.
+    ASSERT_TRUE(engine::Preferences::LimitPagesForTest(1));  // SQLite keeps the pages it has
+    const std::string big(64 * 1024, 'x');
+    EXPECT_FALSE(engine::Preferences::SetString("UserData", R"({"gem":6,"pad":")" + big + "\"}"));
+    EXPECT_FALSE(engine::Preferences::SetString("SaveGameData", big));
+    EXPECT_TRUE(engine::Preferences::SaveFailed());
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(folder, engine::Application::persistentDataPath());
+    EXPECT_EQ(engine::Preferences::GetString("UserData"), R"({"gem":5})");
+    engine::Preferences::SetSaveFailureHandler(nullptr);
+}

@@ -19,6 +19,8 @@ struct Store {
     sqlite3_stmt* put = nullptr;
     sqlite3_stmt* del = nullptr;
     bool failedOpen = false;  // don't retry (and re-log) on every call for the same path
+    bool saveFailed = false;
+    std::function<void(const std::string&)> onSaveFailure;
 
     ~Store() { Close(); }
 
@@ -97,6 +99,18 @@ void BindText(sqlite3_stmt* st, int index, const std::string& text) {
     sqlite3_bind_text(st, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
+// A write did not reach the disk: the first one since the store opened tells the game.
+bool WriteFailed() {
+    Store& s = store();
+    if (!s.saveFailed) {
+        s.saveFailed = true;
+        const std::string folder = Application::persistentDataPath();
+        Log::Error("Progress cannot be saved: " + folder);
+        if (s.onSaveFailure) s.onSaveFailure(folder);
+    }
+    return false;
+}
+
 // Runs a one-statement write; in autocommit mode it is its own committed transaction.
 bool RunWrite(sqlite3_stmt* st, const char* what, const std::string& key) {
     const int rc = sqlite3_step(st);
@@ -104,7 +118,7 @@ bool RunWrite(sqlite3_stmt* st, const char* what, const std::string& key) {
     sqlite3_clear_bindings(st);
     if (rc != SQLITE_DONE) {
         Log::Error(fmt::format("Preferences: {} \"{}\" failed: {}", what, key, sqlite3_errmsg(store().db)));
-        return false;
+        return WriteFailed();
     }
     return true;
 }
@@ -134,7 +148,7 @@ std::string Preferences::GetString(const std::string& key, const std::string& fa
 }
 
 bool Preferences::SetString(const std::string& key, const std::string& value) {
-    if (!Db()) return false;
+    if (!Db()) return WriteFailed();
     BindText(store().put, 1, key);
     BindText(store().put, 2, value);
     return RunWrite(store().put, "writing", key);
@@ -143,14 +157,14 @@ bool Preferences::SetString(const std::string& key, const std::string& value) {
 bool Preferences::HasKey(const std::string& key) { return Get(key).has_value(); }
 
 bool Preferences::DeleteKey(const std::string& key) {
-    if (!Db()) return false;
+    if (!Db()) return WriteFailed();
     BindText(store().del, 1, key);
     return RunWrite(store().del, "deleting", key);
 }
 
 bool Preferences::DeleteAll() {
     sqlite3* db = Db();
-    return db && Exec(db, "DELETE FROM preferences");
+    return db && Exec(db, "DELETE FROM preferences") ? true : WriteFailed();
 }
 
 std::vector<std::string> Preferences::Keys() {
@@ -176,6 +190,18 @@ std::string Preferences::DatabasePath() { return DatabasePathFor(Application::pe
 void Preferences::Close() {
     store().Close();
     store().failedOpen = false;
+    store().saveFailed = false;
+}
+
+bool Preferences::SaveFailed() { return store().saveFailed; }
+
+void Preferences::SetSaveFailureHandler(std::function<void(const std::string& folder)> handler) {
+    store().onSaveFailure = std::move(handler);
+}
+
+bool Preferences::LimitPagesForTest(long pages) {
+    sqlite3* db = Db();
+    return db && Exec(db, fmt::format("PRAGMA max_page_count={}", pages).c_str());
 }
 
 }  // namespace engine

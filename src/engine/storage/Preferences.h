@@ -4,6 +4,7 @@
 // with a full sync (rollback journal in WAL mode), so a crash at any moment leaves each key with
 // either its old or its new whole value. The database opens on first use and follows a change of
 // the data folder (tests point it at a fresh folder). Main thread only.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,15 @@ public:
     static std::string DatabasePath();
     /// Closes the database (it reopens on the next call); for shutdown and for tests.
     static void Close();
+
+    /// True once a write has failed (no folder, no space, a file where the folder should be)
+    /// since the store was last closed: the player's progress is not being kept.
+    static bool SaveFailed();
+    /// Called once, at the first failed write, with the data folder; the game tells the player.
+    static void SetSaveFailureHandler(std::function<void(const std::string& folder)> handler);
+    /// Caps the database at this many pages, so the next write that needs more fails as a full
+    /// disk does; for tests.
+    static bool LimitPagesForTest(long pages);
 };
 
 }  // namespace engine
