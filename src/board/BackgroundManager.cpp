@@ -1,8 +1,8 @@
 #include "board/BackgroundManager.h"
 
 #include "board/SkinSelection.h"
+#include "core/IAudio.h"
 #include "data/DataManager.h"
-#include "ui/AudioController.h"
 
 namespace Puzzle {
 
@@ -26,7 +26,7 @@ const BackgroundSkin& BackgroundManager::Current() const {
 void BackgroundManager::Reload() {
     const BackgroundSkin& current = Current();
     if (backgroundImage) backgroundImage->sprite = current.background;
-    if (auto* audio = AudioController::Instance())
+    if (auto* audio = IAudio::Player())
         if (auto music = current.RandomBackgroundMusic()) audio->PlayLoop(music);
 }
 

@@ -5,12 +5,12 @@
 #include <fmt/format.h>
 
 #include "board/BirdManager.h"
+#include "core/IAudio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Tween.h"
-#include "ui/AudioController.h"
 
 namespace Puzzle {
 
@@ -19,7 +19,7 @@ const int Branch::BirdCountTrigger = engine::Animator::StringToHash("birdCount")
 
 namespace {
 void PlayFlap(const Bird& bird) {
-    auto* audio = AudioController::Instance();
+    auto* audio = IAudio::Player();
     auto* birds = BirdManager::Instance();
     if (audio && birds) audio->PlayOneShot(birds->GetFlap(bird.id), 1);
 }

@@ -4,12 +4,12 @@
 
 #include <fmt/format.h>
 
-#include "ads/AdController.h"
-#include "analytics/AnalyticController.h"
 #include "board/BirdManager.h"
 #include "board/BirdSkinManager.h"
 #include "board/BranchManager.h"
 #include "board/Branches.h"
+#include "core/IAudio.h"
+#include "core/IMainController.h"
 #include "data/DataManager.h"
 #include "data/GameConfig.h"
 #include "engine/render/Camera.h"
@@ -19,13 +19,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "flow/LevelSceneManager.h"
-#include "flow/MainController.h"
 #include "levels/QGDManager.h"
-#include "ui/AudioController.h"
-#include "ui/PopupComplete.h"
-#include "ui/PopupController.h"
-#include "ui/UIGameController.h"
 
 namespace Puzzle {
 
@@ -34,19 +28,13 @@ constexpr engine::Vec3 kOffRight{2, 2, 0};
 constexpr engine::Vec3 kOffLeft{-2, 2, 0};
 }  // namespace
 
-UIGameController* GameController::HUD() const {
-    if (!_isHasMainController) return nullptr;
-    auto* main = MainController::Instance();
-    return main ? main->UIGame.get() : nullptr;
-}
-
 void GameController::Awake() {
     _branches.reserve(MAX_BRANCH);
     _birdFlyingStatus.reserve(MAX_BRANCH * Branch::STACK_SIZE);
     if (!_levelBase) _levelBase = engine::FindObjectOfType<LevelBase>(true);
-    auto* main = MainController::Instance();
+    auto* main = MainController();
     _isHasMainController = main != nullptr;
-    if (main) main->Game = this;
+    if (main) main->RegisterBoard(this);
 }
 
 void GameController::Start() {
@@ -63,10 +51,10 @@ void GameController::Start() {
     auto& save = DataManager::Instance().SaveGameData;
     if (!_isHasMainController) return;
     if (save.isFirstLoad) {
-        if (auto* main = MainController::Instance(); main && main->LevelSceneManager) main->LevelSceneManager->LoadNextLevel();
+        if (auto* listener = Tell()) listener->OnFirstLevelWanted();
         save.isFirstLoad = false;
-    } else if (auto* hud = HUD()) {
-        hud->SetUIOnLobby();
+    } else if (auto* listener = Tell()) {
+        listener->OnLobbyWanted();
     }
 }
 
@@ -141,7 +129,7 @@ void GameController::PlaceOffScreen(Bird& bird, const Branch& branch) const {
 void GameController::Reset() {
     if (_isShuffleMode) {
         ToggleShuffleMode();
-        if (auto* hud = HUD()) hud->TurnOffUIShuffle();
+        if (auto* listener = Tell()) listener->OnShuffleModeEnded();
     }
     _selectBranch.reset();
     _isShowMoveHint = false;
@@ -206,7 +194,7 @@ void GameController::MakeMove(Branch* start, Branch* end) {
     if (!bird) return;
     end->Add(bird, false);
     SetPending(bird, true);
-    if (auto* hud = HUD()) hud->UpdateItemButtons();
+    if (auto* listener = Tell()) listener->OnAidsChanged();
 }
 
 void GameController::OnClickHandle(Branch* branch) {
@@ -224,13 +212,11 @@ void GameController::OnClickHandle(Branch* branch) {
         if (!branch->CanClick()) return;
         _selectBranch = branch;
         branch->HighlightBirds();
-        if (auto* audio = AudioController::Instance())
+        if (auto* audio = IAudio::Player())
             if (auto* birds = BirdManager::Instance())
                 audio->PlayOneShot(birds->GetTweet(branch->Top() ? branch->Top()->id : 0), 1);
         if (_isShowMoveHint) ShowMoveHint();
-        if (_isHasMainController)
-            if (auto* main = MainController::Instance(); main && main->AdController)
-                main->AdController->ShowApplovinFullAdsIfPossible(nullptr);
+        if (auto* listener = Tell()) listener->OnBranchSelected();
         return;
     }
     ClearMoveHint();
@@ -240,7 +226,7 @@ void GameController::OnClickHandle(Branch* branch) {
         return;
     }
     if (IsValidMove(selected, branch)) {
-        if (auto* hud = HUD()) hud->DisableUndo();
+        if (auto* listener = Tell()) listener->OnUndoAvailable(false);
         _histories.emplace_back(*selected, *branch);
         while (IsValidMove(selected, branch)) MakeMove(selected, branch);
         if (!selected->IsEmpty()) selected->UnHighlightBirds();
@@ -277,16 +263,13 @@ void GameController::OnFlyingFinishHandle(Bird* bird) {
             entry.second = false;
             break;
         }
-    if (auto* hud = HUD()) {
-        if (CanUndo()) hud->EnableUndo();
-        else hud->DisableUndo();
-    }
+    if (auto* listener = Tell()) listener->OnUndoAvailable(CanUndo());
 }
 
 void GameController::OnSolveHandle(Branch* branch) {
     if (freeBranchAfterSolve && branch) {
         for (const auto& bird : branch->Snapshot()) SetPending(bird.get(), true);
-        if (auto* hud = HUD()) hud->DisableUndo();
+        if (auto* listener = Tell()) listener->OnUndoAvailable(false);
     }
     if (IsSolved()) Victory();
 }
@@ -300,24 +283,22 @@ bool GameController::IsSolved() const {
 void GameController::Victory() {
     if (!_isPlaying) return;
     _isPlaying = false;
-    if (auto* hud = HUD()) hud->SetUIOnWin();
+    if (auto* listener = Tell()) listener->OnVictory();
     for (auto& branch : _branches) {
         if (!branch) continue;
         branch->DisableEvent();
         if (!freeBranchAfterSolve) branch->FreeAllBirdDelay(1);
     }
     if (_isHasMainController) {
-        if (auto* main = MainController::Instance(); main && main->AnalyticController)
-            main->AnalyticController->LogLevelEnd(DataManager::Instance().UserData.CurrentLevel());
+        if (auto* listener = Tell()) listener->OnLevelEnd(DataManager::Instance().UserData.CurrentLevel());
         _winRoutine = StartCoroutine(WinRoutine());
     }
 }
 
 engine::Routine GameController::WinRoutine() {
     co_await engine::WaitForSeconds(3);
-    if (auto* audio = AudioController::Instance()) audio->PlayOneShot("Sounds/Win", 1);
-    if (auto* main = MainController::Instance(); main && main->Popup && main->Popup->PopupComplete)
-        main->Popup->PopupComplete->Show();
+    if (auto* audio = IAudio::Player()) audio->PlayOneShot("Sounds/Win", 1);
+    if (auto* listener = Tell()) listener->OnWinSequenceEnded();
 }
 
 Branch* GameController::GetBranch(int index) const {
@@ -352,7 +333,7 @@ bool GameController::Undo() {
     if (_histories.empty()) return false;
     MoveHistory record = std::move(_histories.back());
     _histories.pop_back();
-    if (auto* hud = HUD()) hud->DisableUndo();
+    if (auto* listener = Tell()) listener->OnUndoAvailable(false);
     UndoMove(record);
     --DataManager::Instance().SaveGameData.freeUndo;
     return true;
@@ -413,16 +394,16 @@ void GameController::ToggleShuffleMode() {
 bool GameController::Shuffle(Branch& branch) {
     if (branch.IsEmpty() || branch.IsHomogenous()) {
         if (_isShuffleMode) ToggleShuffleMode();
-        if (auto* hud = HUD()) hud->TurnOffUIShuffle();
+        if (auto* listener = Tell()) listener->OnShuffleModeEnded();
         return false;
     }
     branch.Shuffle();
     --DataManager::Instance().SaveGameData.freeShuffle;
     if (_isShuffleMode) ToggleShuffleMode();
-    if (auto* hud = HUD()) {
-        hud->DisableUndo();
-        hud->TurnOffUIShuffle();
-        hud->UpdateItemButtons();
+    if (auto* listener = Tell()) {
+        listener->OnUndoAvailable(false);
+        listener->OnShuffleModeEnded();
+        listener->OnAidsChanged();
     }
     return true;
 }

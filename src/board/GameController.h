@@ -1,12 +1,14 @@
 #pragma once
 // The board's controller: builds a level, lays the branches out in the two columns, turns taps
 // into selections and moves, records moves for undo, tracks the birds still in flight, and
-// decides when the level is won. Also runs in the stand-alone test scene, where there is no
-// application controller and every HUD, popup, analytics and progression call is skipped.
+// decides when the level is won. What the rest of the game does about it, it tells its
+// listener. Also runs in the stand-alone test scene, where there is no application controller
+// and the listener is never called.
 #include <utility>
 #include <vector>
 
 #include "board/Bird.h"
+#include "board/BoardListener.h"
 #include "board/Branch.h"
 #include "board/BranchDirection.h"
 #include "board/LevelBase.h"
@@ -15,8 +17,6 @@
 #include "core/BaseController.h"
 #include "levels/LevelData.h"
 #include "levels/MoveRules.h"
-
-class UIGameController;
 
 namespace Puzzle {
 
@@ -70,16 +70,21 @@ public:
     LevelBase* levelBase() const { return _levelBase.get(); }
     void SetLevelBase(LevelBase* stage) { _levelBase = stage; }
 
+    /// Who hears what the board tells; it must outlive the controller (null: nobody).
+    void SetListener(BoardListener* listener) { _listener = listener; }
+
     void Awake() override;
     void Start() override;
 
 private:
-    UIGameController* HUD() const;
+    /// The listener while an application controller was present at wake-up, else null.
+    BoardListener* Tell() const { return _isHasMainController ? _listener : nullptr; }
     void SetPending(Bird* bird, bool pending);
     void PlaceOffScreen(Bird& bird, const Branch& branch) const;
     engine::Routine WinRoutine();
 
     engine::Ref<LevelBase> _levelBase;
+    BoardListener* _listener = nullptr;
     bool _isShowMoveHint = false;
     bool _isHasMainController = false;
     bool _isPlaying = true;

@@ -1,5 +1,6 @@
 #include "scenes/BoardContent.h"
 #include "scenes/BackgroundCover.h"
+#include "scenes/BoardEffects.h"
 
 #include <cctype>
 
@@ -323,6 +324,7 @@ GameController* BoardContent::AddBoard(bool isTest, int level) {
     controller->SetLevelBase(stage);
     controller->isTest = isTest;
     controller->level = level;
+    controller->SetListener(&Scenes::BoardEffects::Instance());
     return controller;
 }
 

@@ -16,6 +16,7 @@ void AudioController::Awake() {
     BaseController::Awake();
     if (!transform().parent()) engine::SceneManager::DontDestroyOnLoad(&gameObject());
     _instance = this;
+    SetPlayer(this, this);
 }
 
 void AudioController::Start() {
@@ -28,6 +29,7 @@ void AudioController::Start() {
 void AudioController::OnDestroy() {
     BaseController::OnDestroy();
     if (_instance.get() == this) _instance.reset();
+    if (Player() == this) SetPlayer(nullptr, nullptr);
 }
 
 engine::AudioSource* AudioController::AudioSource() {

@@ -12,8 +12,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "core/BaseController.h"
+#include "core/IAudio.h"
 
-class AudioController : public BaseController {
+class AudioController : public BaseController, public IAudio {
 public:
     static inline engine::Ref<AudioController> _instance;
     /// Null when the scene has no audio controller.
@@ -32,9 +33,9 @@ public:
     engine::AudioSource* AudioSource();
 
     void PlayLoop(const std::string& audioName);
-    void PlayLoop(const std::shared_ptr<engine::AudioClip>& clip);
-    void PlayOneShot(const std::string& audioName, float volume);
-    void PlayOneShot(const std::shared_ptr<engine::AudioClip>& clip, float volume);
+    void PlayLoop(const std::shared_ptr<engine::AudioClip>& clip) override;
+    void PlayOneShot(const std::string& audioName, float volume) override;
+    void PlayOneShot(const std::shared_ptr<engine::AudioClip>& clip, float volume) override;
     void PlayLoopSoundEffect(const std::string& audioName, float volume);
     void StopLoopSoundEffect(const std::string& audioName);
     /// True when the clip is cached or could be loaded from the packaged resources (then cached).
