@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "flow/MainController.h"
-#include "shop/PopupShop.h"
 #include "ui/PopupAlert.h"
 #include "ui/PopupChallengeMode.h"
 #include "ui/PopupComplete.h"

@@ -19,9 +19,6 @@ class PopupDebug;
 class PopupComplete;
 class PopupPause;
 class PopupChallengeMode;
-namespace Controllers {
-class PopupShop;
-}
 
 class PopupController : public BaseController, public IPopups {
 public:
@@ -34,7 +31,8 @@ public:
     engine::Ref<::PopupAlert> PopupAlert;
     engine::Ref<::PopupDebug> PopupDebug;
     engine::Ref<::PopupComplete> PopupComplete;
-    engine::Ref<Controllers::PopupShop> PopupShop;
+    /// The shop lives a floor above the popups; they know it as a popup only.
+    engine::Ref<PopupBase> PopupShop;
     engine::Ref<::PopupPause> PopupPause;
     engine::Ref<::PopupChallengeMode> PopupChallengeMode;
 

@@ -18,7 +18,6 @@
 #include "flow/LevelSceneManager.h"
 #include "flow/MainController.h"
 #include "levels/QGDManager.h"
-#include "shop/PopupShop.h"
 #include "tutorial/TutorialHand.h"
 #include "ui/ButtonItem.h"
 #include "ui/PopupController.h"

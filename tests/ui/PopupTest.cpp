@@ -10,7 +10,6 @@
 #include "engine/ui/EventSystem.h"
 #include "ui/ButtonAd.h"
 #include "core/MyFunc.h"
-#include "shop/PopupShop.h"
 #include "ui/PopupAlert.h"
 #include "ui/PopupChallengeMode.h"
 #include "ui/PopupDebug.h"
