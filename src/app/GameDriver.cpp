@@ -12,6 +12,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Window.h"
+#include "data/ISCONST.h"
+#include "engine/net/Http.h"
+#include "engine/ui/InputField.h"
 #include "flow/MainController.h"
 
 namespace app {
@@ -35,13 +38,32 @@ bool TakesClicks(const engine::GameObject& go) {
 
 }  // namespace
 
-engine::GameObject* FindClickable(const std::string& name) {
-    engine::GameObject* found = nullptr;
+std::vector<engine::GameObject*> FindByPath(const std::string& path) {
+    std::vector<std::string> names;
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = path.find('/', start);
+        names.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    std::vector<engine::GameObject*> found;
+    for (const auto& n : names)
+        if (n.empty()) return found;
     engine::ForEachObject([&](engine::GameObject& go) {
-        if (!found && go.name() == name && go.activeInHierarchy() && !go.pendingDestroy() && TakesClicks(go))
-            found = &go;
+        if (go.pendingDestroy() || go.name() != names.back()) return;
+        // The other names, innermost first, along the ancestors.
+        std::size_t want = names.size() - 1;
+        for (engine::Transform* t = go.transform().parent(); t && want > 0; t = t->parent())
+            if (t->gameObject().name() == names[want - 1]) --want;
+        if (want == 0) found.push_back(&go);
     });
     return found;
+}
+
+engine::GameObject* FindClickable(const std::string& name) {
+    for (auto* go : FindByPath(name))
+        if (go->activeInHierarchy() && TakesClicks(*go)) return go;
+    return nullptr;
 }
 
 GameDriver::GameDriver(engine::Runtime& runtime, engine::Window* window)
@@ -168,6 +190,84 @@ std::string GameDriver::TapNamed(const std::string& name) {
     });
     Step();
     return "";
+}
+
+namespace {
+
+engine::KeyCode KeyByName(const std::string& name) {
+    using engine::KeyCode;
+    static const std::pair<const char*, KeyCode> named[] = {
+        {"Escape", KeyCode::Escape}, {"Return", KeyCode::Return}, {"Space", KeyCode::Space},
+        {"Tab", KeyCode::Tab},       {"Backspace", KeyCode::Backspace}, {"Up", KeyCode::Up},
+        {"Down", KeyCode::Down},     {"Left", KeyCode::Left},     {"Right", KeyCode::Right},
+        {"F11", KeyCode::F11},
+    };
+    for (const auto& [text, key] : named)
+        if (name == text) return key;
+    if (name.size() == 1 && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9')))
+        return engine::KeyFromChar(name[0]);
+    return KeyCode::None;
+}
+
+std::size_t CodePoints(const std::string& text) {
+    std::size_t n = 0;
+    for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+}  // namespace
+
+std::string GameDriver::PressKey(const std::string& keyName) {
+    const engine::KeyCode key = KeyByName(keyName);
+    if (key == engine::KeyCode::None) return "no key named " + keyName;
+    for (const bool down : {true, false}) {
+        if (window_) {
+            engine::WindowEvent e;
+            e.type = down ? engine::WindowEvent::Type::KeyDown : engine::WindowEvent::Type::KeyUp;
+            e.key = key;
+            window_->PushEvent(e);
+        } else {
+            runtime_.Post([key, down] { engine::Input::KeyEvent(key, down); });
+        }
+        Step();
+    }
+    return "";
+}
+
+std::string GameDriver::TypeInto(const std::string& name, const std::string& text) {
+    engine::ui::InputField* field = nullptr;
+    for (auto* go : FindByPath(name))
+        if (go->activeInHierarchy())
+            if (auto* f = go->GetComponent<engine::ui::InputField>(); f && f->isActiveAndEnabled()) {
+                field = f;
+                break;
+            }
+    if (!field) return "no active input field named " + name;
+    if (!field->IsInteractable()) return "the input field " + name + " takes no input";
+    if (auto error = TapNamed(name); !error.empty()) return error;
+    if (!field->isFocused()) return "the input field " + name + " did not take the focus";
+    // As a keyboard: a backspace for each character there, then the text.
+    const std::string keys = std::string(CodePoints(field->text()), '\b') + text;
+    if (window_) {
+        engine::WindowEvent e;
+        e.type = engine::WindowEvent::Type::Text;
+        e.text = keys;
+        window_->PushEvent(e);
+    } else {
+        runtime_.Post([keys] { engine::Input::TextEvent(keys); });
+    }
+    Step();
+    return "";
+}
+
+void GameDriver::SetNetwork(bool on) {
+    engine::Application::SetInternetReachability(on ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
+                                                    : engine::NetworkReachability::NotReachable);
+    engine::Http::SetOffline(!on);
+    engine::HttpResponse page;
+    page.status = 200;
+    page.body = "<html><head>" + ISCONST::General::ProbeMarker + "</head></html>";
+    engine::Http::SetFixedAnswer(ISCONST::General::ProbeUrl, on ? std::optional(page) : std::nullopt);
 }
 
 void GameDriver::Background() {

@@ -5,6 +5,7 @@
 // the clock is the wall clock, paced to the frame cap.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -35,8 +36,16 @@ public:
     // Each returns an empty text on success, else why it cannot be done.
     /// A tap (down then up, one frame apart) on the screen point over branch `index`.
     std::string TapBranch(int index);
-    /// A click on the active interface element with that object name.
+    /// A click on the active interface element with that object name or path (see FindByPath).
     std::string TapNamed(const std::string& name);
+    /// A key press and release as the window delivers them, one frame apart. Names: Escape,
+    /// Return, Space, Tab, Backspace, Up, Down, Left, Right, F11, a-z, 0-9.
+    std::string PressKey(const std::string& keyName);
+    /// Focuses the input field (a tap), erases what it holds and types the text, as a keyboard.
+    std::string TypeInto(const std::string& name, const std::string& text);
+    /// The reachability the game sees and the answer of its internet probe: off, every web
+    /// request fails; on, the probe's page answers with its marker.
+    void SetNetwork(bool on);
     /// Screen point over the branch, or a reason in `error`.
     bool BranchScreenPoint(int index, engine::Vec2& out, std::string& error) const;
 
@@ -55,7 +64,11 @@ private:
     double lastWall_ = -1;
 };
 
-/// The active object with that name that takes clicks, or null.
+/// The objects a name or a path suffix names: "BtnClose" any object of that name;
+/// "PopupRate/BtnClose" one of that name with an ancestor named PopupRate (names in order from
+/// the outermost, each an ancestor of the next, not necessarily its parent). Sibling order.
+std::vector<engine::GameObject*> FindByPath(const std::string& path);
+/// The first active one of them that takes clicks, or null.
 engine::GameObject* FindClickable(const std::string& name);
 
 }  // namespace app

@@ -1,10 +1,17 @@
 #include "app/ScriptRunner.h"
 
 #include "app/Autoplay.h"
+#include "app/GameDump.h"
 #include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "flow/LevelSceneManager.h"
+#include "flow/MainController.h"
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 namespace app {
@@ -28,16 +35,90 @@ bool ParseSeconds(const std::string& text, double& out) {
 
 }  // namespace
 
+bool SplitWords(const std::string& line, std::vector<std::string>& words, std::string& error) {
+    words.clear();
+    std::size_t i = 0;
+    const auto space = [&](std::size_t k) { return line[k] == ' ' || line[k] == '\t'; };
+    while (i < line.size()) {
+        if (space(i)) {
+            ++i;
+            continue;
+        }
+        if (line[i] == '#') break;  // a comment to the end of the line
+        std::string word;
+        if (line[i] == '"') {
+            bool closed = false;
+            for (++i; i < line.size(); ++i) {
+                if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+                    word += line[++i];
+                } else if (line[i] == '"') {
+                    closed = true;
+                    ++i;
+                    break;
+                } else {
+                    word += line[i];
+                }
+            }
+            if (!closed) {
+                error = "a quoted argument is not closed";
+                return false;
+            }
+            if (i < line.size() && !space(i)) {
+                error = "a quoted argument must end its word";
+                return false;
+            }
+        } else {
+            while (i < line.size() && !space(i)) word += line[i++];
+        }
+        words.push_back(std::move(word));
+    }
+    return true;
+}
+
 std::vector<std::string> SplitWords(const std::string& line) {
-    std::istringstream in(line);
     std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
+    std::string error;
+    SplitWords(line, words, error);
     return words;
 }
 
+namespace {
+
+LevelSceneManager* Levels() {
+    auto* main = MainController::Instance();
+    return main && main->LevelSceneManager && main->LevelSceneManager->hasStarted() ? main->LevelSceneManager.get()
+                                                                                     : nullptr;
+}
+
+// What an object shows: an input field's text, else its label's.
+std::optional<std::string> ShownText(engine::GameObject& go) {
+    if (auto* field = go.GetComponent<engine::ui::InputField>()) return field->text();
+    if (auto* label = go.GetComponent<engine::ui::Text>()) return label->text;
+    return std::nullopt;
+}
+
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+bool AnyActive(const std::vector<engine::GameObject*>& objects) {
+    for (auto* go : objects)
+        if (go->activeInHierarchy()) return true;
+    return false;
+}
+
+}  // namespace
+
 std::string ScriptRunner::RunLine(const std::string& line, bool& quit) {
-    const auto words = SplitWords(line);
-    if (words.empty() || words[0][0] == '#') return "";
+    std::vector<std::string> words;
+    std::string splitError;
+    if (!SplitWords(line, words, splitError)) return splitError;
+    if (words.empty()) return "";
     const std::string& cmd = words[0];
     const auto arity = [&](std::size_t n) { return words.size() == n + 1; };
 
@@ -70,6 +151,71 @@ std::string ScriptRunner::RunLine(const std::string& line, bool& quit) {
         driver_.Frames(static_cast<int>(n));
         return "";
     }
+    if (cmd == "network") {
+        if (!arity(1) || (words[1] != "on" && words[1] != "off")) return "usage: network off|on";
+        driver_.SetNetwork(words[1] == "on");
+        return "";
+    }
+    if (cmd == "key") {
+        if (!arity(1)) return "usage: key NAME";
+        return driver_.PressKey(words[1]);
+    }
+    if (cmd == "type") {
+        if (!arity(2)) return "usage: type NAME TEXT";
+        return driver_.TypeInto(words[1], words[2]);
+    }
+    if (cmd == "expect") {
+        const bool state = words.size() == 3 && (words[1] == "active" || words[1] == "inactive");
+        const bool text = words.size() == 4 && words[1] == "text";
+        if (!state && !text) return "usage: expect active NAME | expect inactive NAME | expect text NAME TEXT";
+        const auto objects = FindByPath(words[2]);
+        if (objects.empty()) return "no object named " + words[2];
+        if (state) {
+            const bool active = AnyActive(objects);
+            if (active == (words[1] == "active")) return "";
+            return words[2] + " is " + (active ? "active" : "inactive");
+        }
+        // The first active one that shows a text, else the first that does.
+        std::optional<std::string> shown;
+        for (const bool activeOnly : {true, false}) {
+            for (auto* go : objects)
+                if ((!activeOnly || go->activeInHierarchy()) && (shown = ShownText(*go))) break;
+            if (shown) break;
+        }
+        if (!shown) return words[2] + " shows no text";
+        if (*shown == words[3]) return "";
+        return words[2] + " shows " + Quoted(*shown) + ", not " + Quoted(words[3]);
+    }
+    if (cmd == "await") {
+        double seconds = 0;
+        if (words.size() != 4 || words[1] != "active" || !ParseSeconds(words[3], seconds))
+            return "usage: await active NAME SECONDS";
+        const std::string name = words[2];
+        if (driver_.StepUntil([&name] { return AnyActive(FindByPath(name)); }, seconds)) return "";
+        return name + " did not become active within " + words[3] + " s";
+    }
+    if (cmd == "dump") {
+        if (!arity(1)) return "usage: dump FILE";
+        return WriteGameDump(words[1]);
+    }
+    if (cmd == "goto") {
+        long long number = 0;
+        const bool modeGiven = words.size() == 4;
+        if ((words.size() != 3 && !modeGiven) || words[1] != "level" || !ParseInt(words[2], number) ||
+            (modeGiven && words[3] != "classic" && words[3] != "challenge"))
+            return "usage: goto level N [classic|challenge]";
+        auto* levels = Levels();
+        if (!levels) return "the game scene is not running";
+        const EMode mode = modeGiven ? (words[3] == "challenge" ? EMode::Challenge : EMode::Classic) : levels->mode;
+        const int count = mode == EMode::Challenge ? levels->GetNumberChallengeLevel() : levels->GetNumberClassicLevel();
+        if (number < 1 || number > count)
+            return "there is no " + std::string(mode == EMode::Challenge ? "challenge" : "classic") + " level " +
+                   words[2] + " (1 to " + std::to_string(count) + ")";
+        levels->mode = mode;
+        levels->GotoLevel(static_cast<int>(number));
+        driver_.Step();
+        return "";
+    }
     if (cmd == "screenshot") {
         if (!arity(1)) return "usage: screenshot FILE";
         if (!screenshot_) return "screenshots need the renderer, which this build lacks";
@@ -99,8 +245,9 @@ ScriptRunner::Result ScriptRunner::Run(std::istream& script, const std::string& 
     std::string line;
     for (int number = 1; std::getline(script, line); ++number) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        const auto words = SplitWords(line);
-        if (words.empty() || words[0][0] == '#') continue;
+        std::vector<std::string> words;
+        std::string splitError;
+        if (SplitWords(line, words, splitError) && words.empty()) continue;
         if (driver_.quitting()) {
             // The game quit on its own before the script was done.
             result.ok = false;

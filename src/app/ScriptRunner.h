@@ -1,17 +1,11 @@
 #pragma once
-// Runs a script of player and system actions against the game, one command a line:
-//   tap branch I        tap the board's branch at index I
-//   tap NAME            tap the active interface element with that object name (BtnPlay)
-//   wait SECONDS        let that much time pass
-//   frames N            run N frames
-//   clock +SECONDS      jump the clock (calendar and monotonic count) forward, no frames
-//   solve               play the solution of the level in play until it is won
-//   screenshot FILE     write the current frame as an image
-//   background          the application goes to the background
-//   foreground          and comes back
-//   quit                quit the application (the script ends here)
-// Blank lines and lines starting with # are skipped. The first line that cannot be done stops
-// the script with an error naming that line.
+// Runs a script of player and system actions against the game, one command a line (README.md,
+// "Driving the game from outside", lists them all): taps on branches and named elements, keys,
+// typing, waits on the unscaled frame time, clock jumps, the network switch, checks (expect,
+// await), snapshots (dump, screenshot), level jumps, the background and quitting.
+// A word may be written in double quotes (\" and \\ inside; "" is the empty text); an unquoted
+// word starting with # begins a comment. Blank lines are skipped. The first line that cannot be
+// done stops the script with an error naming that line.
 #include <functional>
 #include <istream>
 #include <string>
@@ -44,7 +38,9 @@ private:
     Screenshooter screenshot_;
 };
 
-/// The words of a line (split at white space).
+/// The words of a line (split at white space, quotes read, a comment dropped); false with the
+/// reason for a quote left open.
+bool SplitWords(const std::string& line, std::vector<std::string>& words, std::string& error);
 std::vector<std::string> SplitWords(const std::string& line);
 
 }  // namespace app

@@ -126,3 +126,45 @@ TEST_F(HttpTest, FakeTransportAnswersFromItsTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// The automation's network switch: off fails web requests at once and leaves files readable;
+// a fixed answer stands in for one address while online; a cancelled one never calls back.
+TEST_F(HttpTest, OfflineFailsWebRequestsAndAFixedAnswerStandsInForOneAddress) {
+    auto fake = std::make_unique<FakeHttpTransport>();
+    auto* transport = fake.get();
+    Http::SetTransport(std::move(fake));
+    HttpResponse page;
+    page.status = 200;
+    page.body = "marker";
+    Http::SetFixedAnswer("http://probe.invalid/", page);
+
+    Http::SetOffline(true);
+    std::optional<HttpResponse> web, probe, file, cancelled;
+    Http::Get("https://example.invalid/list", [&](const HttpResponse& r) { web = r; });
+    Http::Get("http://probe.invalid/", [&](const HttpResponse& r) { probe = r; });
+    const auto id = Http::Get("http://probe.invalid/", [&](const HttpResponse& r) { cancelled = r; });
+    Http::Cancel(id);
+    Frames(2);
+    ASSERT_TRUE(web && probe);
+    EXPECT_EQ(web->error, "the network is off");
+    EXPECT_EQ(probe->error, "the network is off");
+    EXPECT_TRUE(transport->requested().empty());
+
+    Http::SetOffline(false);
+    probe.reset();
+    Http::Get("http://probe.invalid/", [&](const HttpResponse& r) { probe = r; });
+    Http::Get(FileUrl("local.txt", "here"), [&](const HttpResponse& r) { file = r; });
+    Frames(3);
+    ASSERT_TRUE(probe);
+    EXPECT_TRUE(probe->succeeded());
+    EXPECT_EQ(probe->body, "marker");
+    EXPECT_FALSE(cancelled);
+    // Only the file went to the transport.
+    ASSERT_EQ(transport->requested().size(), 1u);
+    EXPECT_EQ(transport->requested()[0].rfind("file://", 0), 0u);
+    Http::SetFixedAnswer("http://probe.invalid/", std::nullopt);
+}
+
+}  // namespace

@@ -20,32 +20,38 @@ void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
 HeadlessAudio* Audio::headless() { return dynamic_cast<HeadlessAudio*>(backendSlot().get()); }
 
 static double Now() { return Runtime::Exists() ? Runtime::Get().realTime : 0; }
+static double GameNow() { return Runtime::Exists() ? Runtime::Get().gameTime : 0; }
+
+void HeadlessAudio::Record(Event e) {
+    if (e.kind != Event::OneShot) lastPlay_[e.source] = e;
+    events_.push_back(std::move(e));
+    while (events_.size() > kKept) events_.pop_front();
+}
 
 void HeadlessAudio::PlayOneShot(AudioSource& source, const std::shared_ptr<AudioClip>& clip, float volume) {
-    events_.push_back({Event::OneShot, clip ? clip->name : "", volume, false, source.GetInstanceID(), Now()});
+    Record({Event::OneShot, clip ? clip->name : "", volume, false, source.GetInstanceID(), Now(), GameNow()});
 }
 
 void HeadlessAudio::Play(AudioSource& source) {
-    events_.push_back({Event::Play, source.clip ? source.clip->name : "", source.volume(), source.loop,
-                       source.GetInstanceID(), Now()});
+    Record({Event::Play, source.clip ? source.clip->name : "", source.volume(), source.loop, source.GetInstanceID(),
+            Now(), GameNow()});
 }
 
 void HeadlessAudio::Stop(AudioSource& source) {
-    events_.push_back({Event::Stop, source.clip ? source.clip->name : "", source.volume(), source.loop,
-                       source.GetInstanceID(), Now()});
+    Record({Event::Stop, source.clip ? source.clip->name : "", source.volume(), source.loop, source.GetInstanceID(),
+            Now(), GameNow()});
 }
 
 bool HeadlessAudio::IsPlaying(const AudioSource& source) const {
-    // The last Play or Stop of this source decides; a one-shot length counts for clips with one.
-    for (auto it = events_.rbegin(); it != events_.rend(); ++it) {
-        if (it->source != source.GetInstanceID() || it->kind == Event::OneShot) continue;
-        if (it->kind == Event::Stop) return false;
-        if (it->loop) return true;
-        const float len = source.clip ? source.clip->length : 0;
-        return Now() < it->time + len;
-    }
-    return false;
+    // The last Play or Stop of this source decides.
+    const auto it = lastPlay_.find(source.GetInstanceID());
+    if (it == lastPlay_.end() || it->second.kind == Event::Stop) return false;
+    if (it->second.loop) return true;
+    const float len = source.clip ? source.clip->length : 0;
+    return Now() < it->second.time + len;
 }
+
+void HeadlessAudio::SourceDestroyed(AudioSource& source) { lastPlay_.erase(source.GetInstanceID()); }
 
 int HeadlessAudio::Count(Event::Kind kind) const {
     return static_cast<int>(std::count_if(events_.begin(), events_.end(), [&](auto& e) { return e.kind == kind; }));

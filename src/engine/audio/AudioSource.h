@@ -1,6 +1,8 @@
 #pragma once
 // One audio source per component: a looping or one-shot clip with a volume. The sound goes
-// through the current audio backend; the headless one records every request for tests.
+// through the current audio backend; the headless one records the latest requests (tests, automation).
+#include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +25,7 @@ public:
     virtual void SourceDestroyed(AudioSource& /*source*/) {}
 };
 
-/// Silent; keeps a record of every request.
+/// Silent; keeps a record of the latest requests.
 class HeadlessAudio : public AudioBackend {
 public:
     struct Event {
@@ -32,20 +34,32 @@ public:
         float volume;
         bool loop;
         std::uint64_t source;
-        double time;  // real time
+        double time;      // real time
+        double gameTime;  // game time
     };
+    /// How many of the latest events are kept; older ones are dropped, so a long run does not
+    /// grow the record.
+    static constexpr std::size_t kKept = 50;
     void PlayOneShot(AudioSource& source, const std::shared_ptr<AudioClip>& clip, float volume) override;
     void Play(AudioSource& source) override;
     void Stop(AudioSource& source) override;
     void VolumeChanged(AudioSource&) override {}
     bool IsPlaying(const AudioSource& source) const override;
+    void SourceDestroyed(AudioSource& source) override;
 
-    const std::vector<Event>& events() const { return events_; }
+    /// The latest events (at most kKept), oldest first.
+    const std::deque<Event>& events() const { return events_; }
     int Count(Event::Kind kind) const;
-    void Clear() { events_.clear(); }
+    void Clear() {
+        events_.clear();
+        lastPlay_.clear();
+    }
 
 private:
-    std::vector<Event> events_;
+    void Record(Event e);
+    std::deque<Event> events_;
+    // Each source's latest Play or Stop: whether it is playing, however old that event is.
+    std::map<std::uint64_t, Event> lastPlay_;
 };
 
 class Audio {

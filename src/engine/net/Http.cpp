@@ -167,6 +167,10 @@ struct HttpState {
     std::map<HttpRequestId, HttpCallback> callbacks;
     HttpRequestId nextId = 1;
     int serviceId = 0;
+    bool offline = false;
+    std::map<std::string, HttpResponse> fixed;
+    // Answers decided without the transport (offline, fixed), delivered at the next poll.
+    std::vector<std::pair<HttpRequestId, HttpResponse>> decided;
 
     HttpTransport& Transport() {
         if (!transport) transport = std::make_unique<CurlTransport>();
@@ -186,7 +190,18 @@ HttpRequestId Http::Get(const HttpRequest& request, HttpCallback done) {
     HttpState& s = state();
     const HttpRequestId id = s.nextId++;
     s.callbacks[id] = std::move(done);
-    s.Transport().Start(id, request);
+    const bool web = request.url.rfind("http://", 0) == 0 || request.url.rfind("https://", 0) == 0;
+    if (web && s.offline) {
+        HttpResponse r;
+        r.error = "the network is off";
+        s.decided.emplace_back(id, std::move(r));
+        (void)s.Transport();
+    } else if (auto it = s.fixed.find(request.url); web && it != s.fixed.end()) {
+        s.decided.emplace_back(id, it->second);
+        (void)s.Transport();
+    } else {
+        s.Transport().Start(id, request);
+    }
     return id;
 }
 
@@ -198,7 +213,10 @@ void Http::Cancel(HttpRequestId id) {
 void Http::Poll() {
     HttpState& s = state();
     if (!s.transport || s.callbacks.empty()) return;
-    for (auto& [id, response] : s.transport->Poll()) {
+    auto finished = std::move(s.decided);
+    s.decided.clear();
+    for (auto& done : s.transport->Poll()) finished.push_back(std::move(done));
+    for (auto& [id, response] : finished) {
         auto it = s.callbacks.find(id);
         if (it == s.callbacks.end()) continue;
         HttpCallback callback = std::move(it->second);
@@ -217,7 +235,16 @@ std::size_t Http::pendingCount() { return state().callbacks.size(); }
 void Http::SetTransport(std::unique_ptr<HttpTransport> transport) {
     HttpState& s = state();
     s.callbacks.clear();
+    s.decided.clear();
     s.transport = std::move(transport);
+}
+
+void Http::SetOffline(bool offline) { state().offline = offline; }
+bool Http::offline() { return state().offline; }
+
+void Http::SetFixedAnswer(const std::string& url, std::optional<HttpResponse> answer) {
+    if (answer) state().fixed[url] = std::move(*answer);
+    else state().fixed.erase(url);
 }
 
 // --- fake transport ---

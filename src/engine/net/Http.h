@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,13 @@ public:
     static std::size_t pendingCount();
     /// Replaces the transport (null: libcurl). Requests in flight are dropped.
     static void SetTransport(std::unique_ptr<HttpTransport> transport);
+
+    /// Switched off (automation's `network off`), every http and https request fails in the next
+    /// poll with a network error; file addresses still read.
+    static void SetOffline(bool offline);
+    static bool offline();
+    /// A fixed answer for one address while online, in the next poll (nothing: the transport's).
+    static void SetFixedAnswer(const std::string& url, std::optional<HttpResponse> answer);
 };
 
 /// Answers from a table by address; unknown addresses fail like an unreachable host. Each answer
