@@ -228,7 +228,10 @@ void GameController::OnClickHandle(Branch* branch) {
     if (IsValidMove(selected, branch)) {
         if (auto* listener = Tell()) listener->OnUndoAvailable(false);
         _histories.emplace_back(*selected, *branch);
-        while (IsValidMove(selected, branch)) MakeMove(selected, branch);
+        // How many of the run fit is known up front: the branches are not asked again per bird.
+        const MoveRules::Stack from{selected->Size(), 0, static_cast<int>(selected->GetContinuousBird().size())};
+        const MoveRules::Stack to{branch->Size(), 0, 0};
+        for (int i = MoveRules::BirdsThatFit(from, to); i > 0; --i) MakeMove(selected, branch);
         if (!selected->IsEmpty()) selected->UnHighlightBirds();
     } else {
         selected->UnHighlightBirds();
