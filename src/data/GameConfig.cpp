@@ -5,9 +5,15 @@
 
 #include <fmt/format.h>
 
-#include "data/JsonFields.h"
+#include "data/RecordFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+
+template <>
+struct record_fields::Codec<Consts::UnlockRequirementDictionary> {
+    static engine::Json Write(const Consts::UnlockRequirementDictionary& dict);
+    static void Read(const engine::Json& obj, const char* key, Consts::UnlockRequirementDictionary& dict, Problems& problems);
+};
 
 namespace Consts {
 
@@ -21,49 +27,11 @@ std::unique_ptr<GameConfig>& shared() {
     return instance;
 }
 
-engine::Json WriteRequirements(const UnlockRequirementDictionary& dict) {
-    UnlockRequirementDictionary copy = dict;
-    copy.OnBeforeSerialize();
-    engine::Json values = engine::Json::array();
-    for (const auto& r : copy.values())
-        values.push_back(engine::Json{{"type", static_cast<int>(r.type)}, {"value", r.value}});
-    return engine::Json{{"keyData", copy.keys()}, {"valueData", values}};
-}
-
-void ReadRequirements(const engine::Json& obj, const char* name, UnlockRequirementDictionary& dict,
-                      json_fields::Problems& problems) {
-    auto it = obj.find(name);
-    if (it == obj.end()) return;
-    json_fields::Problems inner;
-    std::vector<int> keys;
-    std::vector<Components::UnlockRequirement> values;
-    if (it->is_object()) {
-        json_fields::Read(*it, "keyData", keys, inner);
-        if (auto v = it->find("valueData"); v != it->end() && v->is_array()) {
-            for (const auto& item : *v) {
-                int type = 0, value = 0;
-                if (!item.is_object()) {
-                    inner.push_back("valueData entry is not an object");
-                    break;
-                }
-                json_fields::Read(item, "type", type, inner);
-                json_fields::Read(item, "value", value, inner);
-                if (type != 0 && type != 1) inner.push_back(fmt::format("unlock type {} is unknown", type));
-                values.emplace_back(static_cast<Components::UnlockType>(type), value);
-            }
-        } else if (v != it->end()) {
-            inner.push_back("valueData is not a list");
-        }
-    } else {
-        inner.push_back("not an object");
-    }
-    if (!inner.empty()) {
-        problems.push_back(fmt::format("member \"{}\": {}", name, inner.front()));
-        return;
-    }
-    dict.SetLists(std::move(keys), std::move(values));
-    dict.OnAfterDeserialize();
-}
+// The two parallel lists of a SerializedDictionary, each requirement a {type, value} object.
+constexpr const char* kKeys = "keyData";
+constexpr const char* kValues = "valueData";
+constexpr const char* kType = "type";
+constexpr const char* kValue = "value";
 
 }  // namespace
 
@@ -149,31 +117,35 @@ std::optional<std::map<int, int>> GameConfig::ParseTimeConfig(std::string_view t
     return map;
 }
 
-engine::Json GameConfig::ToJson() const {
-    engine::Json j = engine::Json::object();
-    j["gemGiftFirstOpen"] = gemGiftFirstOpen;
-    j["gemWinLevel"] = gemWinLevel;
-    j["gemMultiplyByWatchAd"] = gemMultiplyByWatchAd;
-    j["EnableTime"] = EnableTime;
-    j["TimeConfig"] = json_fields::WriteIntMap(TimeConfig);
-    j["TimeInterval"] = TimeInterval;
-    j["levelUnlockChallenge"] = levelUnlockChallenge;
-    j["CustomClassicLevel"] = CustomClassicLevel;
-    j["CustomChallengeLevel"] = CustomChallengeLevel;
-    j["SwapBranchEachLevel"] = SwapBranchEachLevel;
-    j["RandomBirdEachLevel"] = RandomBirdEachLevel;
-    j["LevelForSkipHelper"] = LevelForSkipHelper;
-    j["LevelForUndoHelper"] = LevelForUndoHelper;
-    j["LevelForBranchHelper"] = LevelForBranchHelper;
-    j["LevelForShuffleHelper"] = LevelForShuffleHelper;
-    j["FreeBranch"] = FreeBranch;
-    j["FreeShuffle"] = FreeShuffle;
-    j["FreeUndo"] = FreeUndo;
-    j["BackgroundManagerConfig"] = WriteRequirements(BackgroundManagerConfig);
-    j["BranchManagerConfig"] = WriteRequirements(BranchManagerConfig);
-    j["BirdSkinManagerConfig"] = WriteRequirements(BirdSkinManagerConfig);
-    return j;
+auto GameConfig::Fields() {
+    using record_fields::Field;
+    using C = GameConfig;
+    return std::tuple{
+        Field{"gemGiftFirstOpen", &C::gemGiftFirstOpen},
+        Field{"gemWinLevel", &C::gemWinLevel},
+        Field{"gemMultiplyByWatchAd", &C::gemMultiplyByWatchAd},
+        Field{"EnableTime", &C::EnableTime},
+        Field{"TimeConfig", &C::TimeConfig},
+        Field{"TimeInterval", &C::TimeInterval},
+        Field{"levelUnlockChallenge", &C::levelUnlockChallenge},
+        Field{"CustomClassicLevel", &C::CustomClassicLevel},
+        Field{"CustomChallengeLevel", &C::CustomChallengeLevel},
+        Field{"SwapBranchEachLevel", &C::SwapBranchEachLevel},
+        Field{"RandomBirdEachLevel", &C::RandomBirdEachLevel},
+        Field{"LevelForSkipHelper", &C::LevelForSkipHelper},
+        Field{"LevelForUndoHelper", &C::LevelForUndoHelper},
+        Field{"LevelForBranchHelper", &C::LevelForBranchHelper},
+        Field{"LevelForShuffleHelper", &C::LevelForShuffleHelper},
+        Field{"FreeBranch", &C::FreeBranch},
+        Field{"FreeShuffle", &C::FreeShuffle},
+        Field{"FreeUndo", &C::FreeUndo},
+        Field{"BackgroundManagerConfig", &C::BackgroundManagerConfig},
+        Field{"BranchManagerConfig", &C::BranchManagerConfig},
+        Field{"BirdSkinManagerConfig", &C::BirdSkinManagerConfig},
+    };
 }
+
+engine::Json GameConfig::ToJson() const { return record_fields::ToJson(*this, Fields()); }
 
 GameConfig GameConfig::FromJson(const engine::Json& j) {
     GameConfig c;
@@ -181,30 +153,56 @@ GameConfig GameConfig::FromJson(const engine::Json& j) {
         engine::Log::Error("GameConfig asset is not a JSON object; using the built-in defaults");
         return c;
     }
-    json_fields::Problems p;
-    json_fields::Read(j, "gemGiftFirstOpen", c.gemGiftFirstOpen, p);
-    json_fields::Read(j, "gemWinLevel", c.gemWinLevel, p);
-    json_fields::Read(j, "gemMultiplyByWatchAd", c.gemMultiplyByWatchAd, p);
-    json_fields::Read(j, "EnableTime", c.EnableTime, p);
-    json_fields::ReadIntMap(j, "TimeConfig", c.TimeConfig, p);
-    json_fields::Read(j, "TimeInterval", c.TimeInterval, p);
-    json_fields::Read(j, "levelUnlockChallenge", c.levelUnlockChallenge, p);
-    json_fields::Read(j, "CustomClassicLevel", c.CustomClassicLevel, p);
-    json_fields::Read(j, "CustomChallengeLevel", c.CustomChallengeLevel, p);
-    json_fields::Read(j, "SwapBranchEachLevel", c.SwapBranchEachLevel, p);
-    json_fields::Read(j, "RandomBirdEachLevel", c.RandomBirdEachLevel, p);
-    json_fields::Read(j, "LevelForSkipHelper", c.LevelForSkipHelper, p);
-    json_fields::Read(j, "LevelForUndoHelper", c.LevelForUndoHelper, p);
-    json_fields::Read(j, "LevelForBranchHelper", c.LevelForBranchHelper, p);
-    json_fields::Read(j, "LevelForShuffleHelper", c.LevelForShuffleHelper, p);
-    json_fields::Read(j, "FreeBranch", c.FreeBranch, p);
-    json_fields::Read(j, "FreeShuffle", c.FreeShuffle, p);
-    json_fields::Read(j, "FreeUndo", c.FreeUndo, p);
-    ReadRequirements(j, "BackgroundManagerConfig", c.BackgroundManagerConfig, p);
-    ReadRequirements(j, "BranchManagerConfig", c.BranchManagerConfig, p);
-    ReadRequirements(j, "BirdSkinManagerConfig", c.BirdSkinManagerConfig, p);
+    record_fields::Problems p;
+    record_fields::FromJson(j, c, Fields(), p);
     for (const auto& problem : p) engine::Log::Warning("GameConfig asset: " + problem);
     return c;
 }
 
 }  // namespace Consts
+
+using Consts::UnlockRequirementDictionary;
+
+engine::Json record_fields::Codec<UnlockRequirementDictionary>::Write(const UnlockRequirementDictionary& dict) {
+    UnlockRequirementDictionary copy = dict;
+    copy.OnBeforeSerialize();
+    engine::Json values = engine::Json::array();
+    for (const auto& r : copy.values()) values.push_back(engine::Json{{Consts::kType, static_cast<int>(r.type)}, {Consts::kValue, r.value}});
+    return engine::Json{{Consts::kKeys, copy.keys()}, {Consts::kValues, values}};
+}
+
+// Any fault leaves the whole dictionary as it was and names the first one.
+void record_fields::Codec<UnlockRequirementDictionary>::Read(const engine::Json& obj, const char* key, UnlockRequirementDictionary& dict,
+                                                             Problems& problems) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return;
+    Problems inner;
+    std::vector<int> keys;
+    std::vector<Components::UnlockRequirement> values;
+    if (it->is_object()) {
+        json_fields::Read(*it, Consts::kKeys, keys, inner);
+        if (auto v = it->find(Consts::kValues); v != it->end() && v->is_array()) {
+            for (const auto& item : *v) {
+                int type = 0, value = 0;
+                if (!item.is_object()) {
+                    inner.push_back(fmt::format("{} entry is not an object", Consts::kValues));
+                    break;
+                }
+                json_fields::Read(item, Consts::kType, type, inner);
+                json_fields::Read(item, Consts::kValue, value, inner);
+                if (type != 0 && type != 1) inner.push_back(fmt::format("unlock type {} is unknown", type));
+                values.emplace_back(static_cast<Components::UnlockType>(type), value);
+            }
+        } else if (v != it->end()) {
+            inner.push_back(fmt::format("{} is not a list", Consts::kValues));
+        }
+    } else {
+        inner.push_back("not an object");
+    }
+    if (!inner.empty()) {
+        problems.push_back(fmt::format("member \"{}\": {}", key, inner.front()));
+        return;
+    }
+    dict.SetLists(std::move(keys), std::move(values));
+    dict.OnAfterDeserialize();
+}

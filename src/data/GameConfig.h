@@ -64,6 +64,10 @@ public:
     /// member of the wrong type keeps its default (with a warning).
     engine::Json ToJson() const;
     static GameConfig FromJson(const engine::Json& json);
+
+private:
+    /// The asset's members in stored order.
+    static auto Fields();
 };
 
 }  // namespace Consts

@@ -1,6 +1,6 @@
 #include "data/ISSettings.h"
 
-#include "data/JsonFields.h"
+#include "data/RecordFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -71,65 +71,73 @@ bool ISSettings::Debugging::EnableButtonDebug() { return OrEmpty()._Debugging._E
 bool ISSettings::Debugging::EnableDebugLog() { return OrEmpty()._Debugging._EnableDebugLog; }
 bool ISSettings::Debugging::EnableFPS() { return OrEmpty()._Debugging._EnableFPS; }
 
+auto ISSettings::Fields() {
+    using record_fields::Field;
+    using record_fields::Section;
+    using G = GeneralSettings;
+    using R = RemoteConfig;
+    using A = AdConfig;
+    using D = Debugging;
+    return std::tuple{
+        Section{"_General", &ISSettings::_General, std::tuple{
+            Field{"_PackageNameIOS", &G::_PackageNameIOS},
+            Field{"_LinkPolicy", &G::_LinkPolicy},
+            Field{"_ProbeUrl", &G::_ProbeUrl},
+            Field{"_ProbeMarker", &G::_ProbeMarker},
+        }},
+        Section{"_RemoteConfig", &ISSettings::_RemoteConfig, std::tuple{
+            Field{"_LevelStartShowInter", &R::_LevelStartShowInter},
+            Field{"_WaitTimeBetweenShowInter", &R::_WaitTimeBetweenShowInter},
+            Field{"_WaitTimeAfterShowReward", &R::_WaitTimeAfterShowReward},
+            Field{"_WaitTimeBetweenShowOpenAd", &R::_WaitTimeBetweenShowOpenAd},
+            Field{"_RateShowRewardInter", &R::_RateShowRewardInter},
+            Field{"_FirstLevelShowRate", &R::_FirstLevelShowRate},
+            Field{"_NumberLevelBetweenShowRate", &R::_NumberLevelBetweenShowRate},
+            Field{"_LevelForTutorial", &R::_LevelForTutorial},
+            Field{"_EnableGDPR", &R::_EnableGDPR},
+            Field{"_ShowInterWhenClickButton", &R::_ShowInterWhenClickButton},
+        }},
+        Section{"_AdConfig", &ISSettings::_AdConfig, std::tuple{
+            Field{"_AndroidBanner", &A::_AndroidBanner},
+            Field{"_IOSBanner", &A::_IOSBanner},
+            Field{"_AndroidInter", &A::_AndroidInter},
+            Field{"_IOSInter", &A::_IOSInter},
+            Field{"_AndroidReward", &A::_AndroidReward},
+            Field{"_IOSReward", &A::_IOSReward},
+            Field{"_AndroidRewardInter", &A::_AndroidRewardInter},
+            Field{"_IOSRewardInter", &A::_IOSRewardInter},
+            Field{"_AndroidOpenAd", &A::_AndroidOpenAd},
+            Field{"_AndroidOpenAd2", &A::_AndroidOpenAd2},
+            Field{"_AndroidOpenAd3", &A::_AndroidOpenAd3},
+            Field{"_IOSOpenAd", &A::_IOSOpenAd},
+            Field{"_IOSOpenAd2", &A::_IOSOpenAd2},
+            Field{"_IOSOpenAd3", &A::_IOSOpenAd3},
+            Field{"_MaxAndroidAppId", &A::_MaxAndroidAppId},
+            Field{"_MaxIOSAppId", &A::_MaxIOSAppId},
+            Field{"_MaxAndroidBanner", &A::_MaxAndroidBanner},
+            Field{"_MaxIOSBanner", &A::_MaxIOSBanner},
+            Field{"_MaxAndroidInter", &A::_MaxAndroidInter},
+            Field{"_MaxIOSInter", &A::_MaxIOSInter},
+            Field{"_MaxAndroidReward", &A::_MaxAndroidReward},
+            Field{"_MaxIOSReward", &A::_MaxIOSReward},
+        }},
+        Section{"_Debugging", &ISSettings::_Debugging, std::tuple{
+            Field{"_EnableDebug", &D::_EnableDebug},
+            Field{"_EnableButtonDebug", &D::_EnableButtonDebug},
+            Field{"_EnableDebugLog", &D::_EnableDebugLog},
+            Field{"_EnableFPS", &D::_EnableFPS},
+        }},
+    };
+}
+
 ISSettings ISSettings::FromJson(const engine::Json& json) {
     ISSettings s;
-    json_fields::Problems p;
-    static const engine::Json kEmpty = engine::Json::object();
-    auto section = [&](const char* name) -> const engine::Json& {
-        auto it = json.find(name);
-        if (it == json.end()) return kEmpty;
-        if (!it->is_object()) {
-            p.push_back(std::string("member \"") + name + "\" is not an object");
-            return kEmpty;
-        }
-        return *it;
-    };
-    const engine::Json& g = section("_General");
-    json_fields::Read(g, "_PackageNameIOS", s._General._PackageNameIOS, p);
-    json_fields::Read(g, "_LinkPolicy", s._General._LinkPolicy, p);
-    json_fields::Read(g, "_ProbeUrl", s._General._ProbeUrl, p);
-    json_fields::Read(g, "_ProbeMarker", s._General._ProbeMarker, p);
-    const engine::Json& r = section("_RemoteConfig");
-    json_fields::Read(r, "_LevelStartShowInter", s._RemoteConfig._LevelStartShowInter, p);
-    json_fields::Read(r, "_WaitTimeBetweenShowInter", s._RemoteConfig._WaitTimeBetweenShowInter, p);
-    json_fields::Read(r, "_WaitTimeAfterShowReward", s._RemoteConfig._WaitTimeAfterShowReward, p);
-    json_fields::Read(r, "_WaitTimeBetweenShowOpenAd", s._RemoteConfig._WaitTimeBetweenShowOpenAd, p);
-    json_fields::Read(r, "_RateShowRewardInter", s._RemoteConfig._RateShowRewardInter, p);
-    json_fields::Read(r, "_FirstLevelShowRate", s._RemoteConfig._FirstLevelShowRate, p);
-    json_fields::Read(r, "_NumberLevelBetweenShowRate", s._RemoteConfig._NumberLevelBetweenShowRate, p);
-    json_fields::Read(r, "_LevelForTutorial", s._RemoteConfig._LevelForTutorial, p);
-    json_fields::Read(r, "_EnableGDPR", s._RemoteConfig._EnableGDPR, p);
-    json_fields::Read(r, "_ShowInterWhenClickButton", s._RemoteConfig._ShowInterWhenClickButton, p);
-    const engine::Json& a = section("_AdConfig");
-    json_fields::Read(a, "_AndroidBanner", s._AdConfig._AndroidBanner, p);
-    json_fields::Read(a, "_IOSBanner", s._AdConfig._IOSBanner, p);
-    json_fields::Read(a, "_AndroidInter", s._AdConfig._AndroidInter, p);
-    json_fields::Read(a, "_IOSInter", s._AdConfig._IOSInter, p);
-    json_fields::Read(a, "_AndroidReward", s._AdConfig._AndroidReward, p);
-    json_fields::Read(a, "_IOSReward", s._AdConfig._IOSReward, p);
-    json_fields::Read(a, "_AndroidRewardInter", s._AdConfig._AndroidRewardInter, p);
-    json_fields::Read(a, "_IOSRewardInter", s._AdConfig._IOSRewardInter, p);
-    json_fields::Read(a, "_AndroidOpenAd", s._AdConfig._AndroidOpenAd, p);
-    json_fields::Read(a, "_AndroidOpenAd2", s._AdConfig._AndroidOpenAd2, p);
-    json_fields::Read(a, "_AndroidOpenAd3", s._AdConfig._AndroidOpenAd3, p);
-    json_fields::Read(a, "_IOSOpenAd", s._AdConfig._IOSOpenAd, p);
-    json_fields::Read(a, "_IOSOpenAd2", s._AdConfig._IOSOpenAd2, p);
-    json_fields::Read(a, "_IOSOpenAd3", s._AdConfig._IOSOpenAd3, p);
-    json_fields::Read(a, "_MaxAndroidAppId", s._AdConfig._MaxAndroidAppId, p);
-    json_fields::Read(a, "_MaxIOSAppId", s._AdConfig._MaxIOSAppId, p);
-    json_fields::Read(a, "_MaxAndroidBanner", s._AdConfig._MaxAndroidBanner, p);
-    json_fields::Read(a, "_MaxIOSBanner", s._AdConfig._MaxIOSBanner, p);
-    json_fields::Read(a, "_MaxAndroidInter", s._AdConfig._MaxAndroidInter, p);
-    json_fields::Read(a, "_MaxIOSInter", s._AdConfig._MaxIOSInter, p);
-    json_fields::Read(a, "_MaxAndroidReward", s._AdConfig._MaxAndroidReward, p);
-    json_fields::Read(a, "_MaxIOSReward", s._AdConfig._MaxIOSReward, p);
-    const engine::Json& d = section("_Debugging");
-    json_fields::Read(d, "_EnableDebug", s._Debugging._EnableDebug, p);
-    json_fields::Read(d, "_EnableButtonDebug", s._Debugging._EnableButtonDebug, p);
-    json_fields::Read(d, "_EnableDebugLog", s._Debugging._EnableDebugLog, p);
-    json_fields::Read(d, "_EnableFPS", s._Debugging._EnableFPS, p);
+    record_fields::Problems p;
+    if (json.is_object()) record_fields::FromJson(json, s, Fields(), p);
     for (const auto& problem : p) engine::Log::Warning(std::string("Settings asset: ") + problem);
     return s;
 }
+
+engine::Json ISSettings::ToJson() const { return record_fields::ToJson(*this, Fields()); }
 
 }  // namespace IntegrationSettings

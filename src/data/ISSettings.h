@@ -100,9 +100,14 @@ public:
     /// Forgets the loaded asset; the next Get() loads it again.
     static void Unload();
 
+    /// Unknown members are ignored; a member of the wrong type keeps its default (with a warning).
     static ISSettings FromJson(const engine::Json& json);
+    /// The asset's JSON, sections and members in declared order.
+    engine::Json ToJson() const;
 
 private:
+    /// The asset's sections and members in stored order.
+    static auto Fields();
     static const ISSettings& OrEmpty();
     static std::unique_ptr<ISSettings> _Settings;
     static bool _triedLoad;

@@ -1,8 +1,7 @@
 #include "data/SaveGameData.h"
 
 #include "data/GameConfig.h"
-#include "data/JsonFields.h"
-#include "data/RecordText.h"
+#include "data/RecordFields.h"
 
 SaveGameData::SaveGameData() {
     unlockedBranchs.reserve(5);
@@ -17,65 +16,37 @@ SaveGameData::SaveGameData() {
     freeUndo = config.FreeUndo;
 }
 
-std::string SaveGameData::ToJsonText() const {
-    engine::Json j = engine::Json::object();
-    j["NumLevelCompleted"] = NumLevelCompleted;
-    j["NumChallengeCompleted"] = NumChallengeCompleted;
-    j["NumVideoAdView"] = NumVideoAdView;
-    j["NumInterAdView"] = NumInterAdView;
-    j["UserActiveSession"] = UserActiveSession;
-    j["UserActiveDay"] = UserActiveDay;
-    j["LastActiveDateTime"] = LastActiveDateTime.ToIso8601();
-    j["selectedBranch"] = selectedBranch;
-    j["unlockedBranchs"] = unlockedBranchs;
-    j["BranchUnlockCount"] = json_fields::WriteIntMap(BranchUnlockCount);
-    j["selectedBackground"] = selectedBackground;
-    j["unlockBackgrounds"] = unlockBackgrounds;
-    j["BackgroundUnlockCount"] = json_fields::WriteIntMap(BackgroundUnlockCount);
-    j["selectedBirdSkin"] = selectedBirdSkin;
-    j["unlockBirdSkins"] = unlockBirdSkins;
-    j["BirdSkinUnlockCount"] = json_fields::WriteIntMap(BirdSkinUnlockCount);
-    j["freeBranch"] = freeBranch;
-    j["freeShuffle"] = freeShuffle;
-    j["freeUndo"] = freeUndo;
-    j["currentStage"] = currentStage;
-    j["isFirstLoad"] = isFirstLoad;
-    j["unlockChallenge"] = unlockChallenge;
-    return j.dump();
+auto SaveGameData::Fields() {
+    using record_fields::Field;
+    using S = SaveGameData;
+    return std::tuple{
+        Field{"NumLevelCompleted", &S::NumLevelCompleted},
+        Field{"NumChallengeCompleted", &S::NumChallengeCompleted},
+        Field{"NumVideoAdView", &S::NumVideoAdView},
+        Field{"NumInterAdView", &S::NumInterAdView},
+        Field{"UserActiveSession", &S::UserActiveSession},
+        Field{"UserActiveDay", &S::UserActiveDay},
+        Field{"LastActiveDateTime", &S::LastActiveDateTime},
+        Field{"selectedBranch", &S::selectedBranch},
+        Field{"unlockedBranchs", &S::unlockedBranchs},
+        Field{"BranchUnlockCount", &S::BranchUnlockCount},
+        Field{"selectedBackground", &S::selectedBackground},
+        Field{"unlockBackgrounds", &S::unlockBackgrounds},
+        Field{"BackgroundUnlockCount", &S::BackgroundUnlockCount},
+        Field{"selectedBirdSkin", &S::selectedBirdSkin},
+        Field{"unlockBirdSkins", &S::unlockBirdSkins},
+        Field{"BirdSkinUnlockCount", &S::BirdSkinUnlockCount},
+        Field{"freeBranch", &S::freeBranch},
+        Field{"freeShuffle", &S::freeShuffle},
+        Field{"freeUndo", &S::freeUndo},
+        Field{"currentStage", &S::currentStage},
+        Field{"isFirstLoad", &S::isFirstLoad},
+        Field{"unlockChallenge", &S::unlockChallenge},
+    };
 }
 
+std::string SaveGameData::ToJsonText() const { return record_fields::ToJson(*this, Fields()).dump(); }
+
 std::optional<SaveGameData> SaveGameData::Parse(std::string_view text, std::vector<std::string>* problems) {
-    auto j = record_text::ParseObject(text, problems);
-    if (!j) return std::nullopt;
-    SaveGameData d;
-    json_fields::Problems p;
-    json_fields::Read(*j, "NumLevelCompleted", d.NumLevelCompleted, p);
-    json_fields::Read(*j, "NumChallengeCompleted", d.NumChallengeCompleted, p);
-    json_fields::Read(*j, "NumVideoAdView", d.NumVideoAdView, p);
-    json_fields::Read(*j, "NumInterAdView", d.NumInterAdView, p);
-    json_fields::Read(*j, "UserActiveSession", d.UserActiveSession, p);
-    json_fields::Read(*j, "UserActiveDay", d.UserActiveDay, p);
-    if (auto it = j->find("LastActiveDateTime"); it != j->end()) {
-        std::optional<DateTime> parsed;
-        if (it->is_string()) parsed = DateTime::Parse(it->get_ref<const std::string&>());
-        if (parsed) d.LastActiveDateTime = *parsed;
-        else p.push_back("member \"LastActiveDateTime\" is not an ISO 8601 date-time: " + it->dump());
-    }
-    json_fields::Read(*j, "selectedBranch", d.selectedBranch, p);
-    json_fields::Read(*j, "unlockedBranchs", d.unlockedBranchs, p);
-    json_fields::ReadIntMap(*j, "BranchUnlockCount", d.BranchUnlockCount, p);
-    json_fields::Read(*j, "selectedBackground", d.selectedBackground, p);
-    json_fields::Read(*j, "unlockBackgrounds", d.unlockBackgrounds, p);
-    json_fields::ReadIntMap(*j, "BackgroundUnlockCount", d.BackgroundUnlockCount, p);
-    json_fields::Read(*j, "selectedBirdSkin", d.selectedBirdSkin, p);
-    json_fields::Read(*j, "unlockBirdSkins", d.unlockBirdSkins, p);
-    json_fields::ReadIntMap(*j, "BirdSkinUnlockCount", d.BirdSkinUnlockCount, p);
-    json_fields::Read(*j, "freeBranch", d.freeBranch, p);
-    json_fields::Read(*j, "freeShuffle", d.freeShuffle, p);
-    json_fields::Read(*j, "freeUndo", d.freeUndo, p);
-    json_fields::Read(*j, "currentStage", d.currentStage, p);
-    json_fields::Read(*j, "isFirstLoad", d.isFirstLoad, p);
-    json_fields::Read(*j, "unlockChallenge", d.unlockChallenge, p);
-    record_text::Report(std::move(p), problems);
-    return d;
+    return record_fields::Parse<SaveGameData>(text, problems, Fields());
 }

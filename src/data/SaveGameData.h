@@ -43,4 +43,8 @@ public:
     std::string ToJsonText() const;
     /// As UserData::Parse; a LastActiveDateTime that is not ISO 8601 is a problem too.
     static std::optional<SaveGameData> Parse(std::string_view text, std::vector<std::string>* problems = nullptr);
+
+private:
+    /// The stored members in stored order.
+    static auto Fields();
 };

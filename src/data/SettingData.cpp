@@ -1,28 +1,20 @@
 #include "data/SettingData.h"
 
-#include "data/JsonFields.h"
-#include "data/RecordText.h"
+#include "data/RecordFields.h"
 
-std::string SettingData::ToJsonText() const {
-    engine::Json j = engine::Json::object();
-    j["HasRate"] = _hasRate;
-    j["Sound"] = _sound;
-    j["Music"] = _music;
-    j["Notification"] = _notification;
-    j["Vibration"] = _vibration;
-    return j.dump();
+auto SettingData::Fields() {
+    using record_fields::Field;
+    return std::tuple{
+        Field{"HasRate", &SettingData::_hasRate},
+        Field{"Sound", &SettingData::_sound},
+        Field{"Music", &SettingData::_music},
+        Field{"Notification", &SettingData::_notification},
+        Field{"Vibration", &SettingData::_vibration},
+    };
 }
 
+std::string SettingData::ToJsonText() const { return record_fields::ToJson(*this, Fields()).dump(); }
+
 std::optional<SettingData> SettingData::Parse(std::string_view text, std::vector<std::string>* problems) {
-    auto j = record_text::ParseObject(text, problems);
-    if (!j) return std::nullopt;
-    SettingData d;
-    json_fields::Problems p;
-    json_fields::Read(*j, "HasRate", d._hasRate, p);
-    json_fields::Read(*j, "Sound", d._sound, p);
-    json_fields::Read(*j, "Music", d._music, p);
-    json_fields::Read(*j, "Notification", d._notification, p);
-    json_fields::Read(*j, "Vibration", d._vibration, p);
-    record_text::Report(std::move(p), problems);
-    return d;
+    return record_fields::Parse<SettingData>(text, problems, Fields());
 }

@@ -37,6 +37,9 @@ public:
     bool _vibration = false;
 
 private:
+    /// The stored members in stored order.
+    static auto Fields();
+
     void Set(bool& field, bool value) {
         field = value;
         if (OnValueChanged) OnValueChanged();

@@ -40,6 +40,9 @@ public:
     static std::optional<UserData> Parse(std::string_view text, std::vector<std::string>* problems = nullptr);
 
 private:
+    /// The stored members in stored order.
+    static auto Fields();
+
     template <class T>
     void Set(T& field, T value) {
         field = value;
