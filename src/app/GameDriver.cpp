@@ -6,6 +6,7 @@
 #include "board/Branch.h"
 #include "board/GameController.h"
 #include "engine/core/Application.h"
+#include "engine/core/FrameStats.h"
 #include "engine/render/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -98,7 +99,9 @@ bool GameDriver::Step() {
             lastWall_ = now;
         }
     }
+    const double workStart = WallSeconds();
     runtime_.Step(dt);
+    if (auto* stats = engine::FrameStats::Active()) stats->Record(WallSeconds() - workStart);
     engine::Input::EndFrame();
     if (engine::Application::quitRequested()) Quit();
     return !quit_;

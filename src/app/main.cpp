@@ -16,6 +16,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/MainLoop.h"
@@ -53,6 +54,7 @@ const char* kUsage =
     "  --size WxH          window (or off-screen) size in pixels\n"
     "  --fullscreen        start fullscreen (F11 toggles)\n"
     "  --gpu               draw through the graphics driver instead of in memory\n"
+    "  --stats             at exit, print frame time percentiles, frames over budget and peak memory\n"
     "  --now ISO8601       headless: the clock starts at this local date-time (an offset may be given)\n"
     "  --test-level N      open the stand-alone board test scene on classic level N instead\n"
     "  --help              this text\n";
@@ -206,6 +208,8 @@ int main(int argc, char** argv) {
             o.headless = true;
         } else if (!std::strcmp(a, "--fullscreen")) {
             o.fullscreen = true;
+        } else if (!std::strcmp(a, "--stats")) {
+            engine::FrameStats::Enable();
         } else if (!std::strcmp(a, "--gpu")) {
             o.window.gpu = true;
         } else {
@@ -263,5 +267,6 @@ int main(int argc, char** argv) {
     engine::Audio::SetBackend(nullptr);
     win.reset();
     if (logSink) engine::Log::RemoveSink(logSink);
+    if (const auto* stats = engine::FrameStats::Active()) std::printf("roost: %s\n", stats->Report().c_str());
     return code;
 }

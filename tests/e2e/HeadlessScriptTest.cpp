@@ -130,5 +130,13 @@ TEST(HeadlessScriptTest, AMissingScriptOrABadOptionIsRefused) {
     EXPECT_EQ(roost.Headless("--bogus").status, 2);
 }
 
+TEST(HeadlessScriptTest, StatsAreReportedAtExitForEveryFrameRun) {
+    RoostProcess roost;
+    const ProcessResult run = roost.Headless("--frames 120 --stats");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("roost: frames 120  p50 "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("peak memory "), std::string::npos) << run.out;
+}
+
 }  // namespace
 }  // namespace e2e

@@ -3,8 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "engine/core/Application.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Window.h"
@@ -20,7 +23,9 @@ int RunMainLoop(Runtime& runtime, Window& window, const MainLoopOptions& options
     };
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
+    auto nextFrame = std::chrono::steady_clock::now();
     for (int frame = 0; options.frames <= 0 || frame < options.frames; ++frame) {
+        const Uint64 workStart = SDL_GetPerformanceCounter();
         if (!window.PumpEvents(runtime)) break;
         const bool lastFrame = options.frames > 0 && frame == options.frames - 1;
         if (window.headless()) {
@@ -34,21 +39,21 @@ int RunMainLoop(Runtime& runtime, Window& window, const MainLoopOptions& options
             drawThisFrame = !window.backgrounded() || lastFrame;
             runtime.Step(static_cast<float>(std::min(dt, 0.1)));
         }
+        if (auto* stats = FrameStats::Active())
+            stats->Record(static_cast<double>(SDL_GetPerformanceCounter() - workStart) / static_cast<double>(freq));
         if (Application::quitRequested()) {
             runtime.NotifyApplicationQuit();
             break;
         }
         if (!window.headless()) {
-            const int fps = Application::targetFrameRate();
-            if (fps > 0) {
-                const double budget = 1.0 / fps;
-                for (;;) {
-                    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / static_cast<double>(freq);
-                    if (spent >= budget) break;
-                    const double left = budget - spent;
-                    if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
-                }
-            }
+            // Sleep to the next frame's moment instead of spinning on the clock; the moments
+            // are fixed steps, so a late wake-up does not slow the rate down.
+            const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
+            const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            nextFrame += step;
+            const auto now = std::chrono::steady_clock::now();
+            if (nextFrame < now - step) nextFrame = now;  // far behind (a stall): start afresh
+            std::this_thread::sleep_until(nextFrame);
         }
     }
     if (!options.screenshot.empty() && !window.SaveScreenshot(options.screenshot)) exitCode = 1;

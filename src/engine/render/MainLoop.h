@@ -1,6 +1,7 @@
 #pragma once
 // The frame loop around a Runtime and a Window. With a window it reads the wall clock and caps
-// the rate at Application::targetFrameRate (vertical sync is a window option); headless it
+// the rate at Application::targetFrameRate (60 when unset; vertical sync is a window option),
+// sleeping between frames; headless it
 // steps a fixed 1/60 s as fast as it can and draws only what is asked for (a screenshot).
 #include <string>
 
