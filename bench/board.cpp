@@ -33,7 +33,7 @@ struct Board {
         engine::SceneManager::CreateScene("Bench");
         {
             engine::Runtime::BuildGuard guard;
-            game = Puzzle::BoardContent::AddBoard(false, 1);
+            game = Scenes::BoardContent::AddBoard(false, 1);
         }
         runtime.Step(kDt);
     }

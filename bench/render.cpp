@@ -26,8 +26,8 @@ struct Board {
         // The small board series stands in for the packaged classic one until that exists.
         if (!engine::Resources::Find("levels/ClassicLevelQGD", {".json"}))
             Consts::GameConfig::Instance().CustomClassicLevel = engine::Resources::LoadText("levels/BoardTestSeries.json").value_or("");
-        Puzzle::BoardContent::RegisterBoardTestScene(1);
-        engine::SceneManager::LoadScene(Puzzle::BoardContent::BOARD_TEST_SCENE);
+        Scenes::BoardContent::RegisterBoardTestScene(1);
+        engine::SceneManager::LoadScene(Scenes::BoardContent::BOARD_TEST_SCENE);
         runtime->Step(kDt);
         game = engine::FindObjectOfType<Puzzle::GameController>();
         // Twelve branches, forty birds of ten colours dealt round so that none is solved.

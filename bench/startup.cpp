@@ -53,7 +53,7 @@ StartFigures ColdStart() {
     const auto begin = Clock::now();
     {
         engine::Runtime runtime;
-        SoundBank::Install();
+        Scenes::SoundBank::Install();
         Scenes::RegisterGameScenes();
         engine::SceneManager::LoadScene(Scenes::BOOT);
         bool sawLoading = false;

@@ -92,8 +92,8 @@ struct Options {
 
 // The stand-alone board scene: the board alone on one classic level.
 int RunTestLevel(engine::Runtime& runtime, engine::Window& win, const Options& o) {
-    Puzzle::BoardContent::RegisterBoardTestScene(o.testLevel);
-    engine::SceneManager::LoadScene(Puzzle::BoardContent::BOARD_TEST_SCENE);
+    Scenes::BoardContent::RegisterBoardTestScene(o.testLevel);
+    engine::SceneManager::LoadScene(Scenes::BoardContent::BOARD_TEST_SCENE);
     engine::GameObject* driverObject = engine::GameObject::Create("TestLevelDriver");
     engine::SceneManager::DontDestroyOnLoad(driverObject);
     auto* driver = driverObject->AddComponent<app::TestLevelDriver>();
@@ -237,7 +237,7 @@ int main(int argc, char** argv) {
         return kExitAlreadyRunning;
     }
     (void)engine::Resources::root();
-    SoundBank::Install();  // the game's sounds are synthesised on first use
+    Scenes::SoundBank::Install();  // the game's sounds are synthesised on first use
 
     // Headless, the calendar steps with the frames (from --now or the wall clock); a window
     // follows the wall clock.

@@ -6,6 +6,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/core/Transform.h"
 
+namespace Scenes {
+
 void BackgroundCover::LateUpdate() {
     auto* renderer = GetComponent<engine::SpriteRenderer>();
     const engine::Camera* camera = engine::Camera::main();
@@ -18,3 +20,5 @@ void BackgroundCover::LateUpdate() {
     const engine::Vec3 eye = camera->transform().position();
     transform().SetPosition({eye.x, eye.y, transform().position().z});
 }
+
+}  // namespace Scenes

@@ -3,8 +3,12 @@
 // picture's proportions: wider or narrower screens crop its edges instead of showing gaps.
 #include "engine/core/Component.h"
 
+namespace Scenes {
+
 class BackgroundCover : public engine::Component {
 public:
     void LateUpdate() override;
     void Start() override { LateUpdate(); }
 };
+
+}  // namespace Scenes

@@ -21,7 +21,9 @@
 #include "engine/core/Transform.h"
 #include "ui/AudioController.h"
 
-namespace Puzzle {
+namespace Scenes {
+
+using namespace Puzzle;
 
 namespace {
 
@@ -324,7 +326,7 @@ GameController* BoardContent::AddBoard(bool isTest, int level) {
     controller->SetLevelBase(stage);
     controller->isTest = isTest;
     controller->level = level;
-    controller->SetListener(&Scenes::BoardEffects::Instance());
+    controller->SetListener(&BoardEffects::Instance());
     return controller;
 }
 
@@ -335,4 +337,4 @@ void BoardContent::RegisterBoardTestScene(int level) {
     });
 }
 
-}  // namespace Puzzle
+}  // namespace Scenes

@@ -14,7 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/core/Template.h"
 
-namespace Puzzle {
+namespace Scenes {
 
 struct BoardContent {
     /// One bird template per colour of the bird catalogue; template k has id k.
@@ -25,18 +25,18 @@ struct BoardContent {
     static const std::vector<std::string>& BranchStyles();
     static const engine::Template& BranchTemplate(int style);
 
-    static BirdManager* AddBirdManager();
-    static BirdSkinManager* AddBirdSkinManager();
-    static BranchManager* AddBranchManager();
-    static BackgroundManager* AddBackgroundManager();
-    static LevelBase* AddStage();
+    static Puzzle::BirdManager* AddBirdManager();
+    static Puzzle::BirdSkinManager* AddBirdSkinManager();
+    static Puzzle::BranchManager* AddBranchManager();
+    static Puzzle::BackgroundManager* AddBackgroundManager();
+    static Puzzle::LevelBase* AddStage();
     static engine::Camera* AddCamera();
     /// Everything above plus the game controller, in the scene being built.
-    static GameController* AddBoard(bool isTest, int level);
+    static Puzzle::GameController* AddBoard(bool isTest, int level);
 
     /// Registers "BoardTest": the board alone, starting classic level `level`.
     static void RegisterBoardTestScene(int level);
     static constexpr const char* BOARD_TEST_SCENE = "BoardTest";
 };
 
-}  // namespace Puzzle
+}  // namespace Scenes

@@ -42,7 +42,7 @@ void BuildLoading() {
 }
 
 void BuildGame() {
-    Puzzle::BoardContent::AddBoard(false, 1);
+    BoardContent::AddBoard(false, 1);
     GameObject::Create("LevelSceneManager")->AddComponent<LevelSceneManager>();
     BuildHud();
     GameObject::Create("TutorialManager")->AddComponent<Tutorial::TutorialManager>();

@@ -9,6 +9,8 @@
 
 #include "engine/core/Resources.h"
 
+namespace Scenes {
+
 namespace {
 
 constexpr double kRate = SoundBank::kSampleRate;
@@ -494,3 +496,5 @@ std::shared_ptr<engine::AudioClip> SoundBank::Generate(const std::string& name) 
         if (name == e.name) return MakeClip(name, e.make());
     return nullptr;
 }
+
+}  // namespace Scenes

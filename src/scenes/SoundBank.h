@@ -8,6 +8,8 @@
 
 #include "engine/audio/AudioClip.h"
 
+namespace Scenes {
+
 class SoundBank {
 public:
     static constexpr int kSampleRate = 44100;
@@ -19,3 +21,5 @@ public:
     /// Makes the clip for a resource name; null for a name the bank does not know.
     static std::shared_ptr<engine::AudioClip> Generate(const std::string& name);
 };
+
+}  // namespace Scenes

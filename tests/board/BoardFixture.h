@@ -43,7 +43,7 @@ protected:
         {
             engine::Runtime::BuildGuard guard;
             if (withAudio) engine::GameObject::Create("AudioController")->AddComponent<AudioController>();
-            game = Puzzle::BoardContent::AddBoard(false, 1);
+            game = Scenes::BoardContent::AddBoard(false, 1);
         }
         Frames(1);  // scene start: the columns go to the screen edges
     }

@@ -11,6 +11,7 @@
 
 using namespace Puzzle;
 using board_test::BoardFixture;
+using Scenes::BoardContent;
 
 namespace {
 

@@ -12,6 +12,7 @@
 
 using namespace Puzzle;
 using board_test::BoardFixture;
+using Scenes::BoardContent;
 
 namespace {
 

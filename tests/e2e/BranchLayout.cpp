@@ -37,7 +37,7 @@ bool BranchWindowPoint(int index, int width, int height, int& x, int& y) {
         Puzzle::GameController* game = nullptr;
         {
             engine::Runtime::BuildGuard guard;
-            game = Puzzle::BoardContent::AddBoard(true, 1);
+            game = Scenes::BoardContent::AddBoard(true, 1);
         }
         runtime.Advance(0.5);
         auto* branch = index < game->BranchCount() ? game->GetBranch(index) : nullptr;

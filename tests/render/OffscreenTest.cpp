@@ -64,8 +64,8 @@ TEST_P(OffscreenTest, EveryBirdShowsItsColourOnItsSlotFacingInwardAndInsideTheSc
     // The small board series stands in for the packaged classic one until that exists.
     if (!Resources::Find("levels/ClassicLevelQGD", {".json"}))
         Consts::GameConfig::Instance().CustomClassicLevel = Resources::LoadText("levels/BoardTestSeries.json").value_or("");
-    Puzzle::BoardContent::RegisterBoardTestScene(1);
-    ASSERT_TRUE(SceneManager::LoadScene(Puzzle::BoardContent::BOARD_TEST_SCENE));
+    Scenes::BoardContent::RegisterBoardTestScene(1);
+    ASSERT_TRUE(SceneManager::LoadScene(Scenes::BoardContent::BOARD_TEST_SCENE));
     Advance(2.5);  // the birds fly in and land
 
     const fs::path png = dir / "level1.png";

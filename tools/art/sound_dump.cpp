@@ -20,8 +20,8 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path dir = argv[1];
     std::filesystem::create_directories(dir);
-    for (const auto& name : SoundBank::Names()) {
-        auto clip = SoundBank::Generate(name);
+    for (const auto& name : Scenes::SoundBank::Names()) {
+        auto clip = Scenes::SoundBank::Generate(name);
         const auto file = dir / (std::filesystem::path(name).filename().string() + ".wav");
         std::ofstream f(file, std::ios::binary);
         const auto bytes = static_cast<std::uint32_t>(clip->samples.size() * 2);
