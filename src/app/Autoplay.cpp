@@ -11,6 +11,8 @@
 #include "flow/LevelSceneManager.h"
 #include "flow/MainController.h"
 #include "levels/LevelSolver.h"
+#include "tutorial/TutorialManager.h"
+#include "tutorial/TutorialTask.h"
 #include "ui/UIGameController.h"
 
 namespace app {
@@ -43,6 +45,21 @@ std::string Stacks(const std::vector<std::vector<int>>& stacks) {
     std::string text;
     for (const auto& b : stacks) text += fmt::format("[{}]", fmt::join(b, ","));
     return text;
+}
+
+// The board index of the branch the running tutorial waits for a tap on, or -1.
+int TutorialBranch() {
+    auto* tutorials = Tutorial::TutorialManager::Instance();
+    auto* tutorial = tutorials ? tutorials->Current() : nullptr;
+    auto* task = tutorial ? tutorial->RunningTask() : nullptr;
+    auto* game = Board();
+    return task && game ? game->IndexOf(task->PointedBranch()) : -1;
+}
+
+bool TutorialRunning() {
+    auto* tutorials = Tutorial::TutorialManager::Instance();
+    auto* tutorial = tutorials ? tutorials->Current() : nullptr;
+    return tutorial && tutorial->IsRunning();
 }
 
 bool AllSettled() {
@@ -96,6 +113,22 @@ std::string Autoplay::DismissPopups() {
     return FindClickable("BtnClose") ? "a popup over the board does not close" : "";
 }
 
+// A tutorial keeps every branch but the one it points at locked; a player follows the hand
+// until the tutorial lets go, and plays on from wherever it left the board.
+std::string Autoplay::FollowTutorial() {
+    constexpr int kMaxTaps = 64;
+    for (int taps = 0; taps < kMaxTaps; ++taps) {
+        if (!driver_.StepUntil([] { return !TutorialRunning() || TutorialBranch() >= 0 || !InLevel(); }, kPatience))
+            return "the tutorial neither pointed at a branch nor ended";
+        const int branch = TutorialBranch();
+        if (branch < 0) return "";
+        engine::Log::Info(fmt::format("Autoplay: the tutorial points at branch {}", branch));
+        if (auto error = driver_.TapBranch(branch); !error.empty()) return error;
+        driver_.Step();
+    }
+    return "the tutorial kept pointing";
+}
+
 std::string Autoplay::SolveLevel() {
     auto* main = MainController::Instance();
     if (!main || !main->LevelSceneManager) return "the game is not running";
@@ -104,6 +137,8 @@ std::string Autoplay::SolveLevel() {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         if (!driver_.StepUntil(AllSettled, kPatience)) return "the birds did not settle";
         if (auto error = DismissPopups(); !error.empty()) return error;
+        if (auto error = FollowTutorial(); !error.empty()) return error;
+        if (!Board() || !Board()->IsPlaying()) return "";
         if (auto* game = Board(); game && game->SelectedBranch()) {
             // A tap that went astray left a selection; tapping it again clears it.
             for (int i = 0; i < game->BranchCount(); ++i)

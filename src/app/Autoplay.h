@@ -30,6 +30,7 @@ private:
     std::string PlayOneLevel();
     /// Closes the dialogs that cover the board.
     std::string DismissPopups();
+    std::string FollowTutorial();
     GameDriver& driver_;
 };
 

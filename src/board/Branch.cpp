@@ -265,7 +265,10 @@ void Branch::Shuffle() {
 void Branch::OnPointerDown(const engine::PointerEventData& /*e*/) {
     engine::Ref<Branch> self(this);
     if (OnClick) OnClick(this);
-    if (self && OnClickTutorial) OnClickTutorial(this);
+    if (!self || !OnClickTutorial) return;
+    // A copy: the tutorial clears (or sets anew) its listener from inside the call.
+    const auto tutorial = OnClickTutorial;
+    tutorial(this);
 }
 
 void Branch::OnDespawned() {

@@ -66,10 +66,15 @@ void GameController::InitLevel(LevelData& levelData) {
         levelData.resize(MAX_BRANCH);
     }
     auto& config = Consts::GameConfig::Instance();
+    _levelEntries.resize(levelData.size());
+    for (size_t i = 0; i < _levelEntries.size(); ++i) _levelEntries[i] = static_cast<int>(i);
     if (config.SwapBranchEachLevel) {
         const int count = static_cast<int>(levelData.size());
-        for (int i = 0; i < count; ++i)
-            std::swap(levelData[static_cast<size_t>(i)], levelData[static_cast<size_t>(engine::Random::Range(i, count))]);
+        for (int i = 0; i < count; ++i) {
+            const auto j = static_cast<size_t>(engine::Random::Range(i, count));
+            std::swap(levelData[static_cast<size_t>(i)], levelData[j]);
+            std::swap(_levelEntries[static_cast<size_t>(i)], _levelEntries[j]);
+        }
     }
     auto* birds = BirdManager::Instance();
     if (config.RandomBirdEachLevel && birds) birds->ShuffleBirds();
@@ -147,8 +152,10 @@ void GameController::Reset() {
         engine::Pool::Despawn(&branch->gameObject());
     }
     _branches.clear();
+    _levelEntries.clear();
     _isPlaying = true;
     _histories.clear();
+    ++_levelSerial;
 }
 
 void GameController::SetupBranch(Branch& branch, BranchDirection direction) {
@@ -309,6 +316,19 @@ Branch* GameController::GetBranch(int index) const {
     return _branches[static_cast<size_t>(index)].get();
 }
 
+Branch* GameController::GetBranchOfLevelEntry(int entry) const {
+    for (size_t i = 0; i < _levelEntries.size() && i < _branches.size(); ++i)
+        if (_levelEntries[i] == entry) return _branches[i].get();
+    return nullptr;
+}
+
+int GameController::IndexOf(const Branch* branch) const {
+    if (!branch) return -1;
+    for (size_t i = 0; i < _branches.size(); ++i)
+        if (_branches[i].get() == branch) return static_cast<int>(i);
+    return -1;
+}
+
 void GameController::UpdateBranchSkin() {
     if (!BranchManager::Instance()) return;
     const engine::Template current = BranchManager::Instance()->Current();
@@ -424,6 +444,7 @@ void GameController::AddBranch() {
     if (!branch) return;
     branch->gameObject().SetActive(false);
     _branches.emplace_back(branch);
+    _levelEntries.push_back(n);  // an added branch counts as the entry after the level's last
     const bool left = n % 2 == 0;
     SetupBranch(*branch, left ? BranchDirection::LEFT : BranchDirection::RIGHT);
     (left ? _levelBase->leftBranches : _levelBase->rightBranches)->AddNewBranch(branch);

@@ -41,6 +41,12 @@ public:
     bool IsSolved() const;
     void Victory();
     Branch* GetBranch(int index) const;
+    /// The branch built from entry `entry` of the level data, wherever the order shuffle put it.
+    Branch* GetBranchOfLevelEntry(int entry) const;
+    /// The board position of a branch, or -1.
+    int IndexOf(const Branch* branch) const;
+    /// Counts board resets: a level built, replayed or left changes it.
+    int LevelSerial() const { return _levelSerial; }
     bool IsPlaying() const { return _isPlaying; }
     void UpdateBranchSkin();
     void UpdateBirdSkin();
@@ -90,6 +96,8 @@ private:
     bool _isPlaying = true;
     bool _isShuffleMode = false;
     std::vector<engine::Ref<Branch>> _branches;
+    std::vector<int> _levelEntries;  // per board position: the level data entry it was built from
+    int _levelSerial = 0;
     // Insertion-ordered so that every walk over the birds is the same from run to run.
     std::vector<std::pair<engine::Ref<Bird>, bool>> _birdFlyingStatus;
     engine::Ref<Branch> _selectBranch;

@@ -42,10 +42,13 @@ void BuildLoading() {
 }
 
 void BuildGame() {
-    BoardContent::AddBoard(false, 1);
+    auto* game = BoardContent::AddBoard(false, 1);
     GameObject::Create("LevelSceneManager")->AddComponent<LevelSceneManager>();
-    BuildHud();
-    GameObject::Create("TutorialManager")->AddComponent<Tutorial::TutorialManager>();
+    auto* hud = BuildHud();
+    // Reads assets/Tutorials.json when the scene starts, with the board and the HUD's hand.
+    auto* tutorials = GameObject::Create("TutorialManager")->AddComponent<Tutorial::TutorialManager>();
+    tutorials->game = game;
+    tutorials->hand = hud->tutorialHand;
     if (!AudioController::Instance()) GameObject::Create("AudioController")->AddComponent<AudioController>();
 }
 

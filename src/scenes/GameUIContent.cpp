@@ -18,6 +18,7 @@
 #include "crosspromo/CrossPromoContainer.h"
 #include "flow/MainController.h"
 #include "shop/PopupShop.h"
+#include "tutorial/HandPointHint.h"
 #include "tutorial/TutorialHand.h"
 #include "ui/ButtonAd.h"
 #include "ui/ButtonItem.h"
@@ -270,7 +271,22 @@ UIGameController* BuildHud() {
     hud->BtnDebug = TextButton("BtnDebug", safe->transform(), "Grey", "Debug", {1, 1}, {180, 70}, {-110, -250}, 32);
     hud->BtnDebug->gameObject().SetActive(false);
 
-    GameObject& hand = Node("TutorialHand", safe->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {160, 160})->gameObject();
+    // The tutorial's caption, in the label style of the shuffle text; its actions place it.
+    RectTransform* caption = Node("TutorialCaption", safe->transform(), {0.5f, 1}, {0.5f, 1}, {900, 170}, {0, -250});
+    AddImage(caption->gameObject(), "LabelBox", kStretch);
+    AddText(caption->gameObject(), "", 48);
+    caption->gameObject().SetActive(false);
+
+    // The stand-alone hint: placed over a button by its action, the picture jabs down at it.
+    RectTransform* hint = Node("HandPointHint", safe->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {150, 150});
+    RectTransform* hintHand = Node("Hand", hint->transform(), {0.5f, 0.5f}, {0.4f, 0.92f}, {150, 150});
+    AddImage(hintHand->gameObject(), "Hand");
+    hintHand->transform().SetLocalRotation(180);  // the finger points down; the jab still goes down
+    hint->gameObject().AddComponent<Tutorial::HandPointHint>();
+    hint->gameObject().SetActive(false);
+
+    // The pivot is the fingertip, so the hand's position is the point it touches.
+    GameObject& hand = Node("TutorialHand", safe->transform(), {0.5f, 0.5f}, {0.4f, 0.92f}, {160, 160})->gameObject();
     AddImage(hand, "Hand");
     hud->tutorialHand = hand.AddComponent<Tutorial::TutorialHand>();
     hand.SetActive(false);

@@ -19,6 +19,7 @@
 #include "flow/MainController.h"
 #include "levels/QGDManager.h"
 #include "tutorial/TutorialHand.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/ButtonItem.h"
 #include "ui/PopupController.h"
 #include "ui/PopupDebug.h"
@@ -140,6 +141,8 @@ void UIGameController::LateUpdate() {
 
 void UIGameController::SetUIOnLobby() {
     _layout = Layout::Lobby;
+    // Leaving a level ends its tutorial, also one still due to start.
+    if (auto* tutorials = Tutorial::TutorialManager::Instance()) tutorials->EndAll();
     SetActive(BtnPause, false);
     SetActive(BtnShop, false);
     SetActive(tutorialHand, false);
@@ -209,6 +212,7 @@ void UIGameController::SetUIOnWin() {
 
 void UIGameController::SetUIComingSoon() {
     _layout = Layout::ComingSoon;
+    if (auto* tutorials = Tutorial::TutorialManager::Instance()) tutorials->EndAll();
     StopCoroutine(_entryRoutine);
     SetActive(BtnPause, false);
     SetActive(BtnShop, false);

@@ -48,16 +48,16 @@ TEST_F(LevelSceneManagerTest, FirstRunLoadsClassicLevelOneAndChecksItsTutorialAQ
     EXPECT_TRUE(game.freeBranchAfterSolve);
     EXPECT_EQ(Main().UIGame->LevelMode->text, "Classic");
     EXPECT_EQ(Count("tutorial_begin"), 1);
-    auto& tutorial = *Tutorial::TutorialManager::Instance();
+    ASSERT_NE(Tutorial::TutorialManager::Instance(), nullptr);
     Advance(0.2);
-    EXPECT_TRUE(tutorial.checkedLevels.empty());
+    EXPECT_FALSE(log->Contains("Start running tutorial TutorialLevel1"));
     Advance(0.1);
-    EXPECT_EQ(tutorial.checkedLevels, std::vector<int>{1});
+    EXPECT_EQ(log->Count("Start running tutorial TutorialLevel1"), 1);
     // The check runs on real time, also with the game clock stopped.
     runtime->timeScale = 0;
     Levels().GotoLevel(2);
     Advance(0.3);
-    EXPECT_EQ(tutorial.checkedLevels, (std::vector<int>{1, 2}));
+    EXPECT_EQ(log->Count("Start running tutorial TutorialLevel2"), 1);
     EXPECT_EQ(Count("tutorial_begin"), 1);  // only while the classic index is 0
 }
 

@@ -1,0 +1,10 @@
+#include "tutorial/Tasks/TutorialEnableComponent.h"
+
+namespace Tutorial::Tasks {
+
+void TutorialEnableComponent::Process() {
+    if (auto* c = component.get()) c->SetEnabled(true);
+    Complete();
+}
+
+}  // namespace Tutorial::Tasks

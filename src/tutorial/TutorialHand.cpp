@@ -1,0 +1,41 @@
+#include "tutorial/TutorialHand.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Tween.h"
+
+namespace Tutorial {
+
+void TutorialHand::Begin() {
+    gameObject().SetActive(true);
+    engine::Tweens::Kill(transform());
+}
+
+bool TutorialHand::IsShowing() const { return gameObject().activeInHierarchy(); }
+
+void TutorialHand::SuggestClickTarget(engine::Vec3 position) {
+    Begin();
+    _target = position;
+    transform().SetPosition(position);
+    engine::Tweens::Move(transform(), position + engine::Vec3{0, -TAP_DEPTH, 0}, TAP_TIME)
+        .SetEase(engine::Ease::Linear)
+        .SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+void TutorialHand::MoveTo(engine::Vec3 position, float duration, std::function<void()> callback) {
+    Begin();
+    _target = position;
+    // The tween dies with the hand, so a destroyed hand never calls back.
+    engine::Tweens::Move(transform(), position, duration)
+        .SetEase(engine::Ease::InOutSine)
+        .OnComplete([cb = std::move(callback)] {
+            if (cb) cb();
+        });
+}
+
+void TutorialHand::Hide() {
+    // Deactivating does not stop tweens here; stop them so a hidden hand never calls back.
+    engine::Tweens::Kill(transform());
+    gameObject().SetActive(false);
+}
+
+}  // namespace Tutorial

@@ -1,0 +1,105 @@
+#include "tutorial/TutorialManager.h"
+
+#include "board/Branch.h"
+#include "board/GameController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "tutorial/TutorialBuild.h"
+#include "tutorial/TutorialFile.h"
+#include "tutorial/TutorialTask.h"
+
+namespace Tutorial {
+
+void TutorialManager::Awake() { _instance = this; }
+
+void TutorialManager::OnDestroy() {
+    for (auto& t : tutorials)
+        if (auto* tutorial = t.get()) tutorial->End();
+    if (_instance.get() == this) _instance.reset();
+}
+
+void TutorialManager::Start() {
+    if (!game) game = engine::FindObjectOfType<Puzzle::GameController>(true);
+    if (dataPath.empty()) return;
+    auto text = engine::Resources::LoadText(dataPath);
+    if (!text) {
+        engine::Log::Error("Tutorials: " + dataPath + " cannot be read; no tutorial runs");
+        return;
+    }
+    Load(*text);
+}
+
+void TutorialManager::Load(const std::string& text) {
+    auto content = ParseTutorialFile(text);
+    for (const auto& error : content.errors) engine::Log::Error(error);
+    const TutorialBuildContext context{game, hand};
+    int index = 0;
+    for (const auto& spec : content.tutorials) {
+        std::string error;
+        if (auto* tutorial = BuildTutorial(spec, context, transform(), error)) tutorials.emplace_back(tutorial);
+        else engine::Log::Error("Tutorials: tutorial '" + spec.name + "' " + error + "; it is skipped");
+        ++index;
+    }
+}
+
+void TutorialManager::EndFinishedLevels() {
+    for (auto& t : tutorials)
+        if (auto* tutorial = t.get(); tutorial && tutorial->IsActiveRun() && tutorial->LevelEnded()) tutorial->End();
+}
+
+void TutorialManager::Update() { EndFinishedLevels(); }
+
+void TutorialManager::CheckTutorial(int currentLevel) {
+    EndFinishedLevels();
+    // The player went home before the level's tutorial was due.
+    if (game && game->LevelSerial() == _leftSerial) return;
+    for (auto& t : tutorials)
+        if (auto* tutorial = t.get(); tutorial && tutorial->Level() == currentLevel) tutorial->Run();
+}
+
+void TutorialManager::EndAll() {
+    for (auto& t : tutorials)
+        if (auto* tutorial = t.get()) tutorial->End();
+    _leftSerial = game ? game->LevelSerial() : -1;
+}
+
+Tutorial* TutorialManager::Current() const {
+    Tutorial* finished = nullptr;
+    for (const auto& t : tutorials) {
+        auto* tutorial = t.get();
+        if (!tutorial || !tutorial->IsActiveRun()) continue;
+        if (tutorial->IsRunning()) return tutorial;
+        if (!finished) finished = tutorial;
+    }
+    return finished;
+}
+
+engine::Json TutorialManager::Dump() const {
+    Tutorial* tutorial = Current();
+    if (!tutorial || !tutorial->IsRunning()) return nullptr;
+    engine::Json out;
+    out["name"] = tutorial->gameObject().name();
+    out["level"] = tutorial->Level();
+    out["task"] = tutorial->currentTask();
+    TutorialTask* task = tutorial->RunningTask();
+    out["taskName"] = task ? task->gameObject().name() : std::string();
+    out["kind"] = task ? task->Kind() : "";
+    engine::Json h;
+    auto* handObj = tutorial->hand.get();
+    const bool active = handObj && handObj->IsShowing();
+    h["active"] = active;
+    if (active) {
+        h["x"] = handObj->target().x;
+        h["y"] = handObj->target().y;
+    }
+    const int branch = task && game ? game->IndexOf(task->PointedBranch()) : -1;
+    h["branch"] = branch >= 0 ? engine::Json(branch) : engine::Json(nullptr);
+    auto* object = task ? task->PointedObject() : nullptr;
+    h["object"] = object ? engine::Json(object->name()) : engine::Json(nullptr);
+    out["hand"] = h;
+    return out;
+}
+
+}  // namespace Tutorial
