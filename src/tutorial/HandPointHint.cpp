@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Tween.h"
+#include "engine/ui/Canvas.h"
 
 namespace Tutorial {
 
@@ -11,7 +12,10 @@ void HandPointHint::Awake() {
 }
 
 void HandPointHint::Show() {
+    const bool wasActive = gameObject().activeInHierarchy();
     gameObject().SetActive(true);
+    if (!wasActive) engine::ui::Canvas::UpdateAll();  // see TutorialHand: the first layout places it
+    if (!_transformHand) Awake();
     if (!_transformHand) return;
     engine::Tweens::Kill(*_transformHand);
     _transformHand->SetLocalPosition({0, 0, 0});

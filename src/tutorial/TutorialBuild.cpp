@@ -140,7 +140,7 @@ void PlaceCaption(engine::ui::RectTransform& rect, const std::string& place) {
     if (place == "bottom") {
         rect.SetAnchor({0.5f, 0});
         rect.pivot = {0.5f, 0};
-        rect.SetAnchoredPosition({0, 420});
+        rect.SetAnchoredPosition({0, 580});
     } else {
         rect.SetAnchor({0.5f, 1});
         rect.pivot = {0.5f, 1};
@@ -184,8 +184,8 @@ std::function<void()> MakeAction(const Json& a, const Ref<Tutorial>& tutorial) {
         if (!h || !target) return;
         auto* canvas = target->GetComponentInParent<engine::ui::Canvas>();
         const float scale = canvas ? canvas->scaleFactor() : 1;
+        h->Show();  // first: showing lays the hint out, which would move a point set before
         h->transform().SetPosition(target->transform().position() + offset * scale);
-        h->Show();
         if (auto* t = tutorial.get())
             t->AddRestore([hint] {
                 if (auto* back = hint.get()) back->Hide();

@@ -2,11 +2,16 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Tween.h"
+#include "engine/ui/Canvas.h"
 
 namespace Tutorial {
 
 void TutorialHand::Begin() {
+    const bool wasActive = gameObject().activeInHierarchy();
     gameObject().SetActive(true);
+    // An interface hand is placed by the layout pass when it first shows; let that happen
+    // before it is put on a screen point.
+    if (!wasActive) engine::ui::Canvas::UpdateAll();
     engine::Tweens::Kill(transform());
 }
 
