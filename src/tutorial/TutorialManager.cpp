@@ -6,15 +6,21 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StateDump.h"
 #include "tutorial/TutorialBuild.h"
 #include "tutorial/TutorialFile.h"
 #include "tutorial/TutorialTask.h"
 
 namespace Tutorial {
 
-void TutorialManager::Awake() { _instance = this; }
+void TutorialManager::Awake() {
+    _instance = this;
+    engine::Ref<TutorialManager> self(this);
+    _dumpId = engine::StateDump::Add("tutorial", [self] { return self ? self->Dump() : engine::Json(nullptr); });
+}
 
 void TutorialManager::OnDestroy() {
+    engine::StateDump::Remove(_dumpId);
     for (auto& t : tutorials)
         if (auto* tutorial = t.get()) tutorial->End();
     if (_instance.get() == this) _instance.reset();
@@ -78,8 +84,14 @@ Tutorial* TutorialManager::Current() const {
 
 engine::Json TutorialManager::Dump() const {
     Tutorial* tutorial = Current();
-    if (!tutorial || !tutorial->IsRunning()) return nullptr;
     engine::Json out;
+    out["running"] = tutorial && tutorial->IsRunning();
+    if (!tutorial || !tutorial->IsRunning()) {
+        out["name"] = nullptr;
+        out["task"] = nullptr;
+        out["hand"] = {{"active", hand && hand->IsShowing()}};
+        return out;
+    }
     out["name"] = tutorial->gameObject().name();
     out["level"] = tutorial->Level();
     out["task"] = tutorial->currentTask();

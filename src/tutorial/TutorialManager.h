@@ -44,13 +44,16 @@ public:
 
     /// The run to report: the running tutorial, else the last one still holding its level.
     Tutorial* Current() const;
-    /// {"name", "level", "task", "taskName", "kind", "hand": {"active", "x", "y", "branch", "object"}}
-    /// or null when no tutorial is running.
+    /// {"running", "name", "level", "task", "taskName", "kind", "hand": {"active", "x", "y",
+    /// "branch", "object"}}: the running tutorial (name and task null when none runs), its task,
+    /// and where the hand points (screen pixels; the board index of the branch or the name of
+    /// the interface object the task waits on).
     engine::Json Dump() const;
 
 private:
     void EndFinishedLevels();
     int _leftSerial = -1;
+    int _dumpId = 0;
 };
 
 }  // namespace Tutorial

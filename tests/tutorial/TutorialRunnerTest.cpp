@@ -190,10 +190,12 @@ TEST_F(TutorialRunnerTest, WhatTheTasksSwitchedOffComesBackWhenTheLevelEnds) {
 
 TEST_F(TutorialRunnerTest, TheDumpNamesTheTutorialItsTaskAndWhereTheHandPoints) {
     BuildLevelOne();
-    EXPECT_TRUE(manager->Dump().is_null());
+    EXPECT_EQ(manager->Dump()["running"], false);
+    EXPECT_TRUE(manager->Dump()["name"].is_null());
     Load(Click(2, "Pick"), 1, "Dumped");
     manager->CheckTutorial(1);
     const engine::Json d = manager->Dump();
+    EXPECT_EQ(d["running"], true);
     EXPECT_EQ(d["name"], "Dumped");
     EXPECT_EQ(d["task"], 0);
     EXPECT_EQ(d["taskName"], "Pick");
