@@ -85,6 +85,10 @@ void DataManager::InitSaveGameData() {
 }
 
 void DataManager::SaveUserData() {
+    if (_holdDepth > 0) {
+        _userHeld = true;
+        return;
+    }
     engine::Preferences::SetString(Consts::CONST::PLAYER_PREF_USER_DATA, UserData.ToJsonText());
     // A copy, so an observer may register another without invalidating the loop.
     const auto callbacks = OnUserChangeCallback;
@@ -94,6 +98,10 @@ void DataManager::SaveUserData() {
 
 void DataManager::SaveSetting() {
     engine::Log::Info("Save Setting");
+    if (_holdDepth > 0) {
+        _settingHeld = true;
+        return;
+    }
     engine::Preferences::SetString(Consts::CONST::PLAYER_PREF_SETTING_DATA, SettingData.ToJsonText());
     const auto callbacks = OnSettingChangeCallback;
     for (const auto& callback : callbacks)
@@ -102,5 +110,37 @@ void DataManager::SaveSetting() {
 
 void DataManager::SaveGame(const ::SaveGameData* savegameData) {
     if (savegameData) SaveGameData = *savegameData;
+    if (_holdDepth > 0) {
+        _gameHeld = true;
+        return;
+    }
     engine::Preferences::SetString(Consts::CONST::PLAYER_PREF_SAVE_GAME_DATA, SaveGameData.ToJsonText());
+}
+
+DataManager::SaveTogether::SaveTogether() { ++Instance()._holdDepth; }
+
+DataManager::SaveTogether::~SaveTogether() {
+    DataManager& dm = Instance();
+    if (--dm._holdDepth == 0) dm.WriteHeld();
+}
+
+void DataManager::WriteHeld() {
+    std::vector<std::pair<std::string, std::string>> entries;
+    if (_userHeld) entries.emplace_back(Consts::CONST::PLAYER_PREF_USER_DATA, UserData.ToJsonText());
+    if (_settingHeld) entries.emplace_back(Consts::CONST::PLAYER_PREF_SETTING_DATA, SettingData.ToJsonText());
+    if (_gameHeld) entries.emplace_back(Consts::CONST::PLAYER_PREF_SAVE_GAME_DATA, SaveGameData.ToJsonText());
+    const bool user = _userHeld, setting = _settingHeld;
+    _userHeld = _settingHeld = _gameHeld = false;
+    if (entries.empty()) return;
+    engine::Preferences::SetStrings(entries);
+    if (user) {
+        const auto callbacks = OnUserChangeCallback;
+        for (const auto& callback : callbacks)
+            if (callback) callback();
+    }
+    if (setting) {
+        const auto callbacks = OnSettingChangeCallback;
+        for (const auto& callback : callbacks)
+            if (callback) callback();
+    }
 }

@@ -33,6 +33,18 @@ public:
     /// When given, `savegameData` becomes the live record; then the live record is written.
     void SaveGame(const ::SaveGameData* savegameData = nullptr);
 
+    /// While one lives, saves of the records are held back; when the outermost one ends, every
+    /// record saved meanwhile is written in one store transaction (a crash leaves all of them or
+    /// none), then the observers of those saves run. For changes that belong together, such as a
+    /// payment in UserData and the item it bought in SaveGameData.
+    class SaveTogether {
+    public:
+        SaveTogether();
+        ~SaveTogether();
+        SaveTogether(const SaveTogether&) = delete;
+        SaveTogether& operator=(const SaveTogether&) = delete;
+    };
+
     void InitUserData();
     void InitSettingData();
     void InitSaveGameData();
@@ -45,4 +57,8 @@ public:
 
 private:
     DataManager();
+    void WriteHeld();
+
+    int _holdDepth = 0;
+    bool _userHeld = false, _settingHeld = false, _gameHeld = false;
 };

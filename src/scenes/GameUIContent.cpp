@@ -17,6 +17,7 @@
 #include "engine/ui/Toggle.h"
 #include "crosspromo/CrossPromoContainer.h"
 #include "flow/MainController.h"
+#include "scenes/ShopContent.h"
 #include "shop/PopupShop.h"
 #include "tutorial/HandPointHint.h"
 #include "tutorial/TutorialHand.h"
@@ -518,8 +519,8 @@ PopupController* BuildPopups(GameObject& parent) {
 
     BuildComplete(*popups, holder);
 
-    auto* shop = MakeDialog<Controllers::PopupShop>(holder, "PopupShop", "Shop", {940, 1300}, true, d);
-    Label("Text", *d.body, "Skins, branches and backgrounds", 40, {0.5f, 0.8f}, {800, 70}, {0, 0}, kInk);
+    auto* shop = MakeDialog<Controllers::PopupShop>(holder, "PopupShop", "Shop", {960, 1500}, true, d);
+    BuildShop(*shop, *d.body);
     popups->PopupShop = shop;
 
     auto* pause = MakeDialog<PopupPause>(holder, "PopupPause", "Paused", {860, 900}, true, d);

@@ -117,4 +117,60 @@ TEST_F(CrashSafetyTest, AKilledWriterLeavesWholeOldOrNewRecords) {
     EXPECT_GT(killedWhileWriting, rounds / 4);
 }
 
+// A payment and what it buys, written together: a kill must leave both or neither.
+[[noreturn]] void BuyForever(int readyFd) {
+    DataManager& dm = DataManager::Instance();
+    int seq = dm.SaveGameData.NumLevelCompleted;
+    const char ready = 1;
+    if (write(readyFd, &ready, 1) != 1) _exit(3);
+    for (;;) {
+        ++seq;
+        DataManager::SaveTogether together;
+        dm.UserData.SetGem(seq);
+        dm.SaveGameData.NumLevelCompleted = seq;
+        dm.SaveGameData.unlockBackgrounds.assign(static_cast<size_t>(seq % 64 + 1), seq);
+        dm.SaveGame();
+    }
+}
+
+TEST_F(CrashSafetyTest, RecordsSavedTogetherSurviveAKillTogether) {
+    const int rounds = std::getenv("ROOST_LONG") ? 300 : 40;
+    const unsigned seed = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+    std::mt19937 rng(seed);
+    SCOPED_TRACE(fmt::format("seed {}", seed));
+    int last = 0, killedWhileWriting = 0;
+    for (int round = 0; round < rounds; ++round) {
+        DataManager::Reset();
+        Preferences::Close();
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(pipeFds[0]);
+            BuyForever(pipeFds[1]);
+        }
+        close(pipeFds[1]);
+        char ready = 0;
+        ASSERT_EQ(read(pipeFds[0], &ready, 1), 1) << "the writer did not start";
+        close(pipeFds[0]);
+        usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 25000)(rng)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+
+        std::vector<std::string> problems;
+        const auto save = SaveGameData::Parse(Preferences::GetString("SaveGameData"), &problems);
+        const auto user = UserData::Parse(Preferences::GetString("UserData"), &problems);
+        ASSERT_TRUE(save && user && problems.empty()) << "round " << round;
+        const int s = save->NumLevelCompleted;
+        EXPECT_EQ(user->Gem(), s) << "round " << round << ": the payment and the item parted";
+        for (int id : save->unlockBackgrounds) EXPECT_EQ(id, s);
+        if (s > last) ++killedWhileWriting;
+        last = s;
+    }
+    Preferences::Close();
+    EXPECT_GT(killedWhileWriting, rounds / 4);
+}
+
 }  // namespace

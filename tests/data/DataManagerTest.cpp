@@ -150,6 +150,29 @@ TEST_F(DataManagerTest, SaveGameDataReachesTheStoreOnlyWhenSaved) {
     EXPECT_EQ(Restart().SaveGameData.currentStage, 2);
 }
 
+TEST_F(DataManagerTest, SavesHeldTogetherReachTheStoreWhenTheOutermostHoldEnds) {
+    DataManager& dm = DataManager::Instance();
+    std::vector<std::string> calls;
+    dm.OnUserChangeCallback.push_back([&] { calls.push_back("user:" + std::to_string(dm.UserData.Gem())); });
+    {
+        DataManager::SaveTogether outer;
+        dm.UserData.SetGem(40);
+        {
+            DataManager::SaveTogether inner;
+            dm.SaveGameData.selectedBackground = 2;
+            dm.SaveGame();
+        }
+        EXPECT_EQ(Preferences::GetString("SaveGameData").find("\"selectedBackground\":2"), std::string::npos)
+            << "held until the outer hold ends";
+        dm.UserData.SetGem(10);
+        EXPECT_TRUE(calls.empty()) << "observers run once the records are stored";
+    }
+    EXPECT_EQ(calls, std::vector<std::string>{"user:10"});
+    DataManager& next = Restart();
+    EXPECT_EQ(next.UserData.Gem(), 10);
+    EXPECT_EQ(next.SaveGameData.selectedBackground, 2);
+}
+
 struct Unreadable {
     const char* key;
     const char* text;

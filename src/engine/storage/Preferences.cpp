@@ -154,6 +154,23 @@ bool Preferences::SetString(const std::string& key, const std::string& value) {
     return RunWrite(store().put, "writing", key);
 }
 
+bool Preferences::SetStrings(const std::vector<std::pair<std::string, std::string>>& entries) {
+    sqlite3* db = Db();
+    if (!db) return false;
+    if (!Exec(db, "BEGIN IMMEDIATE")) return false;
+    for (const auto& [key, value] : entries) {
+        BindText(store().put, 1, key);
+        BindText(store().put, 2, value);
+        if (!RunWrite(store().put, "writing", key)) {
+            Exec(db, "ROLLBACK");
+            return false;
+        }
+    }
+    if (Exec(db, "COMMIT")) return true;
+    Exec(db, "ROLLBACK");
+    return false;
+}
+
 bool Preferences::HasKey(const std::string& key) { return Get(key).has_value(); }
 
 bool Preferences::DeleteKey(const std::string& key) {

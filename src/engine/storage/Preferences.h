@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -19,6 +20,9 @@ public:
     static std::string GetString(const std::string& key, const std::string& fallback = "");
     /// Stores the text in one committed transaction; false (with an error logged) on failure.
     static bool SetString(const std::string& key, const std::string& value);
+    /// Stores every pair in one committed transaction: after a crash either all of them or
+    /// none are there. False (with an error logged, nothing changed) on failure.
+    static bool SetStrings(const std::vector<std::pair<std::string, std::string>>& entries);
     static bool HasKey(const std::string& key);
     static bool DeleteKey(const std::string& key);
     static bool DeleteAll();

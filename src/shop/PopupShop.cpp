@@ -1,0 +1,239 @@
+#include "shop/PopupShop.h"
+
+#include <fmt/format.h>
+
+#include "ads/AdController.h"
+#include "analytics/AnalyticController.h"
+#include "board/BackgroundManager.h"
+#include "board/BirdSkinManager.h"
+#include "board/BranchManager.h"
+#include "data/DataManager.h"
+#include "engine/core/Log.h"
+#include "engine/ui/RectTransform.h"
+#include "flow/MainController.h"
+#include "shop/ShopProgress.h"
+#include "ui/ButtonAd.h"
+#include "ui/UIGameController.h"
+
+namespace Controllers {
+
+using Components::ShopProgress;
+using Components::UnlockType;
+
+namespace {
+
+AnalyticController* Analytics() {
+    auto* main = BaseController::MainController();
+    return main ? main->AnalyticController.get() : nullptr;
+}
+
+std::shared_ptr<engine::Sprite> IconOf(Components::ShopType type, int i) {
+    const auto index = static_cast<size_t>(i);
+    switch (type) {
+        case Components::ShopType::Background:
+            if (auto* m = Puzzle::BackgroundManager::Instance()) return m->backgrounds[index].icon;
+            break;
+        case Components::ShopType::BirdSkin:
+            if (auto* m = Puzzle::BirdSkinManager::Instance()) return m->skins[index].icon;
+            break;
+        case Components::ShopType::Branch:
+            if (auto* m = Puzzle::BranchManager::Instance()) return m->skins[index].icon;
+            break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void PopupShop::Awake() {
+    // The shop keeps the close listeners set in the scene: no base creation step.
+    BaseController::Awake();
+    _transform = &transform();
+    showInterWhenClose = true;
+    _shopItems.reserve(20);
+}
+
+void PopupShop::Start() {
+    PopupBase::Start();
+    if (_built) return;
+    _built = true;
+    BuildPage(ShopType::Background);
+    BuildPage(ShopType::Branch);
+    BuildPage(ShopType::BirdSkin);
+    if (!tabs.empty())
+        if (auto* first = tabs.front().get()) first->Select();
+}
+
+engine::GameObject* PopupShop::Page(ShopType type) const {
+    switch (type) {
+        case ShopType::BirdSkin: return birdShop.get();
+        case ShopType::Branch: return branchShop.get();
+        case ShopType::Background: break;
+    }
+    return backgroundShop.get();
+}
+
+void PopupShop::BuildPage(ShopType type) {
+    engine::GameObject* page = Page(type);
+    if (!page || !shopItemTemplate) return;
+    const int count = ShopProgress::CatalogueSize(type);
+    const auto requirements = ShopProgress::CheckedRequirements(type, count);
+    for (int i = 0; i < count; ++i) {
+        engine::GameObject* go = shopItemTemplate.Instantiate(&page->transform());
+        auto* item = go ? go->GetComponent<ShopItem>() : nullptr;
+        if (!item) {
+            engine::Log::Error("Shop: the tile template has no ShopItem");
+            return;
+        }
+        go->SetName(fmt::format("Shop{}{}", Components::ShopTypeName(type), i));
+        item->id = i;
+        if (auto* image = item->icon.get()) image->sprite = IconOf(type, i);
+        item->type = type;
+        if (auto it = requirements.find(i); it != requirements.end()) {
+            item->unlockType = it->second.type;
+            item->value = it->second.value;
+        }
+        item->InitButton();
+        engine::Ref<PopupShop> self = this;
+        item->SelectCallback = [self](ShopItem* tile) {
+            if (auto* shop = self.get()) shop->HandleClickShopItem(tile);
+        };
+        _shopItems.emplace_back(item);
+    }
+    PlaceTiles(*page);
+}
+
+void PopupShop::PlaceTiles(engine::GameObject& page) {
+    // Rows of tileColumns from the top, each row centred.
+    std::vector<engine::ui::RectTransform*> tiles;
+    for (int i = 0; i < page.transform().childCount(); ++i)
+        if (auto* rt = page.transform().GetChild(i)->gameObject().GetComponent<engine::ui::RectTransform>())
+            if (rt->gameObject().GetComponent<ShopItem>()) tiles.push_back(rt);
+    const int columns = std::max(1, tileColumns);
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        engine::ui::RectTransform* rt = tiles[i];
+        const int row = static_cast<int>(i) / columns;
+        const int inRow = std::min<int>(columns, static_cast<int>(tiles.size()) - row * columns);
+        const int col = static_cast<int>(i) % columns;
+        const engine::Vec2 size = rt->sizeDelta;
+        rt->SetAnchor({0.5f, 1});
+        rt->pivot = {0.5f, 1};
+        const float x = (col - (inRow - 1) / 2.f) * (size.x + tileSpacing.x);
+        const float y = -row * (size.y + tileSpacing.y);
+        rt->SetAnchoredPosition({x, y});
+    }
+}
+
+PopupShop::ShopItem* PopupShop::Item(ShopType type, int id) const {
+    for (const auto& ref : _shopItems)
+        if (auto* item = ref.get(); item && item->type == type && item->id == id) return item;
+    return nullptr;
+}
+
+void PopupShop::Show() {
+    if (auto* box = gemBox.get()) box->UpdateGemText();
+    PopupBase::Show();
+    UpdateAllStates();
+}
+
+void PopupShop::UpdateAllStates() {
+    for (const auto& ref : _shopItems)
+        if (auto* item = ref.get()) item->UpdateState();
+}
+
+void PopupShop::ReloadAllItem(ShopType shopType) {
+    for (const auto& ref : _shopItems)
+        if (auto* item = ref.get(); item && item->type == shopType) item->InitButton();
+}
+
+void PopupShop::HandleClickShopItem(ShopItem* shopItem) {
+    if (!shopItem) return;
+    const ShopType type = shopItem->type;
+    const int id = shopItem->id;
+    if (shopItem->isOwned) {
+        ShopProgress::Select(type, id);
+        ReloadAllItem(type);
+        ShopProgress::ApplyLook(type);
+        return;
+    }
+    auto* main = MainController();
+    if (shopItem->unlockType == UnlockType::Video) {
+        if (auto* analytics = Analytics())
+            analytics->AdVideoPositionName = fmt::format("Unlock{}{}", Components::ShopTypeName(type), id);
+        if (main && main->UIGame)
+            if (auto* b = shopItem->button.get()) main->UIGame->buttonAdsTrigger = b->gameObject().GetComponent<ButtonAd>();
+        if (main && main->AdController) {
+            engine::Ref<PopupShop> self = this;
+            const int requirement = shopItem->value;
+            main->AdController->ShowRewardAds(
+                [self, type, id, requirement] { OnVideoRewarded(self.get(), type, id, requirement); });
+        }
+        return;
+    }
+
+    const int price = shopItem->value;
+    if (!main || DataManager::Instance().UserData.Gem() < price) return;
+    {
+        // The payment and the item reach the store together, or neither does.
+        DataManager::SaveTogether together;
+        if (!main->SpendGem(price)) return;
+        if (auto* analytics = Analytics())
+            analytics->LogEconomySpend(fmt::format("Unlock{}{}", Components::ShopTypeName(type), id), "Gem", price);
+        ShopProgress::Grant(type, id);
+    }
+    if (auto* box = gemBox.get()) box->UpdateGemTween(0.5f);
+    PurchaseSuccess(shopItem);
+    UpdateAllStates();
+}
+
+void PopupShop::OnVideoRewarded(PopupShop* shop, ShopType type, int id, int requirement) {
+    const std::string typeName = Components::ShopTypeName(type);
+    if (auto* analytics = Analytics()) analytics->LogWatchVideoAd(typeName, fmt::format("Unlock{}{}", typeName, id));
+    const bool granted = ShopProgress::AddVideo(type, id, requirement);
+    if (granted) {
+        if (shop) {
+            if (ShopItem* tile = shop->Item(type, id)) {
+                shop->PurchaseSuccess(tile);
+                return;
+            }
+            shop->ReloadAllItem(type);
+        }
+        ShopProgress::ApplyLook(type);
+        return;
+    }
+    if (shop)
+        if (ShopItem* tile = shop->Item(type, id)) tile->UpdateState();
+}
+
+void PopupShop::PurchaseSuccess(ShopItem* shopItem) {
+    switch (shopItem->type) {
+        case ShopType::Background: PurchaseBackgroundSuccess(shopItem); break;
+        case ShopType::BirdSkin: PurchaseBirdSkinSuccess(shopItem); break;
+        case ShopType::Branch: PurchaseBranchSuccess(shopItem); break;
+    }
+}
+
+// The three grants differ only in the kind; the records are already written by the caller when
+// a payment came with them, and writing them again changes nothing.
+void PopupShop::PurchaseBackgroundSuccess(ShopItem* shopItem) {
+    if (!shopItem) return;
+    ShopProgress::Grant(ShopType::Background, shopItem->id);
+    ReloadAllItem(ShopType::Background);
+    ShopProgress::ApplyLook(ShopType::Background);
+}
+
+void PopupShop::PurchaseBirdSkinSuccess(ShopItem* shopItem) {
+    if (!shopItem) return;
+    ShopProgress::Grant(ShopType::BirdSkin, shopItem->id);
+    ReloadAllItem(ShopType::BirdSkin);
+    ShopProgress::ApplyLook(ShopType::BirdSkin);
+}
+
+void PopupShop::PurchaseBranchSuccess(ShopItem* shopItem) {
+    if (!shopItem) return;
+    ShopProgress::Grant(ShopType::Branch, shopItem->id);
+    ReloadAllItem(ShopType::Branch);
+    ShopProgress::ApplyLook(ShopType::Branch);
+}
+
+}  // namespace Controllers
