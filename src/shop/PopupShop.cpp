@@ -23,7 +23,7 @@ using Components::UnlockType;
 namespace {
 
 AnalyticController* Analytics() {
-    auto* main = BaseController::MainController();
+    auto* main = ::MainController::Instance();
     return main ? main->AnalyticController.get() : nullptr;
 }
 
@@ -156,7 +156,7 @@ void PopupShop::HandleClickShopItem(ShopItem* shopItem) {
         ShopProgress::ApplyLook(type);
         return;
     }
-    auto* main = MainController();
+    auto* main = ::MainController::Instance();
     if (shopItem->unlockType == UnlockType::Video) {
         if (auto* analytics = Analytics())
             analytics->AdVideoPositionName = fmt::format("Unlock{}{}", Components::ShopTypeName(type), id);

@@ -134,7 +134,7 @@ void ShopProgress::ApplyLook(ShopType type) {
         if (auto* backgrounds = Puzzle::BackgroundManager::Instance()) backgrounds->Reload();
         return;
     }
-    auto* main = BaseController::MainController();
+    auto* main = ::MainController::Instance();
     auto* game = main ? main->Game.get() : nullptr;
     if (!game || !game->IsPlaying()) return;
     if (type == ShopType::Branch) game->UpdateBranchSkin();

@@ -35,7 +35,7 @@ protected:
     /// A small classic level in play, every bird landed.
     void StartLevel();
 
-    PopupShop& shop() { return *popups->PopupShop; }
+    PopupShop& shop() { return *dynamic_cast<PopupShop*>(popups->PopupShop.get()); }
     ShopItem& tile(ShopType type, int id);
     /// The name of the tile's action button: BtnSelected, BtnUse, BtnAd or BtnGem.
     std::string buttonOf(ShopType type, int id);
