@@ -25,6 +25,7 @@
 #include "ui/ButtonItem.h"
 #include "ui/CanvasHelper.h"
 #include "ui/FPSDisplay.h"
+#include "ui/GemBox.h"
 #include "ui/PopupAlert.h"
 #include "ui/SaveFailureNotice.h"
 #include "ui/PopupChallengeMode.h"
@@ -160,6 +161,16 @@ engine::ui::Canvas* MakeCanvas(GameObject& go, int sortingOrder) {
     return canvas;
 }
 
+// The balance where the player can spend it; it keeps up with every change by itself.
+GemBox* GemCounter(engine::Transform& parent, Vec2 anchor, Vec2 pos) {
+    RectTransform* box = Node("GemBox", parent, anchor, {0.5f, 0.5f}, {270, 90}, pos);
+    AddImage(box->gameObject(), "GemBox");
+    auto* gems = box->gameObject().AddComponent<GemBox>();
+    gems->gemValue = Label("GemValue", box->transform(), "0", 44, {0.5f, 0.5f}, {180, 76}, {36, 0});
+    gems->followBalance = true;
+    return gems;
+}
+
 // --- HUD ---
 
 ButtonItem* HelperButton(const std::string& name, engine::Transform& row, const std::string& icon,
@@ -192,6 +203,8 @@ void BuildTopPanel(UIGameController& hud, engine::Transform& safe) {
     hud.BtnShop = IconButton("BtnShop", panel->transform(), "Purple", "IconShop", {1, 0.5f}, 130, {-100, 8});
     hud.LevelMode = Label("LevelMode", panel->transform(), "Classic", 36, {0.5f, 0.5f}, {420, 50}, {40, 48}, kCream);
     hud.LevelTitle = Label("LevelTitle", panel->transform(), "LEVEL 1", 72, {0.5f, 0.5f}, {420, 90}, {40, -8});
+    // Under the Shop button, clear of the bar's buttons; it slides away with the bar.
+    GemCounter(panel->transform(), {1, 0}, {-175, -62});
 }
 
 void BuildLobby(UIGameController& hud, engine::Transform& safe) {
@@ -220,6 +233,7 @@ void BuildLobby(UIGameController& hud, engine::Transform& safe) {
     hud.BtnChallenge = challenge;
 
     hud.BtnSettings = IconButton("BtnSettings", lobby.transform(), "Blue", "IconSettings", {0.5f, 0.5f}, 150, {-110, -400});
+    GemCounter(lobby.transform(), {1, 1}, {-175, -80});
     hud.BtnShopLobby = IconButton("BtnShopLobby", lobby.transform(), "Orange", "IconShop", {0.5f, 0.5f}, 150, {110, -400});
 }
 
@@ -362,7 +376,8 @@ void BuildComplete(PopupController& popups, GameObject& holder) {
     auto* spin = glow->gameObject().AddComponent<RotateLoop>();
     spin->rotateSpeed = -20;
 
-    RectTransform* body = Node("MainObj", root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 1000}, {0, 120});
+    // Low enough that its ribbon clears the gem counter above it on a 9:16 screen.
+    RectTransform* body = Node("MainObj", root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 940}, {0, 85});
     popup->MainObj = &body->gameObject();
     AddImage(body->gameObject(), "Panel", 80);
     RectTransform* ribbon = Node("Ribbon", body->transform(), {0.5f, 1}, {0.5f, 0.5f}, {780, 170}, {0, 0});
@@ -391,11 +406,11 @@ void BuildComplete(PopupController& popups, GameObject& holder) {
     cont->gameObject().AddComponent<engine::ui::CanvasGroup>();
     popup->BtnContinue = cont;
 
-    // The gem counter, top right, where the coins land.
-    RectTransform* box = Node("GemBox", root.transform(), {1, 1}, {0.5f, 0.5f}, {300, 96}, {-190, -90});
+    // The gem counter, where the coins land: over the HUD's own counter, clear of the Shop button.
+    RectTransform* box = Node("GemBox", root.transform(), {1, 1}, {0.5f, 0.5f}, {270, 90}, {-175, -262});
     AddImage(box->gameObject(), "GemBox");
     popup->GemBox = &box->gameObject();
-    popup->GemValue = Label("GemValue", box->transform(), "0", 46, {0.5f, 0.5f}, {190, 80}, {40, 0});
+    popup->GemValue = Label("GemValue", box->transform(), "0", 44, {0.5f, 0.5f}, {180, 76}, {36, 0});
 
     // The promotion strip's place, above the banner area.
     RectTransform* strip = Node("CrossPromoContainer", root.transform(), {0.5f, 0}, {0.5f, 0}, {960, 170}, {0, 200});

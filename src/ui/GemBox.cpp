@@ -10,6 +10,14 @@ void GemBox::Awake() {
     _currentGem = DataManager::Instance().UserData.Gem();
 }
 
+void GemBox::OnEnable() {
+    if (followBalance) UpdateGemText();
+}
+
+void GemBox::LateUpdate() {
+    if (followBalance && DataManager::Instance().UserData.Gem() != _currentGem) UpdateGemTween(0.5f);
+}
+
 void GemBox::UpdateGem(float duration) { UpdateGemTween(duration); }
 
 void GemBox::UpdateGemTween(float duration) {

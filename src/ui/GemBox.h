@@ -8,8 +8,13 @@
 class GemBox : public BaseController {
 public:
     engine::Ref<engine::ui::Text> gemValue;
+    /// The counter keeps up with the balance by itself (the lobby's and the HUD's): the balance
+    /// at once when it appears, a short count to every change while it shows.
+    bool followBalance = false;
 
     void Awake() override;
+    void OnEnable() override;
+    void LateUpdate() override;
 
     /// Counts the label from the value shown to the balance over duration.
     void UpdateGem(float duration);
