@@ -73,7 +73,7 @@ void ShopFixture::Build() {
         Scenes::RegisterUITemplates();
         main = root->AddComponent<MainController>();
         levels = engine::GameObject::Create("LevelSceneManager")->AddComponent<LevelSceneManager>();
-        game = Puzzle::BoardContent::AddBoard(false, 1);
+        game = Scenes::BoardContent::AddBoard(false, 1);
         hud = Scenes::BuildHud();
         engine::GameObject::Create("AudioController")->AddComponent<AudioController>();
     }

@@ -1,0 +1,152 @@
+// The shop against the real game, off-screen: what a new player sees on each page, a purchase
+// with exactly the price (kept whole when the game is killed right after the tap), a price one
+// gem short, and a background bought during a level showing at once.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Application.h"
+#include "engine/render/PixelImage.h"
+#include "engine/storage/Preferences.h"
+#include "RoostProcess.h"
+
+namespace e2e {
+namespace {
+
+// The player's records before the game starts: the balance, no first-run gift.
+void SeedGems(const RoostProcess& roost, int gems) {
+    const std::string before = engine::Application::persistentDataPath();
+    engine::Application::SetPersistentDataPath(roost.dir().string());
+    engine::Preferences::SetString("UserData", "{\"Gem\":" + std::to_string(gems) + ",\"IsFirstOpen\":false}");
+    engine::Preferences::Close();
+    engine::Application::SetPersistentDataPath(before);
+}
+
+std::string Param(const engine::Json& event, const char* name) {
+    const auto& v = event["params"][name]["value"];
+    return v.is_string() ? v.get<std::string>() : v.dump();
+}
+
+// Level 1 lays its bar out once more at its first frame's end; its buttons come back 2 s later.
+constexpr const char* kOpenShop = "await active LevelTitle 20\n"
+                                  "wait 3\n"
+                                  "tap BtnShop\n";
+
+TEST(ShopScriptTest, ANewPlayerSeesSkinZeroInUseAndPricesOrVideoCountsOnEveryPage) {
+    RoostProcess roost;
+    const auto script = roost.Write("s.txt", std::string(kOpenShop) +
+                                                 "expect active ShopBackground0/BtnSelected\n"
+                                                 "expect text ShopBackground1/Value 750\n"
+                                                 "expect text ShopBackground2/Value 0/3\n"
+                                                 "tap TabBirdSkin\n"
+                                                 "expect active ShopBirdSkin0/BtnSelected\n"
+                                                 "expect text ShopBirdSkin1/Value 1000\n"
+                                                 "expect text ShopBirdSkin2/Value 0/5\n"
+                                                 "tap TabBranch\n"
+                                                 "expect active ShopBranch0/BtnSelected\n"
+                                                 "expect text ShopBranch1/Value 500\n"
+                                                 "expect text ShopBranch2/Value 0/3\n"
+                                                 "expect inactive ShopBackground1\n"
+                                                 "expect text PopupShop/GemValue 0\n"
+                                                 "tap PopupShop/BtnClose\n"
+                                                 "expect inactive PopupShop\n"
+                                                 "quit\n");
+    const ProcessResult run = roost.Headless("--script " + script.string());
+    ASSERT_EQ(run.status, 0) << run.err;
+}
+
+TEST(ShopScriptTest, TheExactPriceBuysTheBackgroundAndAKillRightAfterTheTapKeepsPaymentAndItem) {
+    RoostProcess roost;
+    SeedGems(roost, 750);
+    const auto script = roost.Write("s.txt", std::string(kOpenShop) +
+                                                 "tap ShopBackground1/BtnGem\n"
+                                                 "expect active ShopBackground1/BtnSelected\n"
+                                                 "wait 100000   # killed here\n");
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const std::string exe = RoostProcess::Executable(), dir = roost.dir().string(), s = script.string();
+        execl(exe.c_str(), "roost", "--headless", "--data-dir", dir.c_str(), "--script", s.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Killed as soon as the purchase is reported: no quit, no background, nothing saved later.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    bool reported = false, exited = false;
+    int status = 0;
+    while (!reported && !exited && std::chrono::steady_clock::now() < deadline) {
+        reported = !roost.LogLines("firebase_analytics", "economy_spend").empty();
+        exited = waitpid(pid, &status, WNOHANG) == pid;
+        if (!reported) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!exited) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    ASSERT_TRUE(reported) << "the purchase was never reported";
+    ASSERT_FALSE(exited) << "the game ended by itself";
+
+    const auto spends = roost.LogLines("firebase_analytics", "economy_spend");
+    ASSERT_EQ(spends.size(), 1u);
+    EXPECT_EQ(Param(spends[0], "item_name"), "UnlockBackground1");
+    EXPECT_EQ(Param(spends[0], "value"), "750");
+    // The event goes out a moment before the store's commit: a kill in between leaves neither.
+    const engine::Json save = roost.Record("SaveGameData"), user = roost.Record("UserData");
+    ASSERT_TRUE(save.is_object() && user.is_object());
+    const bool owned = save["unlockBackgrounds"] == engine::Json::array({0, 1});
+    EXPECT_EQ(owned, user["Gem"] == 0) << save.dump() << " " << user.dump();
+    if (owned) EXPECT_EQ(save["selectedBackground"], 1);
+    else EXPECT_EQ(user["Gem"], 750);
+}
+
+TEST(ShopScriptTest, OneGemShortTheGemButtonDoesNotPressAndNothingIsSpent) {
+    RoostProcess roost;
+    SeedGems(roost, 749);
+    const auto script = roost.Write("s.txt", std::string(kOpenShop) +
+                                                 "expect text ShopBackground1/Value 750\n"
+                                                 "expect active ShopBackground1/BtnGem/Locked\n"
+                                                 "tap ShopBackground1/BtnGem\n"
+                                                 "expect active ShopBackground1/BtnGem\n"
+                                                 "expect active ShopBackground0/BtnSelected\n"
+                                                 "expect text PopupShop/GemValue 749\n"
+                                                 "quit\n");
+    const ProcessResult run = roost.Headless("--script " + script.string());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(roost.LogLines("firebase_analytics", "economy_spend").empty());
+    EXPECT_EQ(roost.Record("UserData")["Gem"], 749);
+    EXPECT_EQ(roost.Record("SaveGameData")["unlockBackgrounds"], engine::Json::array({0}));
+}
+
+TEST(ShopScriptTest, ABackgroundBoughtDuringALevelShowsAtOnce) {
+    RoostProcess roost;
+    SeedGems(roost, 750);
+    const auto before = roost.dir() / "before.png", after = roost.dir() / "after.png";
+    const auto script = roost.Write("s.txt", std::string(kOpenShop) +
+                                                 "tap PopupShop/BtnClose\n"
+                                                 "screenshot " + before.string() + "\n"
+                                                 "tap BtnShop\n"
+                                                 "tap ShopBackground1/BtnGem\n"
+                                                 "tap PopupShop/BtnClose\n"
+                                                 "screenshot " + after.string() + "\n"
+                                                 "quit\n");
+    const ProcessResult run = roost.Headless("--script " + script.string());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto a = engine::PixelImage::LoadPNG(before.string()), b = engine::PixelImage::LoadPNG(after.string());
+    ASSERT_TRUE(a && b);
+    // The sky at the upper left, where no branch or bird stands.
+    int changed = 0;
+    for (int y = 400; y < 600; y += 20)
+        for (int x = 100; x < 300; x += 20) {
+            const auto p = a->At(x, y), q = b->At(x, y);
+            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60) ++changed;
+        }
+    EXPECT_GT(changed, 80) << "of 100 sampled points";
+}
+
+}  // namespace
+}  // namespace e2e
