@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/IMainController.h"
-#include "core/Slot.h"
+#include "core/InterfaceRef.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -35,8 +35,8 @@ public:
     engine::Ref<Puzzle::GameController> Game;
     /// Registered by the HUD and the popup controller when they wake (the scene that builds the
     /// popups sets them too); folders below reach them through Hud() and Popups().
-    Slot<::UIGameController, IHud> UIGame;
-    Slot<PopupController, IPopups> Popup;
+    InterfaceRef<::UIGameController, IHud> UIGame;
+    InterfaceRef<PopupController, IPopups> Popup;
     engine::Ref<::LevelSceneManager> LevelSceneManager;
     engine::Ref<::AdController> AdController;
     engine::Ref<::AnalyticController> AnalyticController;

@@ -7,15 +7,15 @@
 #include "engine/core/Object.h"
 
 template <class T, class I>
-class Slot {
+class InterfaceRef {
 public:
     /// Instantiated where T is complete (its own folder registers it).
-    Slot& operator=(T* p) {
+    InterfaceRef& operator=(T* p) {
         ref_ = p;
         iface_ = p;
         return *this;
     }
-    Slot& operator=(std::nullptr_t) {
+    InterfaceRef& operator=(std::nullptr_t) {
         reset();
         return *this;
     }
