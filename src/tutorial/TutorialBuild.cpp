@@ -4,6 +4,7 @@
 
 #include "board/Branch.h"
 #include "board/GameController.h"
+#include "data/GameConfig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -239,6 +240,14 @@ void AddTask(const TaskSpec& spec, GameObject& go, const TutorialBuildContext& c
 }
 
 }  // namespace
+
+int ConfigLevel(const std::string& name) {
+    const auto& config = Consts::GameConfig::Instance();
+    if (name == "LevelForUndoHelper") return config.LevelForUndoHelper;
+    if (name == "LevelForBranchHelper") return config.LevelForBranchHelper;
+    if (name == "LevelForShuffleHelper") return config.LevelForShuffleHelper;
+    return 0;
+}
 
 Tutorial* BuildTutorial(const TutorialSpec& spec, const TutorialBuildContext& context, engine::Transform& parent,
                         std::string& error) {

@@ -25,6 +25,9 @@ struct TutorialBuildContext {
     engine::Ref<TutorialHand> hand;
 };
 
+/// The current value of a configuration level named by ConfigLevelNames (0 when unknown).
+int ConfigLevel(const std::string& name);
+
 /// Builds the tutorial under `parent`; on a name that cannot be found, builds nothing and
 /// returns null with `error` naming the task.
 Tutorial* BuildTutorial(const TutorialSpec& spec, const TutorialBuildContext& context, engine::Transform& parent,

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <map>
 
-#include "data/GameConfig.h"
 
 namespace Tutorial {
 
@@ -215,14 +214,6 @@ const std::vector<std::string>& ComponentNames() {
 const std::vector<std::string>& ConfigLevelNames() {
     static const std::vector<std::string> v = {"LevelForUndoHelper", "LevelForBranchHelper", "LevelForShuffleHelper"};
     return v;
-}
-
-int ConfigLevel(const std::string& name) {
-    const auto& config = Consts::GameConfig::Instance();
-    if (name == "LevelForUndoHelper") return config.LevelForUndoHelper;
-    if (name == "LevelForBranchHelper") return config.LevelForBranchHelper;
-    if (name == "LevelForShuffleHelper") return config.LevelForShuffleHelper;
-    return 0;
 }
 
 TutorialFileContent ParseTutorialFile(std::string_view text) {

@@ -47,7 +47,5 @@ const std::vector<std::string>& ConditionNames();
 const std::vector<std::string>& ActionNames();
 const std::vector<std::string>& ComponentNames();
 const std::vector<std::string>& ConfigLevelNames();
-/// The current value of a configuration level named by ConfigLevelNames (0 when unknown).
-int ConfigLevel(const std::string& name);
 
 }  // namespace Tutorial
