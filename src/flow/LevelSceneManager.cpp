@@ -96,7 +96,11 @@ void LevelSceneManager::LoadNextLevel() {
     if (hud) hud->SetLevelTitle(index, mode);
     if (!challenge) {
         const int number = index + 1;
-        engine::Tweens::DelayedCall(0.25f, [number] {
+        // Only for the level built here: one replaced within the quarter second starts its own.
+        engine::Ref<Puzzle::GameController> board(game);
+        const int serial = game ? game->LevelSerial() : 0;
+        engine::Tweens::DelayedCall(0.25f, [number, board, serial] {
+            if (board && board->LevelSerial() != serial) return;
             if (auto* tutorial = Tutorial::TutorialManager::Instance()) tutorial->CheckTutorial(number);
         }).SetTarget(this);
     }

@@ -331,3 +331,22 @@ TEST_F(LevelSceneManagerTest, WithTheRealProbeTheFirstProbeComesAMinuteIntoTheWa
 
 }  // namespace
 }  // namespace flow_test
+
+namespace flow_test {
+namespace {
+
+class LevelTutorialStartTest : public FlowFixture {};
+
+TEST_F(LevelTutorialStartTest, ALevelReplacedWithinAQuarterSecondStartsOnlyTheNewLevelsTutorial) {
+    StartGameScene();
+    Advance(0.5);
+    const int before = log->Count("Start running tutorial TutorialLevel1");
+    MainController::Instance()->LevelSceneManager->GotoLevel(1);
+    Advance(0.1);
+    MainController::Instance()->LevelSceneManager->GotoLevel(1);  // a replay right away
+    Advance(0.5);
+    EXPECT_EQ(log->Count("Start running tutorial TutorialLevel1"), before + 1);
+}
+
+}  // namespace
+}  // namespace flow_test

@@ -1,0 +1,97 @@
+// The packaged tutorials played on the packaged levels, in the game scene, following the hand as
+// a new player would: every pointed tap is a sensible one (a branch with birds to pick up, or a
+// valid move for the selection), every tutorial runs to its end without an error, and its
+// caption never covers a branch. The level order shuffle stays on, as in the game.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "board/Branch.h"
+#include "board/GameController.h"
+#include "data/GameConfig.h"
+#include "engine/core/Input.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "flow/FlowFixture.h"
+#include "tutorial/TutorialManager.h"
+#include "tutorial/TutorialTask.h"
+
+namespace flow_test {
+namespace {
+
+class TutorialContentTest : public FlowFixture {
+protected:
+    static engine::Rect BranchRect(const Puzzle::Branch& b) {
+        auto* hit = b.GetComponent<engine::BoxCollider2D>();
+        auto* camera = engine::Camera::main();
+        const auto& t = b.transform();
+        const engine::Vec3 a = camera->WorldToScreenPoint(
+            t.TransformPoint({hit->offset.x - hit->size.x / 2, hit->offset.y - hit->size.y / 2, 0}));
+        const engine::Vec3 c = camera->WorldToScreenPoint(
+            t.TransformPoint({hit->offset.x + hit->size.x / 2, hit->offset.y + hit->size.y / 2, 0}));
+        return {std::min(a.x, c.x), std::min(a.y, c.y), std::abs(c.x - a.x), std::abs(c.y - a.y)};
+    }
+    static bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    }
+};
+
+TEST_F(TutorialContentTest, EveryPackagedTutorialTeachesSensibleTapsAndRunsToItsEnd) {
+    StartGameScene();
+    Advance(0.5);  // level 1's own start
+    auto& tutorials = *Tutorial::TutorialManager::Instance();
+    const auto& config = Consts::GameConfig::Instance();
+    const std::map<int, std::string> expected = {{1, "TutorialLevel1"},
+                                                 {2, "TutorialLevel2"},
+                                                 {config.LevelForUndoHelper, "TutorialUndo"},
+                                                 {config.LevelForBranchHelper, "TutorialExtraBranch"},
+                                                 {config.LevelForShuffleHelper, "TutorialShuffle"}};
+    ASSERT_EQ(tutorials.tutorials.size(), expected.size());
+    EXPECT_EQ(log->CountContaining("Tutorials:"), 0) << "the packaged file loads whole";
+    for (const auto& [level, name] : expected) {
+        SCOPED_TRACE(name);
+        const int started = log->Count("Start running tutorial " + name);
+        Levels().GotoLevel(level);
+        Advance(0.3);
+        ASSERT_EQ(log->Count("Start running tutorial " + name), started + 1);
+        Tutorial::Tutorial* tutorial = tutorials.Current();
+        ASSERT_NE(tutorial, nullptr);
+        auto& game = *Main().Game;
+        int taps = 0;
+        for (double t = 0; t < 40 && tutorial->IsRunning(); t += 0.05) {
+            if (auto* caption = engine::FindGameObject("TutorialCaption"); caption && caption->activeInHierarchy()) {
+                engine::ui::Canvas::UpdateAll();
+                const engine::Rect box = caption->GetComponent<engine::ui::RectTransform>()->screenRect();
+                EXPECT_GE(box.x, 0);
+                EXPECT_LE(box.x + box.width, engine::Screen::width());
+                for (int i = 0; i < game.BranchCount(); ++i)
+                    EXPECT_FALSE(Overlap(box, BranchRect(*game.GetBranch(i)))) << "the caption covers branch " << i;
+            }
+            auto* task = tutorial->RunningTask();
+            Puzzle::Branch* pointed = task ? task->PointedBranch() : nullptr;
+            if (pointed && task->hand && task->hand->IsShowing()) {
+                const engine::Vec3 at = task->hand->target();
+                EXPECT_TRUE(at.x > 0 && at.x < engine::Screen::width() && at.y > 0 && at.y < engine::Screen::height());
+                if (auto* from = game.SelectedBranch())
+                    EXPECT_TRUE(game.IsValidMove(from, pointed)) << "the hand shows a move that is not one";
+                else
+                    EXPECT_TRUE(!pointed->IsEmpty() && pointed->CanClick()) << "the hand shows nothing to pick up";
+                pointed->OnPointerDown({});
+                ++taps;
+            }
+            Advance(0.05);
+        }
+        EXPECT_FALSE(tutorial->IsRunning()) << "stuck at task " << tutorial->currentTask();
+        EXPECT_EQ(log->CountContaining("abandoned"), 0);
+        EXPECT_EQ(taps, name == "TutorialLevel1" || name == "TutorialLevel2" ? 4 : 0);
+        EXPECT_TRUE(game.IsPlaying()) << "the player makes the last move";
+        for (int i = 0; i < game.BranchCount(); ++i)
+            EXPECT_TRUE(game.GetBranch(i)->CanClick() || game.GetBranch(i)->IsSolve()) << "branch " << i << " stays locked";
+    }
+}
+
+}  // namespace
+}  // namespace flow_test
