@@ -253,8 +253,12 @@ bool Won(const Board& s) {
 }
 
 // The tap-move from -> to on a board (any order), or false when the rule forbids it.
-inline bool Step(const Board& s, int from, int to, SolveRule rule, Board& out) {
+inline bool Step(const Board& s, int from, int to, SolveRule rule, bool partial, Board& out) {
     if (from == to) return false;
+    if (!partial) {
+        const MoveRules::Stack fv = Packed::View(s.b[from]), tv = Packed::View(s.b[to]);
+        if (MoveRules::CanMove(fv, tv) && MoveRules::BirdsThatFit(fv, tv) < fv.run) return false;
+    }
     out = s;
     return Packed::Move(out.b[from], out.b[to], rule);
 }
@@ -263,7 +267,7 @@ inline bool Step(const Board& s, int from, int to, SolveRule rule, Board& out) {
 // Moves of a whole one-coloured stack onto an empty branch are skipped (same state), and of
 // several empty branches only the first is tried (they are interchangeable).
 template <class F>
-inline void ForEachMove(const Board& s, SolveRule rule, F&& f) {
+inline void ForEachMove(const Board& s, SolveRule rule, bool partial, F&& f) {
     MoveRules::Stack view[kMaxBranches];
     int n = 0;  // non-empty branches; sorted, so they come first
     while (n < s.n && s.b[n]) {
@@ -276,6 +280,7 @@ inline void ForEachMove(const Board& s, SolveRule rule, F&& f) {
         const MoveRules::Stack fv = view[from];
         if (!MoveRules::CanLeave(fv, rule)) continue;
         auto emit = [&](int to, MoveRules::Stack tv) {
+            if (!partial && MoveRules::BirdsThatFit(fv, tv) < fv.run) return;
             const Packed::Stack oldFrom = next.b[from], oldTo = next.b[to];
             Packed::Fly(next.b[from], next.b[to], MoveRules::BirdsThatFit(fv, tv), fv, tv, rule);
             Board sorted = next;
@@ -307,7 +312,7 @@ int Bound(const Board& s) {
 }
 
 // Turns a chain of canonical states back into moves on the level's own branch order.
-std::vector<SolverMove> Replay(const Board& start, const StateSet& set, std::size_t goal, SolveRule rule) {
+std::vector<SolverMove> Replay(const Board& start, const StateSet& set, std::size_t goal, SolveRule rule, bool partial) {
     std::vector<Key> chain;
     for (std::size_t i = goal; i != 0; i = set.parent(i)) chain.push_back(set.node(i));
     std::reverse(chain.begin(), chain.end());
@@ -318,7 +323,7 @@ std::vector<SolverMove> Replay(const Board& start, const StateSet& set, std::siz
         bool found = false;
         for (int from = 0; from < actual.n && !found; ++from)
             for (int to = 0; to < actual.n && !found; ++to) {
-                if (!Step(actual, from, to, rule, next)) continue;
+                if (!Step(actual, from, to, rule, partial, next)) continue;
                 Board sorted = next;
                 Canonicalise(sorted);
                 if (Pack(sorted) == want) {
@@ -355,6 +360,16 @@ bool Begin(const LevelData& level, SolveRule rule, SolveResult& r, Board& start,
 }  // namespace
 
 SolveResult LevelSolver::Shortest(const LevelData& level, std::size_t maxStates) const {
+    return ShortestWithin(level, maxStates, -1);
+}
+
+std::optional<bool> LevelSolver::SolvableWithin(const LevelData& level, int maxMoves, std::size_t maxStates) const {
+    SolveResult r = ShortestWithin(level, maxStates, maxMoves);
+    if (r.status == SolveResult::Status::GaveUp || r.status == SolveResult::Status::BadLevel) return std::nullopt;
+    return r.solved();
+}
+
+SolveResult LevelSolver::ShortestWithin(const LevelData& level, std::size_t maxStates, int maxDepth) const {
     SolveResult r;
     Board start, canon;
     if (Begin(level, _rule, r, start, canon)) return r;
@@ -371,11 +386,19 @@ SolveResult LevelSolver::Shortest(const LevelData& level, std::size_t maxStates)
     };
     std::vector<Succ> batch;
     batch.reserve(kMaxBranches * kMaxBranches);
+    // States are numbered in breadth-first order: depth d ends where depth d + 1 begins.
+    std::size_t depthEnd = 1;
+    int depth = 0;
     for (std::size_t i = 0; i < set.size() && goal < 0; ++i) {
+        if (i == depthEnd) {
+            ++depth;
+            depthEnd = set.size();
+        }
+        if (maxDepth >= 0 && depth >= maxDepth) break;
         Board s = Unpack(set.node(i), n);
         ++r.explored;
         batch.clear();
-        ForEachMove(s, _rule, [&](int, int, const Board& next) {
+        ForEachMove(s, _rule, _partial, [&](int, int, const Board& next) {
             Key k = Pack(next);
             std::uint64_t h = Hash(k);
             set.Prefetch(h);
@@ -401,7 +424,7 @@ SolveResult LevelSolver::Shortest(const LevelData& level, std::size_t maxStates)
     }
     r.status = SolveResult::Status::Solved;
     r.minimal = true;
-    r.moves = Replay(start, set, static_cast<std::size_t>(goal), _rule);
+    r.moves = Replay(start, set, static_cast<std::size_t>(goal), _rule, _partial);
     return r;
 }
 
@@ -432,7 +455,7 @@ SolveResult LevelSolver::Any(const LevelData& level, std::size_t maxStates) cons
         Board s = Unpack(p.key, n);
         if (Won(s)) {
             r.status = SolveResult::Status::Solved;
-            r.moves = Replay(start, set, static_cast<std::size_t>(idx), _rule);
+            r.moves = Replay(start, set, static_cast<std::size_t>(idx), _rule, _partial);
             return r;
         }
         if (set.size() > maxStates) {
@@ -440,7 +463,7 @@ SolveResult LevelSolver::Any(const LevelData& level, std::size_t maxStates) cons
             return r;
         }
         children.clear();
-        ForEachMove(s, _rule, [&](int from, int to, const Board& next) {
+        ForEachMove(s, _rule, _partial, [&](int from, int to, const Board& next) {
             ++r.generated;
             Key k = Pack(next);
             if (set.Contains(k)) return;
@@ -481,7 +504,7 @@ SolveResult LevelSolver::BestFirst(const LevelData& level, std::size_t maxStates
         ++r.explored;
         Board s = Unpack(set.node(o.node), n);
         std::int64_t goal = -1;
-        ForEachMove(s, _rule, [&](int, int, const Board& next) {
+        ForEachMove(s, _rule, _partial, [&](int, int, const Board& next) {
             ++r.generated;
             if (goal >= 0) return;
             std::int64_t idx = set.Insert(Pack(next), o.node);
@@ -494,7 +517,7 @@ SolveResult LevelSolver::BestFirst(const LevelData& level, std::size_t maxStates
         });
         if (goal >= 0) {
             r.status = SolveResult::Status::Solved;
-            r.moves = Replay(start, set, static_cast<std::size_t>(goal), _rule);
+            r.moves = Replay(start, set, static_cast<std::size_t>(goal), _rule, _partial);
             return r;
         }
         if (set.size() > maxStates) {

@@ -36,11 +36,16 @@ struct SolveResult {
 
 class LevelSolver {
 public:
-    explicit LevelSolver(SolveRule rule) : _rule(rule) {}
+    /// With `partialMoves` false, a run moves only when all of it fits (a what-if for the level
+    /// tool: does a level need the "as many as fit" rule?).
+    explicit LevelSolver(SolveRule rule, bool partialMoves = true) : _rule(rule), _partial(partialMoves) {}
 
     /// Breadth-first: a shortest solution, or Unsolvable once every reachable state was seen.
     /// Gives up past `maxStates` distinct states.
     SolveResult Shortest(const LevelData& level, std::size_t maxStates = 4'000'000) const;
+    /// Whether some solution takes at most `maxMoves` moves; nothing when the search ran out of
+    /// states first.
+    std::optional<bool> SolvableWithin(const LevelData& level, int maxMoves, std::size_t maxStates = 4'000'000) const;
     /// Depth-first with the promising moves first: some solution, fast; Unsolvable after an
     /// exhaustive search. Gives up past `maxStates`.
     SolveResult Any(const LevelData& level, std::size_t maxStates = 20'000'000) const;
@@ -58,7 +63,9 @@ public:
 
 private:
     SolveResult BestFirst(const LevelData& level, std::size_t maxStates, int weight) const;
+    SolveResult ShortestWithin(const LevelData& level, std::size_t maxStates, int maxDepth) const;
     SolveRule _rule;
+    bool _partial = true;
 };
 
 }  // namespace Puzzle

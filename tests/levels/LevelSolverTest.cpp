@@ -157,3 +157,21 @@ TEST(LevelSolverOracle, SolveFallsBackToAShortSolutionPastItsBudget) {
 }
 
 }  // namespace
+
+namespace {
+
+// Found by the level tool: every shortest solution of this board moves only part of a run.
+TEST(WholeRunsOnly, SolverTellsALevelThatNeedsAPartialMove) {
+    const Puzzle::LevelData level{{0, 0, 1, 2}, {2, 1, 1}, {0, 2}, {2, 0, 1}};
+    Puzzle::LevelSolver full(Puzzle::SolveRule::Classic), whole(Puzzle::SolveRule::Classic, false);
+    Puzzle::SolveResult r = full.Shortest(level);
+    ASSERT_TRUE(r.solved());
+    int moves = static_cast<int>(r.moves.size());
+    EXPECT_EQ(full.SolvableWithin(level, moves), true);
+    EXPECT_EQ(full.SolvableWithin(level, moves - 1), false);
+    EXPECT_EQ(whole.SolvableWithin(level, moves), false);
+    // Whole runs only still win a level that never needs a part of one.
+    EXPECT_EQ(whole.SolvableWithin({{0, 0, 1, 1}, {1, 1, 0, 0}, {}}, 3), true);
+}
+
+}  // namespace

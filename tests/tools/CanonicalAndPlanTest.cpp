@@ -1,0 +1,114 @@
+// Duplicate refusal and the measures the series plan is built on: canonical forms ignore
+// branch order and colour names and nothing else; random playouts are seeded; a plan never
+// repeats a level, nor puts two early levels one bird swap apart.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "Canonical.h"
+#include "Measures.h"
+#include "Plan.h"
+#include "engine/core/Resources.h"
+#include "levels/LevelRules.h"
+
+namespace {
+
+using namespace roost_levels;
+using Puzzle::LevelData;
+using Puzzle::SolveRule;
+
+struct FormCase {
+    const char* name;
+    LevelData a, b;
+    bool same;
+};
+
+class CanonicalForms : public ::testing::TestWithParam<FormCase> {};
+
+TEST_P(CanonicalForms, AreEqualExactlyForTheSameLevelInAnotherDress) {
+    const auto& c = GetParam();
+    EXPECT_EQ(CanonicalForm(c.a) == CanonicalForm(c.b), c.same);
+}
+
+const LevelData kBase{{0, 1, 2, 0}, {1, 2, 0, 1}, {2, 0, 1, 2}, {}, {}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, CanonicalForms,
+    ::testing::Values(FormCase{"Itself", kBase, kBase, true},
+                      FormCase{"BranchesReordered", kBase, {{}, {2, 0, 1, 2}, {0, 1, 2, 0}, {}, {1, 2, 0, 1}}, true},
+                      FormCase{"ColoursRenamed", kBase, {{7, 3, 5, 7}, {3, 5, 7, 3}, {5, 7, 3, 5}, {}, {}}, true},
+                      FormCase{"BothAtOnce", kBase, {{5, 7, 3, 5}, {}, {3, 5, 7, 3}, {}, {7, 3, 5, 7}}, true},
+                      FormCase{"OneBirdSwap", kBase, {{1, 1, 2, 0}, {0, 2, 0, 1}, {2, 0, 1, 2}, {}, {}}, false},
+                      FormCase{"BranchTurnedOver", kBase, {{0, 2, 1, 0}, {1, 2, 0, 1}, {2, 0, 1, 2}, {}, {}}, false},
+                      FormCase{"FewerEmpty", kBase, {{0, 1, 2, 0}, {1, 2, 0, 1}, {2, 0, 1, 2}, {}}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OneSwapForms, HoldEveryLevelOneSwapAwayAndNotTheLevelItself) {
+    auto near = OneSwapForms(kBase);
+    LevelData swapped{{1, 1, 2, 0}, {0, 2, 0, 1}, {2, 0, 1, 2}, {}, {}};  // the bottom birds of branches 1 and 2 swapped
+    EXPECT_TRUE(std::binary_search(near.begin(), near.end(), CanonicalForm(swapped)));
+    EXPECT_FALSE(std::binary_search(near.begin(), near.end(), CanonicalForm(kBase)));
+}
+
+TEST(RandomPlayouts, CountDeadEndsAndWinsTheSameWayForTheSameSeed) {
+    // No empty branch and no top to join: every playout is stuck at once.
+    Playouts stuck = RandomPlayouts({{0, 1, 0, 1}, {1, 0, 1, 0}}, SolveRule::Classic, 50, 1);
+    EXPECT_EQ(stuck.deadEnds, 50);
+    // Every useful move joins the two halves and wins.
+    Playouts easy = RandomPlayouts({{0, 0, 0}, {0}, {}}, SolveRule::Classic, 50, 1);
+    EXPECT_EQ(easy.wins, 50);
+    EXPECT_EQ(easy.deadEnds, 0);
+    LevelData mixed{{3, 4, 3, 4}, {2, 5, 2, 3}, {5, 5, 3, 4}, {2, 5, 4, 2}, {}};
+    Playouts a = RandomPlayouts(mixed, SolveRule::Classic, 200, 7), b = RandomPlayouts(mixed, SolveRule::Classic, 200, 7);
+    EXPECT_EQ(a.deadEnds, b.deadEnds);
+    EXPECT_EQ(a.wins, b.wins);
+    EXPECT_GT(a.deadEnds, 0);
+    EXPECT_LT(a.deadEnds, 200);
+}
+
+std::vector<int> Palette() {
+    engine::Resources::SetRoot(ROOST_ASSETS_DIR);
+    auto ids = Puzzle::LevelRules::BirdColourIds();
+    return {ids.begin(), ids.end()};
+}
+
+SeriesPlan SmallPlan(const char* name, std::uint64_t seed) {
+    SeriesPlan p;
+    p.name = name;
+    p.seed = seed;
+    p.rhythmFrom = 1000;
+    p.tolerance = 20;
+    p.deadTolerance = 1;
+    p.candidates = 3;
+    // Three colours and one empty branch allow few enough levels that a dozen random ones
+    // would likely hold two one swap apart.
+    p.stages.push_back({.levels = 6, .colours = 3, .emptyFrom = 1, .emptyTo = 1, .movesFrom = 6, .movesTo = 6});
+    return p;
+}
+
+TEST(SeriesPlan, NeverRepeatsALevelNorPutsEarlyLevelsOneSwapApart) {
+    Refusals refusals;
+    PlanResult first = MakeSeries(SmallPlan("first", 11), Palette(), 2, refusals, {});
+    ASSERT_TRUE(first.failures.empty()) << first.failures.front();
+    PlanResult second = MakeSeries(SmallPlan("second", 12), Palette(), 2, refusals, {});
+    std::vector<LevelData> all = first.levels;
+    all.insert(all.end(), second.levels.begin(), second.levels.end());
+    std::set<Form> forms;
+    for (const auto& level : all) EXPECT_TRUE(forms.insert(CanonicalForm(level)).second) << "a level came twice";
+    for (std::size_t i = 0; i < all.size(); ++i)
+        for (const auto& f : OneSwapForms(all[i]))
+            for (std::size_t j = 0; j < all.size(); ++j)
+                if (j != i) EXPECT_NE(f, CanonicalForm(all[j])) << "levels " << i << " and " << j << " are one swap apart";
+}
+
+TEST(SeriesPlan, GivesTheSameLevelsWhateverTheThreads) {
+    Refusals a, b;
+    SeriesPlan p = SmallPlan("same", 5);
+    p.stages[0].levels = 4;
+    p.stages[0].colours = 4;
+    p.stages[0].emptyFrom = p.stages[0].emptyTo = 2;
+    EXPECT_EQ(MakeSeries(p, Palette(), 1, a, {}).levels, MakeSeries(p, Palette(), 4, b, {}).levels);
+}
+
+}  // namespace

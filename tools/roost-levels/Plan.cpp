@@ -1,0 +1,328 @@
+#include "Plan.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "Generator.h"
+#include "Measures.h"
+#include "SeriesFile.h"
+#include "levels/MoveRules.h"
+
+namespace roost_levels {
+
+using Puzzle::LevelData;
+using Puzzle::SolveRule;
+
+std::size_t SeriesPlan::Size() const {
+    std::size_t n = 0;
+    for (const auto& s : stages) n += static_cast<std::size_t>(s.levels);
+    return n;
+}
+
+namespace {
+
+template <class T>
+std::pair<T, T> Range(const engine::Json& stage, const char* key, T fallback) {
+    if (!stage.contains(key)) return {fallback, fallback};
+    const auto& v = stage.at(key);
+    if (v.is_array()) return {v.at(0).get<T>(), v.at(1).get<T>()};
+    return {v.get<T>(), v.get<T>()};
+}
+
+}  // namespace
+
+std::vector<SeriesPlan> ReadPlan(const engine::Json& plan) {
+    std::vector<SeriesPlan> out;
+    for (const auto& s : plan.at("series")) {
+        SeriesPlan p;
+        p.name = s.at("name").get<std::string>();
+        p.file = s.at("file").get<std::string>();
+        auto rule = RuleFromName(s.at("rule").get<std::string>());
+        if (!rule) throw std::invalid_argument("rule is classic or challenge");
+        p.rule = *rule;
+        p.seed = s.at("seed").get<std::uint64_t>();
+        p.deals = s.value("deals", p.deals);
+        p.candidates = s.value("candidates", p.candidates);
+        p.tolerance = s.value("tolerance", p.tolerance);
+        p.deadTolerance = s.value("deadTolerance", p.deadTolerance);
+        p.maxStates = s.value("maxStates", p.maxStates);
+        p.playouts = s.value("playouts", p.playouts);
+        p.hardEvery = s.value("hardEvery", p.hardEvery);
+        p.hardMoves = s.value("hardMoves", p.hardMoves);
+        p.hardDead = s.value("hardDead", p.hardDead);
+        p.lockMatters = s.value("lockMatters", p.lockMatters);
+        p.fewerEmptyDead = s.value("fewerEmptyDead", p.fewerEmptyDead);
+        p.hardFewerEmpty = s.value("hardFewerEmpty", p.hardFewerEmpty);
+        p.rhythmFrom = s.value("rhythmFrom", p.rhythmFrom);
+        p.earlyLevels = s.value("earlyLevels", p.earlyLevels);
+        for (const auto& st : s.at("stages")) {
+            StagePlan stage;
+            stage.levels = st.at("levels").get<int>();
+            stage.colours = st.at("colours").get<int>();
+            std::tie(stage.emptyFrom, stage.emptyTo) = Range<int>(st, "empty", 2);
+            if (st.contains("share")) std::tie(stage.shareFrom, stage.shareTo) = Range<double>(st, "share", 0.0);
+            std::tie(stage.movesFrom, stage.movesTo) = Range<int>(st, "moves", 3);
+            std::tie(stage.deadFrom, stage.deadTo) = Range<double>(st, "deadEnd", 0.0);
+            stage.partialEvery = st.value("partialEvery", 0);
+            if (stage.levels < 1 || stage.colours < 1 || stage.emptyFrom < 1 || stage.emptyTo < 1)
+                throw std::invalid_argument("a stage needs levels, colours and empty of at least 1");
+            p.stages.push_back(stage);
+        }
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+namespace {
+
+enum class Kind { Normal, Hard, Breather };
+
+struct Target {
+    int lv = 0;
+    int colours = 2, empty = 1, moves = 3;
+    int stageEmpty = 1;  ///< the stage's own empty branch count, before any step down
+    double dead = 0;
+    bool partial = false;
+    bool firstOfColour = false;
+    Kind kind = Kind::Normal;
+};
+
+std::vector<Target> Targets(const SeriesPlan& plan) {
+    std::vector<Target> out;
+    int previousColours = 0;
+    for (const auto& stage : plan.stages) {
+        double acc = 0;
+        for (int k = 0; k < stage.levels; ++k) {
+            Target t;
+            t.lv = static_cast<int>(out.size()) + 1;
+            double f = stage.levels > 1 ? static_cast<double>(k) / (stage.levels - 1) : 0.0;
+            t.colours = stage.colours;
+            // The step to another empty branch count comes in gradually: a rising share of the
+            // stage's levels take the new count, spread evenly.
+            t.empty = t.stageEmpty = stage.emptyFrom;
+            if (stage.emptyTo != stage.emptyFrom) {
+                acc += stage.shareFrom + (stage.shareTo - stage.shareFrom) * (stage.levels > 1 ? f : 1.0);
+                if (acc >= 1) {
+                    acc -= 1;
+                    t.empty = stage.emptyTo;
+                }
+            }
+            t.moves = static_cast<int>(std::lround(stage.movesFrom + (stage.movesTo - stage.movesFrom) * f));
+            t.dead = stage.deadFrom + (stage.deadTo - stage.deadFrom) * f;
+            if (t.empty < stage.emptyFrom) t.dead += plan.fewerEmptyDead;
+            t.partial = stage.partialEvery > 0 && (k + 1) % stage.partialEvery == 0;
+            t.firstOfColour = k == 0 && previousColours && stage.colours > previousColours;
+            if (plan.hardEvery > 0 && t.lv % plan.hardEvery == 0) t.kind = Kind::Hard;
+            else if (plan.hardEvery > 0 && t.lv > 1 && t.lv % plan.hardEvery == 1) t.kind = Kind::Breather;
+            out.push_back(t);
+        }
+        previousColours = stage.colours;
+    }
+    // A new colour comes as a breather after a hard level.
+    for (std::size_t i = 1; i < out.size(); ++i)
+        if (out[i].firstOfColour) {
+            out[i].kind = Kind::Breather;
+            if (out[i - 1].kind == Kind::Normal) out[i - 1].kind = Kind::Hard;
+        }
+    for (auto& t : out) {
+        if (t.lv < plan.rhythmFrom) continue;  // the opening levels are written out as they come
+        int sign = t.kind == Kind::Hard ? 1 : t.kind == Kind::Breather ? -1 : 0;
+        t.moves = std::max(1, t.moves + sign * plan.hardMoves);
+        t.dead = std::clamp(t.dead + sign * plan.hardDead, 0.0, 1.0);
+        if (t.kind == Kind::Hard && plan.hardFewerEmpty && t.empty > 1) --t.empty;
+        if (t.kind == Kind::Breather && t.empty < t.stageEmpty) {
+            // A breather keeps the stage's room, whatever the step down would have given it.
+            t.empty = t.stageEmpty;
+            t.dead = std::max(0.0, t.dead - plan.fewerEmptyDead);
+        }
+    }
+    return out;
+}
+
+struct Candidate {
+    LevelData level;
+    Form form;
+    int moves = 0;
+    double dead = 0;
+    double score = 0;
+};
+
+bool AnyBranchSolved(const LevelData& level) {
+    return std::any_of(level.begin(), level.end(),
+                       [](const std::vector<int>& b) { return Puzzle::MoveRules::IsSolved(Puzzle::MoveRules::Of(b)); });
+}
+
+LevelData Deal(int colourCount, int empty, const std::vector<int>& palette, Rng& rng) {
+    std::vector<int> colours = palette;
+    rng.Shuffle(colours);
+    colours.resize(static_cast<std::size_t>(colourCount));
+    std::vector<int> birds;
+    for (int c : colours)
+        for (int k = 0; k < Puzzle::MoveRules::STACK_SIZE; ++k) birds.push_back(c);
+    rng.Shuffle(birds);
+    LevelData level(static_cast<std::size_t>(colourCount + empty));
+    for (std::size_t i = 0; i < birds.size(); ++i) level[i / 4].push_back(birds[i]);
+    return level;
+}
+
+// The levels a target could take, best first. Independent of every other level, so levels
+// are dealt in parallel; the choice among them (refusing duplicates) is made in order later.
+// `round` 0 is the first look; later rounds, made only when every level kept was refused,
+// deal afresh.
+std::vector<Candidate> Deals(const SeriesPlan& plan, const Target& t, const std::vector<int>& palette, int round = 0) {
+    std::vector<Candidate> kept;
+    Puzzle::LevelSolver solver(plan.rule);
+    for (int pass = 0; pass < 2 && kept.empty(); ++pass) {
+        // A second pass, only when the first kept nothing, widens the dead-end window.
+        double deadTolerance = plan.deadTolerance * (pass ? 3 : 1);
+        Rng rng(MixSeed(plan.seed, static_cast<std::uint64_t>(t.lv), static_cast<std::uint64_t>(pass + 2 * round)));
+        for (int attempt = 0; attempt < plan.deals && static_cast<int>(kept.size()) < plan.candidates; ++attempt) {
+            LevelData level = Deal(t.colours, t.empty, palette, rng);
+            if (AnyBranchSolved(level)) continue;
+            // Playouts cost little next to a search: they sift the deals first.
+            double dead = RandomPlayouts(level, plan.rule, plan.playouts, MixSeed(plan.seed ^ 0x5eed, t.lv, attempt))
+                              .DeadEndShare();
+            if (std::abs(dead - t.dead) > deadTolerance) continue;
+            Puzzle::SolveResult r = solver.Shortest(level, plan.maxStates);
+            if (!r.solved()) continue;
+            int moves = static_cast<int>(r.moves.size());
+            if (std::abs(moves - t.moves) > plan.tolerance) continue;
+            if (plan.lockMatters) {
+                // The lock matters when the classic rule wins in fewer moves.
+                auto classic = Puzzle::LevelSolver(SolveRule::Classic).SolvableWithin(level, moves - 1, plan.maxStates);
+                if (classic != true) continue;
+            }
+            if (t.partial) {
+                auto whole = Puzzle::LevelSolver(plan.rule, false).SolvableWithin(level, moves, plan.maxStates);
+                if (whole != false) continue;
+            }
+            Candidate c;
+            c.form = CanonicalForm(level);
+            c.level = std::move(level);
+            c.moves = moves;
+            c.dead = dead;
+            c.score = std::abs(moves - t.moves) + 10 * std::abs(dead - t.dead);
+            kept.push_back(std::move(c));
+        }
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+    return kept;
+}
+
+// A hard level stands above the one before it, and a breather (or the first level of a new
+// colour) below, in both measures, by a margin that a fresh set of playouts will not erase.
+constexpr double kDeadMargin = 0.05;
+
+bool Harder(const Candidate& c, const Candidate& before) {
+    return c.moves >= before.moves && c.dead >= before.dead + kDeadMargin;
+}
+bool Easier(const Candidate& c, const Candidate& before, bool strictMoves) {
+    return (strictMoves ? c.moves < before.moves : c.moves <= before.moves) && c.dead <= before.dead - kDeadMargin;
+}
+
+}  // namespace
+
+PlanResult MakeSeries(const SeriesPlan& plan, const std::vector<int>& palette, unsigned jobs, Refusals& refusals,
+                      const std::function<void()>& levelDone) {
+    PlanResult result;
+    auto targets = Targets(plan);
+    for (const auto& t : targets)
+        if (t.colours > static_cast<int>(palette.size()) || t.colours + t.empty > 12) {
+            result.failures.push_back(fmt::format("level {}: {} colours and {} empty branches do not fit the board", t.lv,
+                                                  t.colours, t.empty));
+            return result;
+        }
+    std::vector<std::vector<Candidate>> dealt(targets.size());
+    std::atomic<std::size_t> next{0};
+    auto worker = [&] {
+        for (std::size_t i = next++; i < targets.size(); i = next++) {
+            dealt[i] = Deals(plan, targets[i], palette);
+            if (levelDone) levelDone();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned j = 1; j < jobs && j < targets.size(); ++j) threads.emplace_back(worker);
+    worker();
+    for (auto& th : threads) th.join();
+
+    std::vector<Candidate> chosen;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const Target& t = targets[i];
+        bool early = t.lv <= plan.earlyLevels;
+        auto refused = [&](const Candidate& c) {
+            if (refusals.all.count(c.form)) return true;
+            if (!early) return false;
+            for (const auto& f : OneSwapForms(c.level))
+                if (refusals.early.count(f)) return true;
+            return false;
+        };
+        auto fits = [&](const Candidate& c) {
+            if (chosen.empty()) return true;
+            const Candidate& before = chosen.back();
+            if (t.firstOfColour) return Easier(c, before, true);
+            if (t.kind == Kind::Breather) return Easier(c, before, false);
+            if (t.kind == Kind::Hard) return Harder(c, before);
+            return true;
+        };
+        const Candidate* pick = nullptr;
+        for (int round = 1; round <= 4; ++round) {
+            for (const auto& c : dealt[i])
+                if (!refused(c) && fits(c)) {
+                    pick = &c;
+                    break;
+                }
+            if (pick) break;
+            // Small boards are often one swap from an earlier level: deal more.
+            auto more = Deals(plan, t, palette, round);
+            dealt[i].insert(dealt[i].end(), more.begin(), more.end());
+        }
+        if (!pick)
+            for (const auto& c : dealt[i])
+                if (!refused(c)) {
+                    pick = &c;
+                    result.warnings.push_back(fmt::format("level {}: no kept deal stands in its rhythm ({} moves, dead-end "
+                                                          "share {:.2f})",
+                                                          t.lv, c.moves, c.dead));
+                    break;
+                }
+        if (!pick) {
+            result.failures.push_back(fmt::format("level {}: no deal of {} colours and {} empty branches met its targets "
+                                                  "({} moves, dead-end share {:.2f}{}{}) without repeating a level",
+                                                  t.lv, t.colours, t.empty, t.moves, t.dead,
+                                                  t.partial ? ", a partial move" : "", plan.lockMatters ? ", the lock" : ""));
+            chosen.push_back({});
+            continue;
+        }
+        refusals.all.insert(pick->form);
+        if (early) refusals.early.insert(pick->form);
+        chosen.push_back(*pick);
+        result.levels.push_back(pick->level);
+    }
+    return result;
+}
+
+PlanResult ReadMadeSeries(const SeriesPlan& plan, const std::string& path, Refusals& refusals) {
+    PlanResult result;
+    SeriesFile file;
+    try {
+        file = LoadSeriesFile(path);
+    } catch (const std::exception& e) {
+        result.warnings.push_back(fmt::format("{}; its levels are not checked for duplicates", e.what()));
+        return result;
+    }
+    for (const auto& row : file.rows) {
+        Form f = CanonicalForm(row.Data());
+        refusals.all.insert(f);
+        if (row.Lv <= plan.earlyLevels) refusals.early.insert(f);
+        result.levels.push_back(row.Data());
+    }
+    return result;
+}
+
+}  // namespace roost_levels

@@ -1,0 +1,77 @@
+#pragma once
+// A series plan (tools/levels/series.json): stages of levels with a colour count, an empty
+// branch count that may be phased from one value to another, and targets for the shortest
+// solution and for the dead-end share of random play, with a rhythm of a hard level every few
+// levels followed by a breather. Each level is chosen from random deals that fit its targets.
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Canonical.h"
+#include "engine/core/Json.h"
+#include "levels/LevelData.h"
+#include "levels/LevelSolver.h"
+
+namespace roost_levels {
+
+struct StagePlan {
+    int levels = 1;
+    int colours = 2;
+    int emptyFrom = 2, emptyTo = 2;
+    /// Share of the stage's levels that take emptyTo, rising from the first to the second
+    /// across the stage: a step to fewer empty branches comes in gradually.
+    double shareFrom = 0, shareTo = 1;
+    int movesFrom = 3, movesTo = 3;
+    double deadFrom = 0, deadTo = 0;  ///< dead-end share aimed at by levels with emptyFrom
+    int partialEvery = 0;  ///< every n-th level of the stage needs a partial move in every shortest solution
+};
+
+struct SeriesPlan {
+    std::string name, file;
+    Puzzle::SolveRule rule = Puzzle::SolveRule::Classic;
+    std::uint64_t seed = 1;
+    int deals = 400;        ///< random deals tried per level
+    int candidates = 4;     ///< levels kept per level to choose from
+    int tolerance = 1;      ///< moves off the target still kept
+    double deadTolerance = 0.1;
+    std::size_t maxStates = 3'000'000;
+    int playouts = 200;
+    int hardEvery = 10;     ///< every n-th level is hard, the next a breather (0: no rhythm)
+    int hardMoves = 2;      ///< how many moves harder (or easier) they aim for
+    double hardDead = 0.12; ///< ... and how much more (or less) dead-end share
+    double fewerEmptyDead = 0.2;  ///< added to the dead-end target of a level with fewer empty branches
+    bool hardFewerEmpty = true;   ///< a hard level has one empty branch fewer (while it keeps one)
+    int rhythmFrom = 6;       ///< targets move with the rhythm from this level on
+    bool lockMatters = false;  ///< keep only boards that play differently under the classic rule
+    int earlyLevels = 30;   ///< near-duplicates (one bird swap apart) are refused among these
+    std::vector<StagePlan> stages;
+
+    std::size_t Size() const;
+};
+
+/// Throws for a plan that lacks a member or has one of the wrong kind.
+std::vector<SeriesPlan> ReadPlan(const engine::Json& plan);
+
+/// What the series made so far look like, so that later levels are refused as duplicates.
+struct Refusals {
+    std::set<Form> all;    ///< every level of every series
+    std::set<Form> early;  ///< the first levels of every series (near-duplicates are checked here)
+};
+
+struct PlanResult {
+    std::vector<Puzzle::LevelData> levels;
+    std::vector<std::string> warnings;
+    std::vector<std::string> failures;
+};
+
+/// Makes a series; `levelDone` is called (from worker threads) as levels are dealt. The result
+/// depends on the plan and the refusals alone, not on `jobs`.
+PlanResult MakeSeries(const SeriesPlan& plan, const std::vector<int>& palette, unsigned jobs, Refusals& refusals,
+                      const std::function<void()>& levelDone);
+
+/// Adds the series as it stands on disk to the refusals (for a plan run with --only).
+PlanResult ReadMadeSeries(const SeriesPlan& plan, const std::string& path, Refusals& refusals);
+
+}  // namespace roost_levels
