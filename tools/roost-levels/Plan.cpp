@@ -60,6 +60,7 @@ std::vector<SeriesPlan> ReadPlan(const engine::Json& plan) {
         p.fewerEmptyDead = s.value("fewerEmptyDead", p.fewerEmptyDead);
         p.hardFewerEmpty = s.value("hardFewerEmpty", p.hardFewerEmpty);
         p.rhythmFrom = s.value("rhythmFrom", p.rhythmFrom);
+        p.partialDeals = s.value("partialDeals", p.partialDeals);
         p.earlyLevels = s.value("earlyLevels", p.earlyLevels);
         for (const auto& st : s.at("stages")) {
             StagePlan stage;
@@ -70,6 +71,8 @@ std::vector<SeriesPlan> ReadPlan(const engine::Json& plan) {
             std::tie(stage.movesFrom, stage.movesTo) = Range<int>(st, "moves", 3);
             std::tie(stage.deadFrom, stage.deadTo) = Range<double>(st, "deadEnd", 0.0);
             stage.partialEvery = st.value("partialEvery", 0);
+            stage.partialNeeded = st.value("partialNeeded", true);
+            stage.uneven = st.value("uneven", false);
             if (stage.levels < 1 || stage.colours < 1 || stage.emptyFrom < 1 || stage.emptyTo < 1)
                 throw std::invalid_argument("a stage needs levels, colours and empty of at least 1");
             p.stages.push_back(stage);
@@ -89,6 +92,8 @@ struct Target {
     int stageEmpty = 1;  ///< the stage's own empty branch count, before any step down
     double dead = 0;
     bool partial = false;
+    bool partialNeeded = true;
+    bool uneven = false;
     bool firstOfColour = false;
     Kind kind = Kind::Normal;
 };
@@ -117,6 +122,13 @@ std::vector<Target> Targets(const SeriesPlan& plan) {
             t.dead = stage.deadFrom + (stage.deadTo - stage.deadFrom) * f;
             if (t.empty < stage.emptyFrom) t.dead += plan.fewerEmptyDead;
             t.partial = stage.partialEvery > 0 && (k + 1) % stage.partialEvery == 0;
+            t.partialNeeded = stage.partialNeeded;
+            t.uneven = stage.uneven || t.partial;
+            if (t.partial && stage.emptyTo < t.empty) {
+                // Tight boards need the rule far more often.
+                t.empty = stage.emptyTo;
+                t.dead += plan.fewerEmptyDead;
+            }
             t.firstOfColour = k == 0 && previousColours && stage.colours > previousColours;
             if (plan.hardEvery > 0 && t.lv % plan.hardEvery == 0) t.kind = Kind::Hard;
             else if (plan.hardEvery > 0 && t.lv > 1 && t.lv % plan.hardEvery == 1) t.kind = Kind::Breather;
@@ -158,7 +170,9 @@ bool AnyBranchSolved(const LevelData& level) {
                        [](const std::vector<int>& b) { return Puzzle::MoveRules::IsSolved(Puzzle::MoveRules::Of(b)); });
 }
 
-LevelData Deal(int colourCount, int empty, const std::vector<int>& palette, Rng& rng) {
+// Uneven deals spread the birds over every branch, a few high and some low: such boards need
+// a partial move far more often than boards of full branches do.
+LevelData Deal(int colourCount, int empty, const std::vector<int>& palette, Rng& rng, bool uneven) {
     std::vector<int> colours = palette;
     rng.Shuffle(colours);
     colours.resize(static_cast<std::size_t>(colourCount));
@@ -166,9 +180,29 @@ LevelData Deal(int colourCount, int empty, const std::vector<int>& palette, Rng&
     for (int c : colours)
         for (int k = 0; k < Puzzle::MoveRules::STACK_SIZE; ++k) birds.push_back(c);
     rng.Shuffle(birds);
-    LevelData level(static_cast<std::size_t>(colourCount + empty));
-    for (std::size_t i = 0; i < birds.size(); ++i) level[i / 4].push_back(birds[i]);
+    const auto branches = static_cast<std::size_t>(colourCount + empty);
+    LevelData level(branches);
+    for (std::size_t i = 0; i < birds.size(); ++i) {
+        std::size_t b = i / 4;
+        if (uneven)
+            do b = static_cast<std::size_t>(rng.Below(branches));
+            while (level[b].size() >= 4);
+        level[b].push_back(birds[i]);
+    }
     return level;
+}
+
+// Whether a solution moves only part of a run somewhere.
+bool UsesPartialMove(LevelData level, const std::vector<Puzzle::SolverMove>& moves, SolveRule rule) {
+    Puzzle::LevelSolver solver(rule);
+    for (const auto& m : moves) {
+        const auto& from = level[static_cast<std::size_t>(m.from)];
+        std::size_t run = 0;
+        while (run < from.size() && from[from.size() - 1 - run] == from.back()) ++run;
+        if (4 - level[static_cast<std::size_t>(m.to)].size() < run) return true;
+        solver.Apply(level, m);
+    }
+    return false;
 }
 
 // The levels a target could take, best first. Independent of every other level, so levels
@@ -182,8 +216,10 @@ std::vector<Candidate> Deals(const SeriesPlan& plan, const Target& t, const std:
         // A second pass, only when the first kept nothing, widens the dead-end window.
         double deadTolerance = plan.deadTolerance * (pass ? 3 : 1);
         Rng rng(MixSeed(plan.seed, static_cast<std::uint64_t>(t.lv), static_cast<std::uint64_t>(pass + 2 * round)));
-        for (int attempt = 0; attempt < plan.deals && static_cast<int>(kept.size()) < plan.candidates; ++attempt) {
-            LevelData level = Deal(t.colours, t.empty, palette, rng);
+        // A level that must need a partial move is a rare find: it gets many more deals.
+        const int deals = t.partial ? plan.partialDeals : plan.deals;
+        for (int attempt = 0; attempt < deals && static_cast<int>(kept.size()) < plan.candidates; ++attempt) {
+            LevelData level = Deal(t.colours, t.empty, palette, rng, t.uneven);
             if (AnyBranchSolved(level)) continue;
             // Playouts cost little next to a search: they sift the deals first.
             double dead = RandomPlayouts(level, plan.rule, plan.playouts, MixSeed(plan.seed ^ 0x5eed, t.lv, attempt))
@@ -193,12 +229,14 @@ std::vector<Candidate> Deals(const SeriesPlan& plan, const Target& t, const std:
             if (!r.solved()) continue;
             int moves = static_cast<int>(r.moves.size());
             if (std::abs(moves - t.moves) > plan.tolerance) continue;
+            // A shortest solution without a partial move shows one is not needed: no second search.
+            if (t.partial && !UsesPartialMove(level, r.moves, plan.rule)) continue;
             if (plan.lockMatters) {
                 // The lock matters when the classic rule wins in fewer moves.
                 auto classic = Puzzle::LevelSolver(SolveRule::Classic).SolvableWithin(level, moves - 1, plan.maxStates);
                 if (classic != true) continue;
             }
-            if (t.partial) {
+            if (t.partial && t.partialNeeded) {
                 auto whole = Puzzle::LevelSolver(plan.rule, false).SolvableWithin(level, moves, plan.maxStates);
                 if (whole != false) continue;
             }
@@ -251,6 +289,14 @@ PlanResult MakeSeries(const SeriesPlan& plan, const std::vector<int>& palette, u
     worker();
     for (auto& th : threads) th.join();
 
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        if (dealt[i].empty() && targets[i].partial) {
+            // No deal needed a partial move: an ordinary level takes the place, and says so.
+            result.warnings.push_back(fmt::format("level {}: no deal needed a partial move; an ordinary level instead",
+                                                  targets[i].lv));
+            targets[i].partial = false;
+            dealt[i] = Deals(plan, targets[i], palette);
+        }
     std::vector<Candidate> chosen;
     for (std::size_t i = 0; i < targets.size(); ++i) {
         const Target& t = targets[i];

@@ -26,6 +26,8 @@ struct StagePlan {
     int movesFrom = 3, movesTo = 3;
     double deadFrom = 0, deadTo = 0;  ///< dead-end share aimed at by levels with emptyFrom
     int partialEvery = 0;  ///< every n-th level of the stage needs a partial move in every shortest solution
+    bool partialNeeded = true;  ///< false: its shortest solution found uses one (enough to show the rule)
+    bool uneven = false;   ///< birds dealt over every branch, not into full ones
 };
 
 struct SeriesPlan {
@@ -33,6 +35,7 @@ struct SeriesPlan {
     Puzzle::SolveRule rule = Puzzle::SolveRule::Classic;
     std::uint64_t seed = 1;
     int deals = 400;        ///< random deals tried per level
+    int partialDeals = 4000;  ///< ... per level that must need a partial move
     int candidates = 4;     ///< levels kept per level to choose from
     int tolerance = 1;      ///< moves off the target still kept
     double deadTolerance = 0.1;
