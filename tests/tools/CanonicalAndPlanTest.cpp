@@ -99,7 +99,9 @@ TEST(SeriesPlan, NeverRepeatsALevelNorPutsEarlyLevelsOneSwapApart) {
     for (std::size_t i = 0; i < all.size(); ++i)
         for (const auto& f : OneSwapForms(all[i]))
             for (std::size_t j = 0; j < all.size(); ++j)
-                if (j != i) EXPECT_NE(f, CanonicalForm(all[j])) << "levels " << i << " and " << j << " are one swap apart";
+                if (j != i) {
+                    EXPECT_NE(f, CanonicalForm(all[j])) << "levels " << i << " and " << j << " are one swap apart";
+                }
 }
 
 TEST(SeriesPlan, GivesTheSameLevelsWhateverTheThreads) {

@@ -499,18 +499,6 @@ int Generate(const Args& a) {
         throw UsageError("generate needs --plan, or --seed, --colours and --empty or --branches");
     if (a.Has("empty") && a.Has("branches")) throw UsageError("give --empty or --branches, not both");
     roost_levels::LevelSpec wanted;
-<<<<<<< HEAD
-    wanted.colours = static_cast<int>(a.Int("colours", 2));
-    wanted.empty = a.Has("empty") ? static_cast<int>(a.Int("empty", 1)) : static_cast<int>(a.Int("branches", 3)) - wanted.colours;
-    wanted.minMoves = static_cast<int>(a.Int("min-moves", 1));
-    wanted.maxMoves = static_cast<int>(a.Int("max-moves", 1000));
-    wanted.rule = RuleFor(a, "");
-    if (wanted.colours < 1 || wanted.colours > static_cast<int>(palette.size()))
-        throw std::runtime_error(fmt::format("--colours must be 1..{} (the bird catalogue)", palette.size()));
-    if (wanted.empty < 0 || wanted.colours + wanted.empty > Puzzle::MoveRules::MAX_BRANCHES)
-        throw std::runtime_error(fmt::format("branches must be at most {} and no fewer than the colours",
-                                             Puzzle::MoveRules::MAX_BRANCHES));
-=======
     wanted.colours = static_cast<int>(a.Int("colours", 2, 1, static_cast<long long>(palette.size())));
     wanted.empty = a.Has("empty") ? static_cast<int>(a.Int("empty", 1, 0, Puzzle::MoveRules::MAX_BRANCHES))
                                   : static_cast<int>(a.Int("branches", 3, 1, Puzzle::MoveRules::MAX_BRANCHES)) - wanted.colours;
@@ -527,7 +515,6 @@ int Generate(const Args& a) {
                                      wanted.empty, wanted.colours + wanted.empty, Puzzle::MoveRules::MAX_BRANCHES));
     if (wanted.empty == 0)
         throw Failure("with no empty branch every branch starts full and no move is possible: give --empty 1 or more");
->>>>>>> 2e5412d (Level tool: strict series reading, the rule kept in the file, clear messages and exit codes; report and plan measure dead ends of random play and moves above the lower bound; duplicates refused)
     auto seed = static_cast<std::uint64_t>(a.Int("seed", 1));
     int count = static_cast<int>(a.Int("count", 1, 1, 100000));
     std::vector<std::optional<roost_levels::GeneratedLevel>> made(static_cast<std::size_t>(count));
