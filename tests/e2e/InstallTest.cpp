@@ -54,7 +54,7 @@ TEST(InstallTest, AnInstalledCopyHasItsDesktopEntryAndIconAndFindsItsResources) 
     const std::string out = ReadFile(home / "out.txt");
     EXPECT_EQ(out.find("not found"), std::string::npos) << out;
     EXPECT_EQ(Shell("cd '" + home.string() + "' && env -u ROOST_ASSETS '" + (prefix / "bin/roost-levels").string() + "' solve '" +
-                  (prefix / "share/roost/assets/levels/ClassicLevelQGD.json").string() + "' --level 1 >/dev/null 2>&1"),
+                  (prefix / "share/roost/assets/levels/ClassicLevelQGD.json").string() + "' --level 1 --rule classic >/dev/null 2>&1"),
               0);
     std::error_code ec;
     fs::remove_all(pattern, ec);
