@@ -163,10 +163,12 @@ engine::ui::Canvas* MakeCanvas(GameObject& go, int sortingOrder) {
 
 // The balance where the player can spend it; it keeps up with every change by itself.
 GemBox* GemCounter(engine::Transform& parent, Vec2 anchor, Vec2 pos) {
-    RectTransform* box = Node("GemBox", parent, anchor, {0.5f, 0.5f}, {270, 90}, pos);
-    AddImage(box->gameObject(), "GemBox");
+    RectTransform* box = Node("GemBox", parent, anchor, {0.5f, 0.5f}, {300, 80}, pos);
+    AddImage(box->gameObject(), "GemBox")->preserveAspect = false;
     auto* gems = box->gameObject().AddComponent<GemBox>();
-    gems->gemValue = Label("GemValue", box->transform(), "0", 44, {0.5f, 0.5f}, {180, 76}, {36, 0});
+    // One line: a long balance runs past the label's box rather than breaking in two.
+    gems->gemValue = Label("GemValue", box->transform(), "0", 40, {0.5f, 0.5f}, {216, 70}, {38, 0});
+    gems->gemValue->wrap = false;
     gems->followBalance = true;
     return gems;
 }
@@ -203,8 +205,9 @@ void BuildTopPanel(UIGameController& hud, engine::Transform& safe) {
     hud.BtnShop = IconButton("BtnShop", panel->transform(), "Purple", "IconShop", {1, 0.5f}, 130, {-100, 8});
     hud.LevelMode = Label("LevelMode", panel->transform(), "Classic", 36, {0.5f, 0.5f}, {420, 50}, {40, 48}, kCream);
     hud.LevelTitle = Label("LevelTitle", panel->transform(), "LEVEL 1", 72, {0.5f, 0.5f}, {420, 90}, {40, -8});
-    // Under the Shop button, clear of the bar's buttons; it slides away with the bar.
-    GemCounter(panel->transform(), {1, 0}, {-175, -62});
+    // On the bar's lower edge under the Shop button: clear of the bar's buttons and of the
+    // tutorial's caption below the bar; it slides away with the bar.
+    GemCounter(panel->transform(), {1, 0}, {-190, -8});
 }
 
 void BuildLobby(UIGameController& hud, engine::Transform& safe) {
@@ -233,7 +236,7 @@ void BuildLobby(UIGameController& hud, engine::Transform& safe) {
     hud.BtnChallenge = challenge;
 
     hud.BtnSettings = IconButton("BtnSettings", lobby.transform(), "Blue", "IconSettings", {0.5f, 0.5f}, 150, {-110, -400});
-    GemCounter(lobby.transform(), {1, 1}, {-175, -80});
+    GemCounter(lobby.transform(), {1, 1}, {-190, -80});
     hud.BtnShopLobby = IconButton("BtnShopLobby", lobby.transform(), "Orange", "IconShop", {0.5f, 0.5f}, 150, {110, -400});
 }
 
@@ -407,10 +410,11 @@ void BuildComplete(PopupController& popups, GameObject& holder) {
     popup->BtnContinue = cont;
 
     // The gem counter, where the coins land: over the HUD's own counter, clear of the Shop button.
-    RectTransform* box = Node("GemBox", root.transform(), {1, 1}, {0.5f, 0.5f}, {270, 90}, {-175, -262});
-    AddImage(box->gameObject(), "GemBox");
+    RectTransform* box = Node("GemBox", root.transform(), {1, 1}, {0.5f, 0.5f}, {300, 80}, {-190, -208});
+    AddImage(box->gameObject(), "GemBox")->preserveAspect = false;
     popup->GemBox = &box->gameObject();
-    popup->GemValue = Label("GemValue", box->transform(), "0", 44, {0.5f, 0.5f}, {180, 76}, {36, 0});
+    popup->GemValue = Label("GemValue", box->transform(), "0", 40, {0.5f, 0.5f}, {216, 70}, {38, 0});
+    popup->GemValue->wrap = false;
 
     // The promotion strip's place, above the banner area.
     RectTransform* strip = Node("CrossPromoContainer", root.transform(), {0.5f, 0}, {0.5f, 0}, {960, 170}, {0, 200});

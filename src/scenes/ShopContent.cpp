@@ -169,10 +169,11 @@ engine::Template TileTemplate() {
 }  // namespace
 
 void BuildShop(Controllers::PopupShop& shop, engine::Transform& body) {
-    RectTransform* box = Node("GemBox", body, {0.5f, 1}, {300, 96}, {0, -150});
-    AddImage(box->gameObject(), "GemBox");
+    RectTransform* box = Node("GemBox", body, {0.5f, 1}, {300, 80}, {0, -150});
+    AddImage(box->gameObject(), "GemBox")->preserveAspect = false;
     auto* gems = box->gameObject().AddComponent<GemBox>();
-    gems->gemValue = Label("GemValue", box->transform(), "0", 46, {0.5f, 0.5f}, {190, 80}, {40, 0});
+    gems->gemValue = Label("GemValue", box->transform(), "0", 40, {0.5f, 0.5f}, {216, 70}, {38, 0});
+    gems->gemValue->wrap = false;
     shop.gemBox = gems;
 
     RectTransform* tabs = Node("Tabs", body, {0.5f, 1}, {900, 120}, {0, -275});
