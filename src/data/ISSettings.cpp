@@ -34,6 +34,7 @@ const std::string& ISSettings::GeneralSettings::PackageNameIOS() { return OrEmpt
 const std::string& ISSettings::GeneralSettings::LinkPolicy() { return OrEmpty()._General._LinkPolicy; }
 const std::string& ISSettings::GeneralSettings::ProbeUrl() { return OrEmpty()._General._ProbeUrl; }
 const std::string& ISSettings::GeneralSettings::ProbeMarker() { return OrEmpty()._General._ProbeMarker; }
+const std::string& ISSettings::GeneralSettings::CrossPromoServerUrl() { return OrEmpty()._General._CrossPromoServerUrl; }
 int ISSettings::RemoteConfig::LevelStartShowInter() { return OrEmpty()._RemoteConfig._LevelStartShowInter; }
 int ISSettings::RemoteConfig::WaitTimeBetweenShowInter() { return OrEmpty()._RemoteConfig._WaitTimeBetweenShowInter; }
 int ISSettings::RemoteConfig::WaitTimeAfterShowReward() { return OrEmpty()._RemoteConfig._WaitTimeAfterShowReward; }
@@ -84,6 +85,7 @@ auto ISSettings::Fields() {
             Field{"_LinkPolicy", &G::_LinkPolicy},
             Field{"_ProbeUrl", &G::_ProbeUrl},
             Field{"_ProbeMarker", &G::_ProbeMarker},
+            Field{"_CrossPromoServerUrl", &G::_CrossPromoServerUrl},
         }},
         Section{"_RemoteConfig", &ISSettings::_RemoteConfig, std::tuple{
             Field{"_LevelStartShowInter", &R::_LevelStartShowInter},

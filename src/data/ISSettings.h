@@ -17,11 +17,14 @@ public:
         // The connection probe: a plain-HTTP page and a text found in its first 80 characters.
         std::string _ProbeUrl;
         std::string _ProbeMarker;
+        // The cross-promotion server's base address (https).
+        std::string _CrossPromoServerUrl;
 
         static const std::string& PackageNameIOS();
         static const std::string& LinkPolicy();
         static const std::string& ProbeUrl();
         static const std::string& ProbeMarker();
+        static const std::string& CrossPromoServerUrl();
     };
     struct RemoteConfig {
         int _LevelStartShowInter = 0;

@@ -8,3 +8,8 @@ find_package(SDL2_mixer REQUIRED)
 target_link_libraries(roost_engine PRIVATE
   SQLite::SQLite3 CURL::libcurl
   SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer)
+# Digests (OpenSSL's EVP interface), video decoding (FFmpeg).
+find_package(OpenSSL REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
+target_link_libraries(roost_engine PRIVATE OpenSSL::Crypto PkgConfig::FFMPEG)

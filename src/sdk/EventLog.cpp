@@ -68,10 +68,18 @@ std::string EventLog::Timestamp() {
 
 void EventLog::Append(std::string_view service, std::string_view event, const engine::Json& params) noexcept {
     try {
+        AppendFields(service, event, engine::Json{{"params", params.is_null() ? engine::Json::object() : params}});
+    } catch (...) {
+    }
+}
+
+void EventLog::AppendFields(std::string_view service, std::string_view event, const engine::Json& fields) noexcept {
+    try {
         engine::Json line = engine::Json::object();
         line["service"] = std::string(service);
         line["event"] = std::string(event);
-        line["params"] = params.is_null() ? engine::Json::object() : params;
+        if (fields.is_object())
+            for (const auto& [key, value] : fields.items()) line[key] = value;
         line["time"] = Timestamp();
         // Texts from outside (ad networks, the promotion server) may not be valid UTF-8; the
         // log keeps the line with replacement characters rather than losing it.

@@ -29,6 +29,8 @@ public:
 
     /// Appends one line; `params` is an object built from the typed values below.
     static void Append(std::string_view service, std::string_view event, const engine::Json& params) noexcept;
+    /// Appends one line with the members of `fields` beside service and event (in place of params).
+    static void AppendFields(std::string_view service, std::string_view event, const engine::Json& fields) noexcept;
 
     // Typed parameter values.
     static engine::Json String(std::string_view value);

@@ -107,7 +107,8 @@ void UIGameController::Start() {
     if (ConfigGame::LastestVersionCode > Consts::CONST::VERSION_CODE)
         if (auto* popups = Popups()) ShowPopup(popups->PopupUpdateNewVersion);
     SetActive(BtnDebug, ISCONST::Debugging::EnableDebug && ISCONST::Debugging::EnableButtonDebug);
-    if (ConfigGame::EnableCrossPromo) ISPlugins::CrossPromo::ISCrossPromo::Instance().Init();
+    if (ConfigGame::EnableCrossPromo)
+        if (auto* promo = ISPlugins::CrossPromo::ISCrossPromo::Instance()) promo->Init();
     InitBannerAd();
     if (GameConfig::Instance().EnableTime)
         if (auto* ads = Ads()) ads->InitTime();

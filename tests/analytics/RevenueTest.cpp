@@ -67,14 +67,14 @@ TEST_F(RevenueTest, CrossPromotionImpressionAndStoreOpening) {
     EXPECT_EQ(events[1]["event"], "attribute_and_open_store");
     EXPECT_EQ(events[1]["params"]["parameters"]["value"], (Json{{"pid", "roost"}}));
     ASSERT_EQ(engine::Application::openedUrls().size(), urlsBefore + 1);
-    EXPECT_EQ(engine::Application::openedUrls().back(), "market://details?id=com.example.other");
+    EXPECT_EQ(engine::Application::openedUrls().back(), "https://play.google.com/store/apps/details?id=com.example.other");
 }
 
 TEST_F(RevenueTest, AStoreOpeningForSomethingThatIsNotAPackageIdIsRefused) {
     const std::size_t urlsBefore = engine::Application::openedUrls().size();
-    for (const char* id : {"", "com.x&referrer=evil", "a b", "../x", "com.x\nmarket://y"})
+    for (const char* id : {"", "com.x&referrer=evil", "a b", "../x", "com.x\nmarket://y", "a..b", ".a", "a."})
         appsflyer::AppsFlyer::AttributeAndOpenStore(id, "ListIcon", {});
     EXPECT_EQ(engine::Application::openedUrls().size(), urlsBefore);
     EXPECT_TRUE(Events().empty());
-    EXPECT_EQ(log->CountContaining("AppsFlyer: refused to open the store"), 5);
+    EXPECT_EQ(log->CountContaining("AppsFlyer: refused to open the store"), 8);
 }

@@ -15,6 +15,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// "Image/PNG; charset=x" -> "image/png".
+std::string MediaType(std::string_view header) {
+    std::string out;
+    for (char c : header.substr(0, header.find(';'))) {
+        if (c == ' ' || c == '\t') continue;
+        out.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
+    }
+    return out;
+}
+
 // One curl easy handle per transfer, all on one multi handle.
 class CurlTransport : public HttpTransport {
 public:
@@ -91,6 +101,9 @@ public:
                 curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status);
                 // file:// has no status line; a read that worked is a 200.
                 if (r.status == 0) r.status = 200;
+                char* type = nullptr;
+                if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
+                    r.contentType = MediaType(type);
             } else {
                 r.error = t->tooLarge ? fmt::format("body larger than {} bytes", t->request.maxBytes)
                           : t->errorText[0] ? std::string(t->errorText)
@@ -272,6 +285,7 @@ std::vector<std::pair<HttpRequestId, HttpResponse>> FakeHttpTransport::Poll() {
         r.error = it->answer.error;
         if (r.error.empty()) {
             r.status = it->answer.status;
+            r.contentType = MediaType(it->answer.contentType);
             if (it->answer.body.size() > it->request.maxBytes) {
                 r.error = fmt::format("body larger than {} bytes", it->request.maxBytes);
                 r.status = 0;

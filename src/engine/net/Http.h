@@ -24,6 +24,8 @@ struct HttpResponse {
     std::string body;
     /// The file the body was written to (requests into a file); empty on failure.
     std::string filePath;
+    /// The Content-Type the server named (lower case, without parameters); empty when none.
+    std::string contentType;
 
     bool isNetworkError() const { return !error.empty(); }
     /// No transport error and a 2xx status.
@@ -83,6 +85,7 @@ public:
         std::string body;
         std::string error;
         int delayPolls = 1;
+        std::string contentType;
     };
     void Set(const std::string& url, Answer answer) { answers_[url] = std::move(answer); }
     const std::vector<std::string>& requested() const { return requested_; }

@@ -7,6 +7,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -64,6 +65,7 @@ struct RenderBackend::Impl {
         bool opaque = false;            // every texel opaque: copied without blending
         int w = 0, h = 0;
         std::string file;
+        std::uint64_t pixelsVersion = 0;
         std::int64_t lastUsed = 0;
     };
     struct TextEntry {
@@ -186,13 +188,24 @@ struct RenderBackend::Impl {
             bucket = std::min(bucket, static_cast<int>(std::floor(std::log2(kMax) * kSteps)));
         }
         const auto key = std::make_tuple(&s, bucket, flip);
-        if (auto it = textures.find(key); it != textures.end() && it->second.file == s.file) {
+        if (auto it = textures.find(key);
+            it != textures.end() && it->second.file == s.file && it->second.pixelsVersion == s.pixelsVersion) {
             it->second.lastUsed = frame;
             return &it->second;
         }
-        if (failed.contains(s.file)) return nullptr;
+        if (!s.pixels && failed.contains(s.file)) return nullptr;
         SDL_Surface* img = nullptr;
-        if (svg) {
+        if (s.pixels) {
+            // A picture in memory (a download, a video frame): a copy, since mirroring writes to it.
+            const PixelImage& p = *s.pixels;
+            if (p.width <= 0 || p.height <= 0 || p.pixels.size() != static_cast<size_t>(p.width) * static_cast<size_t>(p.height))
+                return nullptr;
+            img = SDL_CreateRGBSurfaceWithFormat(0, p.width, p.height, 32, SDL_PIXELFORMAT_RGBA32);
+            if (img)
+                SDL_ConvertPixels(p.width, p.height, SDL_PIXELFORMAT_RGBA32, p.pixels.data(), p.width * 4,
+                                  SDL_PIXELFORMAT_RGBA32, img->pixels, img->pitch);
+            if (!img) return nullptr;
+        } else if (svg) {
             float k = std::exp2(static_cast<float>(bucket) / static_cast<float>(kSteps));
             k = std::min(k, 4096.f / std::max(s.width, s.height));
             const int w = exactW > 0 ? exactW : std::max(1, static_cast<int>(std::lround(s.width * k)));
@@ -217,6 +230,7 @@ struct RenderBackend::Impl {
         e.w = img->w;
         e.h = img->h;
         e.file = s.file;
+        e.pixelsVersion = s.pixelsVersion;
         e.lastUsed = frame;
         if (surface) {
             e.pixels = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -877,6 +891,18 @@ int RenderBackend::textureCount() const { return static_cast<int>(impl_->texture
 std::string RenderBackend::FontPath(bool bold) {
     static const std::string regular = FindFont(false), heavy = FindFont(true);
     return bold ? heavy : regular;
+}
+
+// --- Sprite ---
+
+void Sprite::SetPixels(std::shared_ptr<const PixelImage> image) {
+    static std::atomic<std::uint64_t> nextVersion{1};
+    pixels = std::move(image);
+    pixelsVersion = nextVersion.fetch_add(1);
+    if (pixels) {
+        width = static_cast<float>(pixels->width);
+        height = static_cast<float>(pixels->height);
+    }
 }
 
 // --- PixelImage ---

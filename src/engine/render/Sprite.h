@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/render/PixelImage.h"
 
 namespace engine {
 
@@ -19,6 +20,13 @@ struct Sprite {
         float left = 0, bottom = 0, right = 0, top = 0;
     } border;
     std::shared_ptr<void> texture;  // owned by the render backend
+    /// Pixels in memory (a decoded download, a video frame) instead of a file. Whoever changes
+    /// them calls SetPixels, so the backend uploads the new picture.
+    std::shared_ptr<const PixelImage> pixels;
+    std::uint64_t pixelsVersion = 0;
+
+    /// Replaces the in-memory pixels (and the size) with a version never used before.
+    void SetPixels(std::shared_ptr<const PixelImage> image);
 
     Vec2 worldSize() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
 };

@@ -1,12 +1,15 @@
 #include "sdk/appsflyer/AppsFlyer.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include <fmt/format.h>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "sdk/EventLog.h"
+#include "sdk/PackageId.h"
 
 namespace appsflyer {
 
@@ -24,11 +27,6 @@ engine::Json PromotionParams(std::string_view appId, std::string_view campaign, 
     return params;
 }
 
-bool IsPackageName(std::string_view id) {
-    return !id.empty() && std::all_of(id.begin(), id.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
-    });
-}
 }  // namespace
 
 std::string_view ToString(MediationNetwork network) {
@@ -66,12 +64,41 @@ void AppsFlyer::RecordCrossPromoteImpression(std::string_view appId, std::string
 
 void AppsFlyer::AttributeAndOpenStore(std::string_view appId, std::string_view campaign, const StringMap& parameters) {
     // The id comes from the promotion server and ends up in a link handed to the system.
-    if (!IsPackageName(appId)) {
+    if (!sdk::IsPackageId(appId)) {
         engine::Log::Warning(fmt::format("AppsFlyer: refused to open the store for \"{}\"", appId));
         return;
     }
     sdk::EventLog::Append(kService, "attribute_and_open_store", PromotionParams(appId, campaign, parameters));
-    engine::Application::OpenURL(std::string(kStoreLink) + std::string(appId));
+    const std::string address = StoreAddress(appId);
+    if (address.empty()) {
+        engine::Log::Warning("AppsFlyer: no store address is set (sdk/AppsFlyerSettings storeUrlFormat)");
+        return;
+    }
+    engine::Application::OpenURL(address);
+}
+
+namespace {
+std::string& StoreFormat() {
+    static std::string format;
+    return format;
+}
+}  // namespace
+
+void AppsFlyer::SetStoreUrlFormat(std::string format) { StoreFormat() = std::move(format); }
+
+std::string AppsFlyer::StoreAddress(std::string_view appId) {
+    std::string& format = StoreFormat();
+    if (format.empty())
+        if (auto json = engine::Resources::LoadJson("sdk/AppsFlyerSettings"); json && json->is_object())
+            if (auto it = json->find("storeUrlFormat"); it != json->end() && it->is_string()) format = it->get<std::string>();
+    const auto at = format.find("{id}");
+    if (format.rfind("https://", 0) != 0 || at == std::string::npos) return {};
+    std::string id;
+    for (const unsigned char c : appId) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') id.push_back(static_cast<char>(c));
+        else id += fmt::format("%{:02X}", c);
+    }
+    return format.substr(0, at) + id + format.substr(at + 4);
 }
 
 }  // namespace appsflyer

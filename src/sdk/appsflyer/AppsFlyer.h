@@ -29,8 +29,12 @@ struct AdRevenueData {
 class AppsFlyer {
 public:
     static constexpr const char* kService = "appsflyer";
-    /// Where an attributed store opening leads, followed by the package id.
-    static constexpr const char* kStoreLink = "market://details?id=";
+    /// The store page address on a desktop: the setting "storeUrlFormat" of the asset
+    /// "sdk/AppsFlyerSettings" (an https address), the package id (percent-encoded) in place
+    /// of {id}. Empty when the setting is missing or not such an address.
+    static std::string StoreAddress(std::string_view appId);
+    /// Replaces the setting for this run (empty: read the asset again).
+    static void SetStoreUrlFormat(std::string format);
 
     static void SendEvent(std::string_view eventName, const EventValues& values);
     /// Debug output: "AppsFlyer <method>: <text>" at info level.
@@ -40,8 +44,9 @@ public:
     static void LogAdRevenue(const AdRevenueData& data, const StringMap& additionalParameters);
     /// Event "cross_promotion_impression": app_id, campaign, parameters (map).
     static void RecordCrossPromoteImpression(std::string_view appId, std::string_view campaign, const StringMap& parameters);
-    /// Event "attribute_and_open_store" (same fields), then opens the store page of appId.
-    /// Ids that are not package names (letters, digits, '_' and '.') are refused with a warning.
+    /// Event "attribute_and_open_store" (same fields), then opens the store page of appId
+    /// (StoreAddress) through the application's address opener.
+    /// Ids that are not package ids (sdk/PackageId.h) are refused with a warning.
     static void AttributeAndOpenStore(std::string_view appId, std::string_view campaign, const StringMap& parameters);
 };
 

@@ -1,0 +1,22 @@
+#pragma once
+// The client's saved promotion state, stored as {"DicCrossPromo": {package id: entry, ...}}: per
+// promoted application the last known entry with its cache name and download mark. It is also
+// the index of the media cache.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "crosspromo/CrossPromoData.h"
+
+namespace ISPlugins::CrossPromo {
+
+struct CrossPromoSaveData {
+    std::map<std::string, CrossPromoData> DicCrossPromo;
+
+    std::string ToJsonText() const;
+    /// Nothing (reasons in problems) for text that is not such a record.
+    static std::optional<CrossPromoSaveData> Parse(const std::string& text, std::vector<std::string>& problems);
+};
+
+}  // namespace ISPlugins::CrossPromo

@@ -1,0 +1,33 @@
+#pragma once
+// Pictures decoded from files outside assets/ (downloaded media): PNG or JPEG, read by their
+// first bytes, never by the name. The size is read from the header before anything is decoded,
+// so a hostile file cannot ask for a huge picture. Decoded sprites are kept by path while
+// someone holds them; a file that was rewritten (size or time changed) or deleted is decoded
+// again, which gives a new sprite and so a new texture.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+struct ImageFile {
+    enum class Format { Png, Jpeg };
+    struct Info {
+        Format format;
+        int width = 0, height = 0;
+    };
+    static constexpr int kMaxSide = 4096;
+
+    /// Format and size from the first bytes; nothing when they are neither PNG nor JPEG.
+    static std::optional<Info> Probe(std::string_view bytes);
+    /// The picture as a sprite covering it whole, pivot at its centre; null (reason in *error)
+    /// when the file is missing, not a PNG or JPEG, larger than maxSide on a side, or broken.
+    static std::shared_ptr<Sprite> Load(const std::string& path, std::string* error = nullptr, int maxSide = kMaxSide);
+    /// Drops the decoded picture of a file (it was deleted or is about to be replaced).
+    static void Forget(const std::string& path);
+};
+
+}  // namespace engine

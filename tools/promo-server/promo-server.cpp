@@ -1,0 +1,272 @@
+// A development cross-promotion server: serves the promotion list (/crossApps) and media files
+// from a folder on 127.0.0.1, writes an access log, and can answer chosen paths badly (a status
+// code, a delay, a cut-off body, a wrong content type, no answer at all). Tests start it; an
+// operator points the game at it with ROOST_CROSSPROMO_URL.
+#include <httplib.h>
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace {
+
+const char* kUsage = R"(promo-server: a development cross-promotion server on 127.0.0.1
+
+usage: promo-server [--root DIR] [--port N] [--access-log FILE] [--faults FILE]
+
+  --root DIR         the folder served (default: the media shipped with the game's sources);
+                     DIR/crossApps.json is the list answered to /crossApps, every "{base}"
+                     in it replaced by this server's own address; other files are served by
+                     name (/promo-a.png), the query ignored
+  --port N           the port (default 0: a free one); the address is printed on the first line
+  --access-log FILE  one JSON object a line per request: path, query, status, bytes,
+                     start_ms, end_ms, in_flight (media requests being answered at its start)
+  --faults FILE      a JSON object of path to fault, read again at every request:
+                     {"/crossApps": {"status": 500}, "/promo-a.png": {"delay": 2.5},
+                      "/promo-b.jpg": {"truncate": 100}, "/promo-c.png": {"content_type": "text/html"},
+                      "/promo-d.mp4": {"hang": true}}
+Stops on SIGINT or SIGTERM.
+)";
+
+struct Options {
+    fs::path root = PROMO_SERVER_MEDIA_DIR;
+    int port = 0;
+    std::string accessLog;
+    std::string faults;
+};
+
+struct Fault {
+    int status = 0;
+    double delay = 0;
+    long long truncate = -1;
+    std::string contentType;
+    bool hang = false;
+};
+
+std::mutex gStopMutex;
+std::condition_variable gStopWake;
+bool gStopping = false;
+
+// Sleeps up to `seconds`; returns early when the server stops.
+void Pause(double seconds) {
+    std::unique_lock lock(gStopMutex);
+    gStopWake.wait_for(lock, std::chrono::duration<double>(seconds), [] { return gStopping; });
+}
+
+long long NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string ReadFile(const fs::path& path, bool& ok) {
+    std::ifstream in(path, std::ios::binary);
+    ok = static_cast<bool>(in);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+Fault FaultFor(const Options& o, const std::string& path) {
+    Fault f;
+    if (o.faults.empty()) return f;
+    bool ok = false;
+    const std::string text = ReadFile(o.faults, ok);
+    if (!ok) return f;
+    const Json all = Json::parse(text, nullptr, false);
+    if (!all.is_object() || !all.contains(path) || !all[path].is_object()) return f;
+    const Json& j = all[path];
+    f.status = j.value("status", 0);
+    f.delay = j.value("delay", 0.0);
+    f.truncate = j.value("truncate", -1LL);
+    f.contentType = j.value("content_type", std::string());
+    f.hang = j.value("hang", false);
+    return f;
+}
+
+std::string TypeOf(const fs::path& p) {
+    const std::string ext = p.extension().string();
+    if (ext == ".png") return "image/png";
+    if (ext == ".jpg" || ext == ".jpeg") return "image/jpeg";
+    if (ext == ".mp4") return "video/mp4";
+    if (ext == ".json") return "application/json";
+    return "application/octet-stream";
+}
+
+// A plain file name of the folder: no folders, nothing hidden.
+bool PlainName(const std::string& name) {
+    if (name.empty() || name[0] == '.' || name.size() > 200) return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.')) return false;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::cerr << "promo-server: " << a << " needs a value\n";
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--root") o.root = next();
+        else if (a == "--port") o.port = std::atoi(next().c_str());
+        else if (a == "--access-log") o.accessLog = next();
+        else if (a == "--faults") o.faults = next();
+        else if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else {
+            std::cerr << "promo-server: unknown option " << a << "\n" << kUsage;
+            return 2;
+        }
+    }
+    if (!fs::is_directory(o.root)) {
+        std::cerr << "promo-server: no folder " << o.root << "\n";
+        return 2;
+    }
+
+    // Signals are taken by one thread that stops the server; the others never see them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    httplib::Server server;
+    std::atomic<int> mediaInFlight{0};
+    std::mutex logMutex;
+    std::FILE* log = o.accessLog.empty() ? nullptr : std::fopen(o.accessLog.c_str(), "a");
+    if (!o.accessLog.empty() && !log) {
+        std::cerr << "promo-server: cannot write " << o.accessLog << "\n";
+        return 2;
+    }
+    int port = 0;
+
+    // Applies a fault; true when the fault answered (the normal answer is skipped).
+    auto applyFault = [&](const Fault& f, httplib::Response& res) {
+        if (f.hang) {
+            Pause(600);
+            res.status = 503;
+            return true;
+        }
+        if (f.delay > 0) Pause(f.delay);
+        if (f.status) {
+            res.status = f.status;
+            res.set_content("fault injected", "text/plain");
+            return true;
+        }
+        return false;
+    };
+    auto send = [&](httplib::Response& res, std::string body, std::string type, const Fault& f) {
+        if (!f.contentType.empty()) type = f.contentType;
+        if (f.truncate >= 0 && static_cast<size_t>(f.truncate) < body.size()) {
+            // Promise the whole length, send a part, then drop the connection.
+            auto shared = std::make_shared<std::string>(std::move(body));
+            const size_t cut = static_cast<size_t>(f.truncate);
+            res.set_content_provider(shared->size(), type, [shared, cut](size_t offset, size_t, httplib::DataSink& sink) {
+                if (offset < cut) sink.write(shared->data() + offset, cut - offset);
+                return offset < cut;
+            });
+            return;
+        }
+        res.set_content(std::move(body), type);
+    };
+    auto begin = [&](const httplib::Request& req, httplib::Response& res, bool media) {
+        res.set_header("X-Start-Ms", std::to_string(NowMs()));
+        if (media) res.set_header("X-In-Flight", std::to_string(++mediaInFlight));
+        (void)req;
+    };
+
+    server.Get("/crossApps", [&](const httplib::Request& req, httplib::Response& res) {
+        begin(req, res, false);
+        const Fault f = FaultFor(o, req.path);
+        if (applyFault(f, res)) return;
+        bool ok = false;
+        std::string list = ReadFile(o.root / "crossApps.json", ok);
+        if (!ok) {
+            res.status = 404;
+            return;
+        }
+        const std::string base = "http://127.0.0.1:" + std::to_string(port);
+        for (size_t at = 0; (at = list.find("{base}", at)) != std::string::npos; at += base.size())
+            list.replace(at, 6, base);
+        send(res, std::move(list), "application/json", f);
+    });
+    server.Get(R"(/([^/]+))", [&](const httplib::Request& req, httplib::Response& res) {
+        begin(req, res, true);
+        const std::string name = req.matches[1];
+        const Fault f = FaultFor(o, req.path);
+        if (applyFault(f, res)) return;
+        bool ok = false;
+        std::string body = PlainName(name) ? ReadFile(o.root / name, ok) : std::string();
+        if (!ok || !fs::is_regular_file(o.root / name)) {
+            res.status = 404;
+            res.set_content("not found", "text/plain");
+            return;
+        }
+        send(res, std::move(body), TypeOf(name), f);
+    });
+    server.set_logger([&](const httplib::Request& req, const httplib::Response& res) {
+        const bool media = res.has_header("X-In-Flight");
+        Json line{{"path", req.path},
+                  {"query", req.params.empty() ? std::string() : req.target.substr(req.target.find('?') + 1)},
+                  {"status", res.status},
+                  {"bytes", res.body.size()},
+                  {"start_ms", std::atoll(res.get_header_value("X-Start-Ms").c_str())},
+                  {"end_ms", NowMs()},
+                  {"in_flight", media ? std::atoi(res.get_header_value("X-In-Flight").c_str()) : 0}};
+        if (media) --mediaInFlight;
+        if (!log) return;
+        std::lock_guard lock(logMutex);
+        const std::string text = line.dump() + "\n";
+        std::fwrite(text.data(), 1, text.size(), log);
+        std::fflush(log);
+    });
+
+    port = o.port > 0 ? (server.bind_to_port("127.0.0.1", o.port) ? o.port : -1) : server.bind_to_any_port("127.0.0.1");
+    if (port <= 0) {
+        std::cerr << "promo-server: cannot listen on 127.0.0.1:" << o.port << "\n";
+        return 1;
+    }
+    std::cout << "promo-server listening on http://127.0.0.1:" << port << std::endl;
+
+    std::thread stopper([&] {
+        int sig = 0;
+        sigwait(&stopSignals, &sig);
+        {
+            std::lock_guard lock(gStopMutex);
+            gStopping = true;
+        }
+        gStopWake.notify_all();
+        server.stop();
+    });
+    server.listen_after_bind();
+    {
+        std::lock_guard lock(gStopMutex);
+        gStopping = true;
+    }
+    gStopWake.notify_all();
+    // listen_after_bind only returns once stopped, so the stopper has run.
+    stopper.join();
+    if (log) std::fclose(log);
+    return 0;
+}
