@@ -155,10 +155,11 @@ engine::Routine ISDownloader::DownloadFiles() {
             _inFlight.push_back(entry.unique_hash);
             running.batch.push_back(StartRequest(entry));
         }
-        const auto batch = running.batch;
-        co_await engine::WaitUntil([batch] { return AllRequestsDone(batch); });
+        // A plain pointer in the predicate (see ServerCommunication): the batch lives in this frame.
+        const auto* batch = &running.batch;
+        co_await engine::WaitUntil([batch] { return AllRequestsDone(*batch); });
         _inFlight.clear();
-        HandleAllRequestsWhenFinished(batch);
+        HandleAllRequestsWhenFinished(running.batch);
     }
 }
 

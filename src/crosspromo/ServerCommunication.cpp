@@ -8,16 +8,9 @@
 
 namespace ISPlugins::CrossPromo {
 
-namespace {
-// Drops the request when the routine ends early (its component destroyed): no late callback.
-struct RequestGuard {
-    engine::HttpRequestId id = 0;
-    std::shared_ptr<ServerCommunication::Fetched> state;
-    ~RequestGuard() {
-        if (id && state && !state->done) engine::Http::Cancel(id);
-    }
-};
-}  // namespace
+ServerCommunication::CancelOnExit::~CancelOnExit() {
+    if (fetched && !fetched->done && fetched->requestId) engine::Http::Cancel(fetched->requestId);
+}
 
 std::string ServerCommunication::CrossDataUrl() {
     return fmt::format("{}?package_name={}&operation={}", ServerConfig::ApiUrl(ServerConfig::API_GET_CROSS_INFO),
@@ -28,26 +21,29 @@ void ServerCommunication::GetVelmorCrossData(SuccessCallback<CrossPromoServerRes
     SendRequest<CrossPromoServerResponse>(CrossDataUrl(), std::move(onSuccess), std::move(onFail));
 }
 
-engine::Routine ServerCommunication::Fetch(std::string url, std::shared_ptr<Fetched> out) {
+std::shared_ptr<ServerCommunication::Fetched> ServerCommunication::StartFetch(const std::string& url) {
+    auto out = std::make_shared<Fetched>();
     std::string why;
     if (!CrossPromoGuard::IsAllowedAddress(url, &why)) {
         out->error = fmt::format("refused address {}: {}", CrossPromoGuard::ForLog(url, 200), why);
         out->done = true;
-        co_return;
+        return out;
     }
     engine::HttpRequest request{url};
     request.timeoutSeconds = timeoutSeconds;
     request.maxBytes = MAX_BODY_BYTES;
-    RequestGuard guard{0, out};
-    guard.id = engine::Http::Get(request, [out](const engine::HttpResponse& r) {
-        if (r.isNetworkError()) out->error = r.error;
-        else if (!r.succeeded()) out->error = fmt::format("HTTP {}", r.status);
+    std::weak_ptr<Fetched> weak = out;
+    out->requestId = engine::Http::Get(request, [weak](const engine::HttpResponse& r) {
+        auto f = weak.lock();
+        if (!f) return;
+        if (r.isNetworkError()) f->error = r.error;
+        else if (!r.succeeded()) f->error = fmt::format("HTTP {}", r.status);
         else if (r.contentType != "application/json")
-            out->error = fmt::format("unexpected content type \"{}\"", CrossPromoGuard::ForLog(r.contentType, 100));
-        else out->body = r.body;
-        out->done = true;
+            f->error = fmt::format("unexpected content type \"{}\"", CrossPromoGuard::ForLog(r.contentType, 100));
+        else f->body = r.body;
+        f->done = true;
     });
-    co_await engine::WaitUntil([out] { return out->done; });
+    return out;
 }
 
 }  // namespace ISPlugins::CrossPromo

@@ -5,6 +5,7 @@
 // Failures (refused address, network, HTTP status, content type, unreadable body) reach the
 // failure callback with their reason, e.g. "HTTP 404".
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,6 +55,7 @@ public:
     static std::string CrossDataUrl();
 
     struct Fetched {
+        std::uint64_t requestId = 0;
         bool done = false;
         std::string error;  // empty on success
         std::string body;
@@ -62,8 +64,12 @@ public:
 private:
     template <class T>
     engine::Routine RequestRoutine(std::string url, SuccessCallback<T> callbackOnSuccess, FailCallback callbackOnFail) {
-        auto fetched = std::make_shared<Fetched>();
-        co_await Fetch(url, fetched);
+        const std::shared_ptr<Fetched> fetched = StartFetch(url);
+        const CancelOnExit guard{fetched};
+        // The predicate holds a plain pointer: the record lives as long as this routine, and a
+        // predicate owning a copy has been seen released twice by the compiler's coroutines.
+        const Fetched* state = fetched.get();
+        co_await engine::WaitUntil([state] { return state->done; });
         if (!fetched->error.empty()) {
             engine::Log::Error(fetched->error);
             if (callbackOnFail) callbackOnFail(fetched->error);
@@ -72,7 +78,13 @@ private:
         engine::Log::Info(CrossPromoGuard::ForLog(fetched->body));
         ParseResponse<T>(fetched->body, callbackOnSuccess, callbackOnFail);
     }
-    engine::Routine Fetch(std::string url, std::shared_ptr<Fetched> out);
+    /// Starts the GET; the result lands in the returned record once done.
+    std::shared_ptr<Fetched> StartFetch(const std::string& url);
+    // Drops the request when the routine ends early (its component destroyed): no late callback.
+    struct CancelOnExit {
+        std::shared_ptr<Fetched> fetched;
+        ~CancelOnExit();
+    };
 };
 
 }  // namespace ISPlugins::CrossPromo

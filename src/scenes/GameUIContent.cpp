@@ -16,6 +16,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "crosspromo/CrossPromoContainer.h"
+#include "crosspromo/CrossPromoItem.h"
+#include "engine/render/VideoPlayer.h"
 #include "flow/MainController.h"
 #include "scenes/ShopContent.h"
 #include "shop/PopupShop.h"
@@ -126,6 +128,29 @@ engine::ui::Button* MakeButton(const std::string& name, engine::Transform& paren
     button->targetGraphic = img;
     go.AddComponent<UIButtonEffect>();
     return button;
+}
+
+// One promotion tile: a framed button holding the picture, the video and the cover shown while
+// the video gets ready.
+void BuildCrossPromoItem(engine::Transform& strip, int index) {
+    auto* tile = MakeButton("CrossPromoItem" + std::to_string(index), strip, "White", {0.5f, 0.5f}, {176, 176});
+    auto* item = tile->gameObject().AddComponent<ISPlugins::CrossPromo::CrossPromoItem>();
+    RectTransform* picture = Node("Image", tile->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {164, 164});
+    auto* image = picture->gameObject().AddComponent<engine::ui::Image>();
+    image->raycastTarget = false;
+    picture->gameObject().SetActive(false);
+    item->ImageObj = image;
+    RectTransform* clip = Node("Video", tile->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {164, 164});
+    auto* frames = clip->gameObject().AddComponent<engine::ui::Image>();
+    frames->raycastTarget = false;
+    auto* player = clip->gameObject().AddComponent<engine::VideoPlayer>();
+    player->targetImage = frames;
+    player->isLooping = true;
+    player->maxSide = 256;
+    clip->gameObject().SetActive(false);
+    item->VideoObj = player;
+    auto* cover = Picture("Cover", tile->transform(), "IconPlay", {0.5f, 0.5f}, {80, 80});
+    item->CoverObj = &cover->gameObject();
 }
 
 // A round icon button (Pause, Replay, Shop, Settings, close).
@@ -416,10 +441,11 @@ void BuildComplete(PopupController& popups, GameObject& holder) {
     popup->GemValue = Label("GemValue", box->transform(), "0", 40, {0.5f, 0.5f}, {216, 70}, {38, 0});
     popup->GemValue->wrap = false;
 
-    // The promotion strip's place, above the banner area.
-    RectTransform* strip = Node("CrossPromoContainer", root.transform(), {0.5f, 0}, {0.5f, 0}, {960, 170}, {0, 200});
-    AddImage(strip->gameObject(), "LabelBox", kStretch);
-    Label("Caption", strip->transform(), "More games", 40, {0.5f, 0.5f}, {600, 60}, {0, 0});
+    // The promotion strip, between Continue and the banner area: up to four tiles.
+    RectTransform* strip = Node("CrossPromoContainer", root.transform(), {0.5f, 0}, {0.5f, 0}, {1000, 180}, {0, 178});
+    auto* row = strip->gameObject().AddComponent<engine::ui::HorizontalLayoutGroup>();
+    row->spacing = 36;
+    for (int i = 0; i < 4; ++i) BuildCrossPromoItem(strip->transform(), i);
     popup->crossPromoContainer = strip->gameObject().AddComponent<ISPlugins::CrossPromo::CrossPromoContainer>();
 
     auto* confetti = root.AddComponent<WinConfettiEffect>();
