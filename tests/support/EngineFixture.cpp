@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <stdlib.h>
 
+#include "crosspromo/ISCrossPromo.h"
+#include "crosspromo/ISDownloader.h"
+#include "crosspromo/ServerCommunication.h"
 #include "engine/core/Application.h"
 #include "engine/net/Http.h"
 #include "engine/storage/Preferences.h"
@@ -20,6 +23,10 @@ EngineFixture::EngineFixture() {
     engine::Audio::SetBackend(nullptr);
     engine::Resources::SetRoot(ROOST_ASSETS_DIR);
     engine::Screen::SetSize(1080, 1920);
+    // Each test is a new process for the services that make themselves on first use.
+    ISPlugins::CrossPromo::ServerCommunication::ResetForTests();
+    ISPlugins::CrossPromo::ISDownloader::ResetForTests();
+    ISPlugins::CrossPromo::ISCrossPromo::ResetForTests();
     runtime = std::make_unique<engine::Runtime>();
     scene = &engine::SceneManager::CreateScene("Test");
 }

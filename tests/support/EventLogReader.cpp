@@ -18,4 +18,12 @@ std::vector<engine::Json> ReadAttributionEvents(const std::filesystem::path& log
     return out;
 }
 
+std::vector<engine::Json> ReadEventLog(const std::filesystem::path& log) {
+    std::vector<engine::Json> out;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);)
+        if (auto json = engine::Json::parse(line, nullptr, false); !json.is_discarded()) out.push_back(std::move(json));
+    return out;
+}
+
 }  // namespace roost_test

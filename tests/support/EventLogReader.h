@@ -10,5 +10,7 @@
 namespace roost_test {
 
 std::vector<engine::Json> ReadAttributionEvents(const std::filesystem::path& log, const std::string& name);
+/// Every line of the log, parsed as it stands.
+std::vector<engine::Json> ReadEventLog(const std::filesystem::path& log);
 
 }  // namespace roost_test

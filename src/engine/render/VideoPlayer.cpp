@@ -51,7 +51,6 @@ struct VideoPlayer::Worker {
     bool seekToStart = false;
     std::string error;
     std::atomic<bool> stop{false};
-    std::thread thread;
 
     void Fail(std::string text) {
         std::lock_guard lock(mutex);
@@ -209,7 +208,8 @@ void VideoPlayer::Close() {
         worker_->stop = true;
     }
     worker_->wake.notify_all();
-    if (worker_->thread.joinable()) worker_->thread.join();
+    // The worker owns itself and ends on its own: a file that blocks (a slow disk, a pipe) never
+    // holds up the frame.
     worker_.reset();
 }
 
@@ -222,8 +222,7 @@ void VideoPlayer::Prepare() {
     w->path = url;
     w->loop = isLooping;
     w->maxSide = std::clamp(maxSide, 16, kMaxSourceSide);
-    Worker* raw = w.get();
-    w->thread = std::thread([raw] { raw->Run(); });
+    std::thread([w] { w->Run(); }).detach();
     worker_ = std::move(w);
 }
 
