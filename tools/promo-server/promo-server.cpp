@@ -192,6 +192,7 @@ int main(int argc, char** argv) {
     };
     auto begin = [&](const httplib::Request& req, httplib::Response& res, bool media) {
         res.set_header("X-Start-Ms", std::to_string(NowMs()));
+        res.set_header("Connection", "close");
         if (media) res.set_header("X-In-Flight", std::to_string(++mediaInFlight));
         (void)req;
     };
