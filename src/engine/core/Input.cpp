@@ -4,6 +4,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/core/Object.h"
+#include "engine/core/Overlay.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -64,6 +65,10 @@ GameObject* Input::Raycast(Vec2 screen) {
 }
 
 void Input::PointerDown(Vec2 screen) {
+    if (auto* overlay = Overlay::Get(); overlay && overlay->Pointer(screen, true)) {
+        g_pressed = nullptr;
+        return;
+    }
     g_pointerDown = true;
     g_pointer = screen;
     GameObject* target = Raycast(screen);
@@ -73,7 +78,12 @@ void Input::PointerDown(Vec2 screen) {
 }
 
 void Input::PointerUp(Vec2 screen) {
+    const bool wasDown = g_pointerDown;
     g_pointerDown = false;
+    if (auto* overlay = Overlay::Get(); overlay && overlay->Pointer(screen, false)) {
+        if (wasDown) g_pressed = nullptr;  // the game never sees this press end in a click
+        return;
+    }
     g_pointer = screen;
     GameObject* target = Raycast(screen);
     const auto e = MakeEvent(screen, target);

@@ -1,5 +1,7 @@
 #include "engine/render/DrawList.h"
 
+#include "engine/core/Overlay.h"
+
 #include <algorithm>
 
 #include "engine/render/Camera.h"
@@ -162,6 +164,7 @@ void BuildFrame(DrawList& out) {
         CollectWorld(out, *cam);
     }
     ui::Canvas::CollectAll(out);
+    if (OverlayLayer* overlay = Overlay::Get()) overlay->Draw(out);
 }
 
 }  // namespace engine
