@@ -1,11 +1,495 @@
 #include "ads/AdController.h"
 
+#include <fmt/format.h>
+
+#include "ads/AppLovinController.h"
+#include "ads/AppOpenAdManager.h"
+#include "ads/GoogleAdMobController.h"
+#include "analytics/AnalyticController.h"
+#include "analytics/AppsFlyerAnalysticController.h"
+#include "core/GameInfo.h"
+#include "data/ConfigGame.h"
+#include "data/DataManager.h"
+#include "data/GameConfig.h"
+#include "data/ISCONST.h"
+#include "data/PLUGIN_ID.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "sdk/AdSim.h"
+#include "sdk/admob/MobileAds.h"
 
-void AdController::ShowFullAdsWithMinDelay(std::function<void()> closeCallback) { InvokeAction(closeCallback); }
+using Consts::ConfigGame;
+using Consts::GameConfig;
+using engine::Log;
 
-void AdController::ShowApplovinFullAdsIfPossible(std::function<void()> /*onClose*/) {}
+namespace {
+bool AdsOn() { return ConfigGame::EnableAds; }
+}  // namespace
 
-void AdController::ShowRewardAds(std::function<void()> /*closeCallback*/) {}
+double AdController::Now() const { return sdk::AdSim::Get().Now(); }
 
-void AdController::ReloadRewardAndInterAds() { engine::Log::Info("==> Reload reward and inter ads"); }
+double AdController::TimeStart() const { return host.TimeStart ? host.TimeStart() : _startTime; }
+
+AnalyticController* AdController::Analytics() const {
+    auto* parent = transform().parent();
+    return parent ? parent->gameObject().GetComponentInChildren<AnalyticController>(true) : nullptr;
+}
+
+AppsFlyerAnalysticController* AdController::AppsFlyer() const {
+    auto* parent = transform().parent();
+    return parent ? parent->gameObject().GetComponentInChildren<AppsFlyerAnalysticController>(true) : nullptr;
+}
+
+void AdController::Awake() {
+    BaseController::Awake();
+    GoogleAdMobController = gameObject().GetComponentInChildren<::GoogleAdMobController>(true);
+    AppLovinController = gameObject().GetComponentInChildren<Controllers::AppLovinController>(true);
+    _lastTimeShowAds = kNever;
+    _lastTimeShowVideoAds = kNever;
+    _startTime = Now();
+}
+
+void AdController::Start() {
+    auto& open = AppOpenAdManager::Instance();
+    open.acceptConsent = DataManager::Instance().UserData.IsAcceptGDPR();
+    open.LoadAd();
+    engine::Ref<AdController> self(this);
+    open.ShowCallback.push_back([self] {
+        if (auto* c = self.get()) c->HideBannerAds();
+    });
+    open.CloseCallback.push_back([self] {
+        auto* c = self.get();
+        if (!c) return;
+        if (auto* an = c->Analytics()) an->LogAppOpenShowAd(true);
+        c->DelayShowBannerAds();
+    });
+    open.ShowFailCallback.push_back([self] {
+        auto* c = self.get();
+        if (!c) return;
+        if (auto* an = c->Analytics()) an->LogAppOpenShowAd(false);
+        c->DelayShowBannerAds();
+    });
+    open.PaidCallback.push_back([self](const admob::AdValue& v) {
+        if (auto* c = self.get()) c->HandleOnPaidOpenAd(v.CurrencyCode, v.Value, admob::ToString(v.precision));
+    });
+    auto hide = [self] {
+        auto* c = self.get();
+        if (!c) return;
+        if (c->_bannerPending) c->StopCoroutine(c->_delayedBanner);
+        c->_bannerPending = false;
+        c->HideBannerAds();
+    };
+    auto delayed = [self] {
+        if (auto* c = self.get()) c->DelayShowBannerAds();
+    };
+    if (auto* g = GoogleAdMobController.get()) {
+        g->ShowCallback.push_back(hide);
+        g->CloseCallback.push_back(delayed);
+    }
+    if (auto* m = AppLovinController.get()) {
+        m->ShowCallback.push_back(hide);
+        m->CloseCallback.push_back(delayed);
+    }
+}
+
+void AdController::Update() {
+    // Consent follows the player's answer: an Accept is told to every network at once.
+    if (_adsInitialised && !_consentAnswered && DataManager::Instance().UserData.IsAcceptGDPR()) SetGDPR();
+    if (IsWaitLoadDoneAndShowReward && RewardCloseCallback) {
+        if (Now() - _waitStartedAt > kRewardWaitSeconds) GiveUpWaitingReward("the load took too long");
+        else if (host.RequesterOnScreen && !host.RequesterOnScreen()) GiveUpWaitingReward("its screen went away");
+    }
+}
+
+void AdController::GiveUpWaitingReward(const char* why) {
+    Log::Info(std::string("==> Rewarded request dropped: ") + why);
+    IsWaitLoadDoneAndShowReward = false;
+    RewardCloseCallback = nullptr;
+    if (host.StopLoadingWatchRewardAd) host.StopLoadingWatchRewardAd();
+    if (host.ShowAlert) host.ShowAlert(kAlertText);
+}
+
+// --- initialisation and consent ---
+
+void AdController::InitAds() {
+    if (!AdsOn()) return;
+    _adsInitialised = true;
+    SetGDPR();
+    if (auto* g = GoogleAdMobController.get()) {
+        g->InitAdmob();
+        engine::Ref<AdController> self(this);
+        g->OnAdClosedEvent.push_back([self] {
+            Log::Info("Ad Inter Close Callback");
+            if (auto* c = self.get()) c->HandleInterAdClose();
+        });
+    }
+    if (auto* m = AppLovinController.get()) m->Init();
+}
+
+void AdController::SetGDPR() {
+    // Every network is told what the player answered; no answer yet is no consent.
+    const bool accepted = DataManager::Instance().UserData.IsAcceptGDPR();
+    _consentAnswered = accepted;
+    if (auto* g = GoogleAdMobController.get()) g->SetConsent(accepted);
+    if (auto* m = AppLovinController.get()) m->consent = accepted;
+    AppOpenAdManager::Instance().acceptConsent = accepted;
+    using namespace admob::mediation;
+    SetConsentMetadata("gdpr.consent", accepted);
+    AppLovinSetHasUserConsent(accepted);
+    IronSourceSetConsent(accepted);
+    InMobiUpdateGDPRConsent({{"gdpr_consent_available", accepted ? "true" : "false"}, {"gdpr", "1"}});
+    AdColonySetGDPRRequired(true);
+    AdColonySetGDPRConsentString(accepted ? "1" : "0");
+    TapjoySetUserConsent(accepted ? "1" : "0");
+    TapjoySubjectToGDPR(true);
+    FyberSetGDPRConsent(accepted);
+    VungleUpdateConsentStatus(accepted ? VungleConsent::Accepted : VungleConsent::Denied);
+    if (accepted)
+        if (auto* m = AppLovinController.get(); m && m->IsInitialized()) applovin::MaxSdk::SetHasUserConsent(true);
+}
+
+bool AdController::IsInitialized() const {
+    auto* g = GoogleAdMobController.get();
+    return g && g->IsInitialized();
+}
+
+void AdController::LoadInterstitial() {
+    if (!AdsOn()) return;
+    if (auto* g = GoogleAdMobController.get()) g->RequestAndLoadInterstitialAd();
+}
+
+void AdController::LoadRewardAds() {
+    if (!AdsOn()) return;
+    auto* g = GoogleAdMobController.get();
+    if (!g) return;
+    const int r = engine::Random::Range(0, 100);
+    if (ChooseRewardInter(r, ISCONST::RemoteConfig::RateShowRewardInter)) {
+        _isUseRewardInter = true;
+        g->RequestAndLoadRewardedInterstitialAd();
+    } else {
+        _isUseRewardInter = false;
+        g->RequestAndLoadRewardedAd();
+    }
+}
+
+// --- banner ---
+
+void AdController::LoadBannerBotWhenLoadSceneGameDone() {
+    if (!AdsOn()) return;
+    Log::Info("Show Ads Banner Bot");
+    if (auto* g = GoogleAdMobController.get()) {
+        g->RequestBannerAd();
+        g->ShowBanner();
+    }
+    if (auto* an = Analytics()) an->LogBannerShow();
+}
+
+void AdController::ShowBannerAds() {
+    if (!AdsOn()) return;
+    Log::Info("==> Show Banner Ads");
+    // A full-screen ad still on screen keeps the banner hidden; its close brings it back.
+    if (sdk::AdSim::Get().onScreen()) return;
+    if (auto* g = GoogleAdMobController.get()) g->ShowBanner();
+}
+
+void AdController::HideBannerAds() {
+    if (!AdsOn()) return;
+    Log::Info("==> Hide Banner Ads");
+    if (auto* g = GoogleAdMobController.get()) g->HideBanner();
+}
+
+void AdController::DelayShowBannerAds() {
+    if (_bannerPending) StopCoroutine(_delayedBanner);
+    _bannerPending = true;
+    _delayedBanner = StartCoroutine(DelayShowBanner());
+}
+
+engine::Routine AdController::DelayShowBanner() {
+    co_await engine::WaitForSecondsRealtime(1.0f);
+    _bannerPending = false;
+    ShowBannerAds();
+}
+
+void AdController::SetSizeBannerAd(float heightPx) {
+    if (host.SetSizeBannerAd) host.SetSizeBannerAd(heightPx);
+}
+
+// --- interstitials ---
+
+bool AdController::InterRulesAllow(const char* logLine) {
+    if (!AdsOn()) return false;
+    if (DataManager::Instance().UserData.CurrentLevel() < ISCONST::RemoteConfig::LevelStartForShowInterAd) return false;
+    const double now = Now();
+    const double gap = ISCONST::RemoteConfig::WaitTimeBetweenShowInterAd;
+    const double since = _lastTimeShowAds == kNever ? now - TimeStart() : now - _lastTimeShowAds;
+    if (!(since > gap)) return false;
+    // A rewarded video holds interstitials back for its own time too.
+    if (_lastTimeShowVideoAds != kNever && !(now - _lastTimeShowVideoAds > ISCONST::RemoteConfig::WaitTimeAfterShowVideoAd))
+        return false;
+    Log::Info(logLine);
+    return true;
+}
+
+void AdController::ShowFullAdsWithMinDelay(std::function<void()> closeCallback) {
+    auto* g = GoogleAdMobController.get();
+    if (g && InterRulesAllow("==> Show Full Ads Delay")) {
+        if (g->IsInterstitialAdLoaded()) {
+            InterCloseCallback = std::move(closeCallback);
+            g->ShowInterstitialAd();
+            return;
+        }
+        g->LoadInterstitialAd();
+    }
+    InvokeAction(closeCallback);
+}
+
+void AdController::HandleInterAdClose() {
+    auto callback = std::move(InterCloseCallback);
+    InterCloseCallback = nullptr;  // it ran for this interstitial; the next one brings its own
+    InvokeAction(callback);
+    _lastTimeShowAds = Now();
+    if (auto* g = GoogleAdMobController.get(); g && !g->IsInterstitialAdLoaded()) g->LoadInterstitialAd();
+}
+
+void AdController::HandleInterAdShowFail() {
+    // The caller's flow goes on; nothing was shown, so no gap starts.
+    auto callback = std::move(InterCloseCallback);
+    InterCloseCallback = nullptr;
+    InvokeAction(callback);
+}
+
+void AdController::InitTime() {
+    auto& config = GameConfig::Instance();
+    Log::Info(fmt::format("Enable time: {}", config.EnableTime));
+    if (!config.EnableTime) return;
+    std::string map = "{";
+    for (const auto& [k, v] : config.TimeConfig) map += fmt::format("{}{}: {}", map.size() > 1 ? ", " : "", k, v);
+    Log::Info("Time config: " + map + "}");
+    const auto& save = DataManager::Instance().SaveGameData;
+    const auto& tc = config.TimeConfig;
+    const bool c1 = !tc.contains(1) || save.UserActiveDay >= tc.at(1);
+    const bool c2 = !tc.contains(2) || save.UserActiveSession >= tc.at(2);
+    Log::Info(fmt::format("Condition1: {} - Condition2: {}", c1, c2));
+    if (!c1 || !c2) return;
+    _condition12 = true;
+    Log::Info(fmt::format("Requirement meet! Will delay? {}", tc.contains(0)));
+    if (tc.contains(0)) {
+        Log::Info(fmt::format("Delay {}", tc.at(0)));
+        StartCoroutine(WaitCondition0(tc.at(0)));
+    } else {
+        _condition0 = true;
+    }
+}
+
+engine::Routine AdController::WaitCondition0(double seconds) {
+    const double until = Now() + seconds;
+    while (Now() < until) co_await engine::NextFrame();
+    _condition0 = true;
+}
+
+void AdController::ShowApplovinFullAdsIfPossible(std::function<void()> closeCallback) {
+    Log::Info("Show app lovin ads if possible");
+    const auto& tc = GameConfig::Instance().TimeConfig;
+    _condition3 = !tc.contains(3) || DataManager::Instance().UserData.CurrentLevel() >= tc.at(3) - 1;
+    Log::Info(fmt::format("Condition: 1: {} 2: {} 3: {}", _condition0, _condition12, _condition3));
+    if (!(_condition0 && _condition12 && _condition3)) return;
+
+    auto* m = AppLovinController.get();
+    if (m && InterRulesAllow("==> Show Applovin Full Ads Delay")) {
+        if (m->IsInterstitialAdLoaded()) {
+            InterCloseCallback = std::move(closeCallback);
+            engine::Ref<AdController> self(this);
+            m->ShowInterstitialAd(
+                [self] {
+                    auto* c = self.get();
+                    if (!c) return;
+                    auto callback = std::move(c->InterCloseCallback);
+                    c->InterCloseCallback = nullptr;
+                    InvokeAction(callback);
+                    c->_lastTimeShowAds = c->Now();
+                },
+                [self] {
+                    if (auto* c = self.get()) c->HandleInterAdShowFail();
+                });
+            return;
+        }
+        m->LoadInterstitialAd();
+    }
+    InvokeAction(closeCallback);
+}
+
+// --- rewarded ---
+
+void AdController::ShowRewardAds(std::function<void()> closeCallback) {
+    if (!AdsOn()) return;
+    IsWaitLoadDoneAndShowReward = true;
+    if (host.StartLoadingWatchRewardAd) host.StartLoadingWatchRewardAd();
+    if (_isUseRewardInter) ShowRewardInterAds(std::move(closeCallback));
+    else ShowRewardVideoAds(std::move(closeCallback));
+}
+
+void AdController::ShowRewardVideoAds(std::function<void()> closeCallback) {
+    Log::Info(" -- Show Reward Video Ads -- ");
+    auto* g = GoogleAdMobController.get();
+    if (g && g->IsRewardAdsLoaded()) {
+        RewardCloseCallback = nullptr;
+        IsWaitLoadDoneAndShowReward = false;
+        if (host.StopLoadingWatchRewardAd) host.StopLoadingWatchRewardAd();
+        engine::Ref<AdController> self(this);
+        g->ShowRewardAds([self, closeCallback] {
+            if (auto* c = self.get()) c->HandleWhenRewardAds(closeCallback, true);
+        });
+        return;
+    }
+    HandleWhenRewardAdNotLoaded(std::move(closeCallback));
+}
+
+void AdController::ShowRewardInterAds(std::function<void()> closeCallback) {
+    Log::Info(" -- Show Reward Inter Ads -- ");
+    auto* g = GoogleAdMobController.get();
+    if (g && g->IsRewardInterLoaded()) {
+        RewardCloseCallback = nullptr;
+        IsWaitLoadDoneAndShowReward = false;
+        if (host.StopLoadingWatchRewardAd) host.StopLoadingWatchRewardAd();
+        engine::Ref<AdController> self(this);
+        g->ShowRewardedInterstitialAd([self, closeCallback] {
+            if (auto* c = self.get()) c->HandleWhenRewardAds(closeCallback, false);
+        });
+        return;
+    }
+    HandleWhenRewardAdNotLoaded(std::move(closeCallback));
+}
+
+void AdController::HandleWhenRewardAdNotLoaded(std::function<void()> closeCallback) {
+    const bool online = host.CheckInternetReachable ? host.CheckInternetReachable() : true;
+    if (online) {
+        LoadRewardAds();
+        if (closeCallback) {
+            RewardCloseCallback = std::move(closeCallback);
+            _waitStartedAt = Now();
+        }
+        return;
+    }
+    if (host.ShowAlert) host.ShowAlert(kAlertText);
+    IsWaitLoadDoneAndShowReward = false;
+    if (host.StopLoadingWatchRewardAd) host.StopLoadingWatchRewardAd();
+}
+
+void AdController::HandleLoadRewardAdsSuccess() {
+    if (host.StopLoadingWatchRewardAd) host.StopLoadingWatchRewardAd();
+    if (IsWaitLoadDoneAndShowReward && RewardCloseCallback) {
+        IsWaitLoadDoneAndShowReward = false;
+        ReShowRewardAds();
+    }
+}
+
+void AdController::ReShowRewardAds() {
+    Log::Info("==> Re Show Reward Ads <==");
+    auto* g = GoogleAdMobController.get();
+    if (!g) return;
+    // The callback is the one of this request, taken now: a later request cannot redirect it.
+    std::function<void()> callback = std::move(RewardCloseCallback);
+    RewardCloseCallback = nullptr;
+    engine::Ref<AdController> self(this);
+    if (_isUseRewardInter) {
+        if (!g->IsRewardInterLoaded()) {
+            Log::Info("Rewarded ad is not ready yet.");
+            return;
+        }
+        g->ShowRewardedInterstitialAd([self, callback] {
+            if (auto* c = self.get()) c->HandleWhenRewardAds(callback, false);
+        });
+    } else {
+        if (!g->IsRewardAdsLoaded()) {
+            Log::Info("Rewarded ad is not ready yet.");
+            return;
+        }
+        g->ShowRewardAds([self, callback] {
+            if (auto* c = self.get()) c->HandleWhenRewardAds(callback, true);
+        });
+    }
+}
+
+void AdController::HandleLoadRewardAdsFail(int /*code*/) {
+    if (host.StopLoadingWatchRewardAd) host.StopLoadingWatchRewardAd();
+    Log::Info(fmt::format("IsWaitLoadDoneAndShowReward: {}RewardCloseCallback: {}", IsWaitLoadDoneAndShowReward,
+                          RewardCloseCallback ? "set" : ""));
+    if (IsWaitLoadDoneAndShowReward && RewardCloseCallback) {
+        IsWaitLoadDoneAndShowReward = false;
+        RewardCloseCallback = nullptr;
+        Log::Info("Show popup alert");
+        if (host.ShowAlert) host.ShowAlert(kAlertText);
+    }
+}
+
+void AdController::HandleWhenRewardAds(const std::function<void()>& callback, bool /*video*/) {
+    const double now = Now();
+    _lastTimeShowAds = now;
+    _lastTimeShowVideoAds = now;
+    InvokeAction(callback);
+}
+
+void AdController::SetResetWaitShowReward() {
+    RewardCloseCallback = nullptr;
+    IsWaitLoadDoneAndShowReward = false;
+}
+
+void AdController::ReloadRewardAndInterAds() {
+    if (!AdsOn()) return;
+    auto* g = GoogleAdMobController.get();
+    if (!g) return;
+    if (!g->IsInterstitialAdLoaded()) g->LoadInterstitialAd();
+    if (!g->IsRewardAdsLoaded()) g->RequestAndLoadRewardedAd();
+}
+
+// --- app-open ---
+
+void AdController::OnApplicationPause(bool paused) {
+    if (paused) return;
+    Log::Info(fmt::format("Pause Game: {} {}", paused, GameInfo::IsPauseByShowOtherAds));
+    if (GameInfo::IsPauseByShowOtherAds) {
+        GameInfo::IsPauseByShowOtherAds = false;
+        return;
+    }
+    Log::Info("APP OPEN SHOW AD IF AVAILABLE <--");
+    AppOpenAdManager::Instance().ShowAdIfAvailable();
+}
+
+void AdController::HandleOnPaidOpenAd(const std::string& currency, std::int64_t micros, const std::string& precision) {
+    try {
+        Log::Info(fmt::format("HandleAdPaidEvent OpenAd received with ad value (in micros):{}, precision: {}, currency:{} "
+                              "from ad network adapter {}",
+                              micros, precision, currency, "Unknown"));
+        const double value = static_cast<double>(micros) / 1'000'000.0;
+        if (auto* af = AppsFlyer()) af->LogRevenue(appsflyer::MediationNetwork::GoogleAdMob, "Unknown", "OpenAd", value, currency);
+        if (auto* an = Analytics()) an->LogPaidAdImpression(micros, currency, precision, PLUGIN_ID::ANDROID_OPEN, "Unknown", value);
+    } catch (const std::exception& e) {
+        Log::Error(e.what());
+    }
+}
+
+// --- view statistics ---
+
+namespace {
+void Milestone(AnalyticController* analytics, const char* prefix, int value) {
+    if (analytics && value > 0 && value % 5 == 0 && value <= 50) analytics->LogCampaignEvent(fmt::format("{}{}", prefix, value));
+}
+void TotalMilestone(AnalyticController* analytics) {
+    const auto& save = DataManager::Instance().SaveGameData;
+    Milestone(analytics, "campaign_ad_total_view_", save.NumInterAdView + save.NumVideoAdView);
+}
+}  // namespace
+
+void AdController::CountInterView(bool totalMilestone, AnalyticController* analytics) {
+    auto& save = DataManager::Instance().SaveGameData;
+    save.NumInterAdView += 1;
+    Milestone(analytics, "campaign_ad_inter_view_", save.NumInterAdView);
+    if (totalMilestone) TotalMilestone(analytics);
+}
+
+void AdController::CountVideoView(bool totalMilestone, AnalyticController* analytics) {
+    auto& save = DataManager::Instance().SaveGameData;
+    save.NumVideoAdView += 1;
+    Milestone(analytics, "campaign_ad_video_view_", save.NumVideoAdView);
+    if (totalMilestone) TotalMilestone(analytics);
+}

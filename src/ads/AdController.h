@@ -1,27 +1,127 @@
 #pragma once
-// Ad orchestration: decides when and through which network an ad shows. Until the ad networks
-// are in, it behaves as with ads switched off: no network reports ready, an interstitial request
-// runs its callback at once, and a rewarded request shows nothing and never pays.
+// Ad orchestration: the one place that decides whether, when and through which network an ad
+// shows. Interstitials follow the frequency rules (a gap after start, after every interstitial
+// of either network and after every rewarded payout; a first level); the branch-selection
+// interstitial (AppLovin MAX) follows the time configuration's gates; a rewarded request shows
+// a loaded ad at once, or waits for a load (with the button in its loading look) and gives up
+// with an alert; the banner hides under every full-screen ad and comes back 1 s after it closes.
+//
+// Everything runs on the main thread; gaps are measured on the engine clock's monotonic count.
+// What it needs from the screens above it (the alert, the button's loading look, the banner
+// area, the network check, the start time) comes through `host`, which the scenes connect.
 #include <functional>
+#include <memory>
+#include <string>
 
 #include "core/BaseController.h"
+#include "engine/core/Routine.h"
+
+class AnalyticController;
+class AppsFlyerAnalysticController;
+class GoogleAdMobController;
+namespace Controllers {
+class AppLovinController;
+}
 
 class AdController : public BaseController {
 public:
-    void InitAds() {}
-    /// The ad network reported its initialisation.
-    bool IsInitialized() const { return false; }
-    void LoadInterstitial() {}
-    void LoadRewardAds() {}
-    void LoadBannerBotWhenLoadSceneGameDone() {}
-    void InitTime() {}
-    /// An interstitial if the rules allow; closeCallback runs when it closes, or at once.
+    /// What the controller asks of the screens above it; unset members do nothing.
+    struct Host {
+        std::function<bool()> CheckInternetReachable;
+        std::function<void()> StartLoadingWatchRewardAd, StopLoadingWatchRewardAd;
+        std::function<void(const std::string&)> ShowAlert;
+        std::function<void(float heightPx)> SetSizeBannerAd;
+        /// When the application started (monotonic seconds); the first interstitial waits from it.
+        std::function<double()> TimeStart;
+        /// Whether the screen of the button that asked for the rewarded ad is still up.
+        std::function<bool()> RequesterOnScreen;
+    };
+    Host host;
+
+    static constexpr const char* kAlertText = "Ads not ready, please try again later!";
+    /// A rewarded request that waits longer than this for its load is given up.
+    static constexpr double kRewardWaitSeconds = 15;
+    static constexpr double kNever = -1e300;
+
+    engine::Ref<::GoogleAdMobController> GoogleAdMobController;
+    engine::Ref<Controllers::AppLovinController> AppLovinController;
+    std::function<void()> InterCloseCallback;
+    std::function<void()> RewardCloseCallback;
+    bool IsWaitLoadDoneAndShowReward = false;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+
+    void InitAds();
+    /// The AdMob SDK reported its initialisation.
+    bool IsInitialized() const;
+    void LoadInterstitial();
+    void LoadRewardAds();
+    void LoadBannerBotWhenLoadSceneGameDone();
+    void InitTime();
+    /// An AdMob interstitial if the rules allow; closeCallback runs when it closes (or fails to
+    /// show), else at once.
     void ShowFullAdsWithMinDelay(std::function<void()> closeCallback);
-    void ShowApplovinFullAdsIfPossible(std::function<void()> onClose);
-    /// A rewarded ad; closeCallback runs only once the reward is earned.
+    void ShowApplovinFullAdsIfPossible(std::function<void()> closeCallback);
+    /// A rewarded ad; closeCallback runs once, only when the reward is earned.
     void ShowRewardAds(std::function<void()> closeCallback);
-    /// Forgets a rewarded request that waits for an ad to load.
-    void SetResetWaitShowReward() {}
-    /// Reloads the missing interstitial and rewarded video after the network came back.
+    void SetResetWaitShowReward();
     void ReloadRewardAndInterAds();
+    void HandleLoadRewardAdsSuccess();
+    void HandleLoadRewardAdsFail(int code);
+    /// The AdMob interstitial that was asked to show could not.
+    void HandleInterAdShowFail();
+
+    void ShowBannerAds();
+    void HideBannerAds();
+    void DelayShowBannerAds();
+    void SetSizeBannerAd(float heightPx);
+
+    /// Declares the player's consent answer to every network (and again when it changes).
+    void SetGDPR();
+
+    // What the networks report through us.
+    AnalyticController* Analytics() const;
+    AppsFlyerAnalysticController* AppsFlyer() const;
+    /// An interstitial / rewarded display with its milestones ("campaign_ad_..._view_N").
+    static void CountInterView(bool totalMilestone, AnalyticController* analytics);
+    static void CountVideoView(bool totalMilestone, AnalyticController* analytics);
+
+    // State for the dump and tests.
+    double lastTimeShowAds() const { return _lastTimeShowAds; }
+    double lastTimeShowVideoAds() const { return _lastTimeShowVideoAds; }
+    bool isUseRewardInter() const { return _isUseRewardInter; }
+    bool conditions(int which) const { return which == 0 ? _condition0 : which == 12 ? _condition12 : _condition3; }
+    bool bannerReturnPending() const { return _bannerPending; }
+    double Now() const;
+
+    /// The rewarded interstitial is chosen when a draw r in [0, 100) is below the rate.
+    static bool ChooseRewardInter(int r, int rate) { return r < rate; }
+
+private:
+    bool InterRulesAllow(const char* logLine);
+    void HandleInterAdClose();
+    void ShowRewardVideoAds(std::function<void()> closeCallback);
+    void ShowRewardInterAds(std::function<void()> closeCallback);
+    void HandleWhenRewardAdNotLoaded(std::function<void()> closeCallback);
+    void ReShowRewardAds();
+    void HandleWhenRewardAds(const std::function<void()>& callback, bool video);
+    void HandleOnPaidOpenAd(const std::string& currency, std::int64_t micros, const std::string& precision);
+    void GiveUpWaitingReward(const char* why);
+    engine::Routine DelayShowBanner();
+    engine::Routine WaitCondition0(double seconds);
+    double TimeStart() const;
+
+    double _lastTimeShowAds = kNever;
+    double _lastTimeShowVideoAds = kNever;
+    bool _condition0 = false, _condition12 = false, _condition3 = false;
+    engine::RoutineHandle _delayedBanner;
+    bool _bannerPending = false;
+    bool _isUseRewardInter = false;
+    double _startTime = 0;
+    double _waitStartedAt = 0;
+    bool _consentAnswered = false;
+    bool _adsInitialised = false;
 };

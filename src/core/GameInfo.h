@@ -1,6 +1,10 @@
 #pragma once
 // Run-time flags shared across the game; all false or empty when the process starts.
 
+#include <initializer_list>
+
+#include "core/HandOverFlag.h"
+
 struct GameInfo {
     /// When the loading screen started, on the engine clock's monotonic count (seconds).
     static inline double TimeLoadingStart = 0;
@@ -15,6 +19,11 @@ struct GameInfo {
     /// A full-screen ad of ours put the app in the background; its return is not a resume.
     static inline bool IsPauseByShowOtherAds = false;
 
+    // Hand-overs of the AdMob callbacks, taken by GoogleAdMobController's per-frame step.
+    static inline HandOverFlag IsBannerShowCallback, IsInterShowCallback, IsInterShowFailCallback, IsInterCloseCallback,
+        IsInterLoadedCallback, IsInterLoadFailCallback, IsRewardShowCallback, IsRewardShowFailCallback,
+        IsRewardCloseCallback, IsRewardLoadedCallback, IsRewardEarnedCallback;
+
     /// Back to the start-of-process values (tests run many "processes" in one).
     static void Reset() {
         TimeLoadingStart = 0;
@@ -23,5 +32,10 @@ struct GameInfo {
         IsLastestCheckInternetFail = false;
         IsPopupNoInternetShow = false;
         IsPauseByShowOtherAds = false;
+        for (HandOverFlag* f : {&IsBannerShowCallback, &IsInterShowCallback, &IsInterShowFailCallback, &IsInterCloseCallback,
+                                &IsInterLoadedCallback, &IsInterLoadFailCallback, &IsRewardShowCallback,
+                                &IsRewardShowFailCallback, &IsRewardCloseCallback, &IsRewardLoadedCallback,
+                                &IsRewardEarnedCallback})
+            f->Clear();
     }
 };

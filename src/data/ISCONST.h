@@ -2,6 +2,7 @@
 // Class-wide copies of the integration settings, filled at start by IntegrationSettingManager;
 // the ad and rating frequencies are then overwritten once by remote configuration.
 #include <string>
+#include <vector>
 
 #include "data/AdKeyEntity.h"
 
@@ -9,6 +10,12 @@ struct ISCONST {
     static inline AdKeyEntity MaxKey;
     static inline AdKeyEntity AdmobKey;
 
+    /// The AppLovin MAX session: its user id and the advertising ids of test devices (none in
+    /// a build for players).
+    struct Max {
+        static inline std::string UserId;
+        static inline std::vector<std::string> TestDevices;
+    };
     struct General {
         static inline std::string PackageNameIOS;
         static inline std::string LinkPolicy;

@@ -1,6 +1,8 @@
 #include "scenes/GameScenes.h"
 
 #include "ads/AdController.h"
+#include "ads/AppLovinController.h"
+#include "ads/GoogleAdMobController.h"
 #include "analytics/AnalyticController.h"
 #include "analytics/AppsFlyerAnalysticController.h"
 #include "data/IntegrationSettingManager.h"
@@ -18,6 +20,8 @@
 #include "tutorial/TutorialManager.h"
 #include "ui/AudioController.h"
 #include "ui/PopupChallengeMode.h"
+#include "ui/ButtonAd.h"
+#include "ui/PopupAlert.h"
 #include "ui/PopupComplete.h"
 #include "ui/PopupController.h"
 #include "ui/PopupLoading.h"
@@ -54,10 +58,36 @@ void BuildGame() {
 
 }  // namespace
 
+// What the ad controller asks of the screens above it.
+static void ConnectAds(AdController& ads, MainController& main) {
+    engine::Ref<MainController> m(&main);
+    ads.host.CheckInternetReachable = [m] { return m ? m->CheckInternetReachable() : false; };
+    ads.host.StartLoadingWatchRewardAd = [m] {
+        if (m && m->UIGame) m->UIGame->StartLoadingWatchRewardAd();
+    };
+    ads.host.StopLoadingWatchRewardAd = [m] {
+        if (m && m->UIGame) m->UIGame->StopLoadingWatchRewardAd();
+    };
+    ads.host.ShowAlert = [m](const std::string& text) {
+        if (m && m->Popup && m->Popup->PopupAlert) m->Popup->PopupAlert->Show(text);
+    };
+    ads.host.SetSizeBannerAd = [m](float height) {
+        if (m && m->UIGame) m->UIGame->SetSizeBannerAd(height);
+    };
+    ads.host.RequesterOnScreen = [m] {
+        if (!m || !m->UIGame) return true;
+        auto* trigger = m->UIGame->buttonAdsTrigger.get();
+        return !m->UIGame->buttonAdsTrigger.raw() || (trigger && trigger->gameObject().activeInHierarchy());
+    };
+}
+
 void BuildMainController() {
     GameObject* go = GameObject::Create("MainController");
     go->AddComponent<IntegrationSettings::IntegrationSettingManager>();
-    Child(*go, "AdController")->AddComponent<AdController>();
+    GameObject* adsObject = Child(*go, "AdController");
+    Child(*adsObject, "GoogleAdMobController")->AddComponent<GoogleAdMobController>();
+    Child(*adsObject, "AppLovinController")->AddComponent<Controllers::AppLovinController>();
+    auto* ads = adsObject->AddComponent<AdController>();
     Child(*go, "AnalyticController")->AddComponent<AnalyticController>();
     Child(*go, "AppsFlyerAnalysticController")->AddComponent<AppsFlyerAnalysticController>();
     Child(*go, "RemoteConfigController")->AddComponent<RemoteConfigController>();
@@ -69,6 +99,7 @@ void BuildMainController() {
     auto* main = go->AddComponent<MainController>();
     main->IngameDebugLog = console;
     main->Popup = popups;
+    ConnectAds(*ads, *main);
 }
 
 void RegisterGameScenes() {

@@ -291,7 +291,8 @@ UIGameController* BuildHud() {
     banner->sizeDelta = {0, UIGameController::DEFAULT_BANNER_HEIGHT};
     banner->SetAnchoredPosition({0, 0});
     auto* bannerImage = banner->gameObject().AddComponent<engine::ui::Image>();
-    bannerImage->color = Color::Hex(0x140c1e, 0.35f);
+    // The banner itself is drawn by the ad network; the area under it stays clear.
+    bannerImage->color = Color::Hex(0x140c1e, 0.0f);
     bannerImage->raycastTarget = false;
     hud->PanelBannerAd = &banner->gameObject();
 

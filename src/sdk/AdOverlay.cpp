@@ -77,8 +77,8 @@ void AdOverlay::Draw(engine::DrawList& out) {
         const float bh = std::min(banner->heightPx, h / 4);
         Solid(out, {0, 0, w, bh}, kBanner);
         Solid(out, {0, bh - 3, w, 3}, kCardEdge);
-        Label(out, {0, 0, w, bh}, fmt::format("{} banner  ·  {}", NetworkTitle(banner->network), banner->unitId), bh * 0.22f,
-              kCream);
+        Label(out, {0, bh * 0.5f, w, bh * 0.4f}, fmt::format("{} banner", NetworkTitle(banner->network)), bh * 0.26f, kCream, true);
+        Label(out, {0, bh * 0.1f, w, bh * 0.35f}, banner->unitId, bh * 0.16f, kCream.WithAlpha(0.6f));
     }
     if (!ad) return;
     const float unit = std::min(w / 1080.f, h / 1920.f);

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "engine/render/Screen.h"
 #include "sdk/AdSim.h"
 #include "sdk/EventLog.h"
 
@@ -159,7 +160,11 @@ void BannerView::Destroy() {
     else if (!AdSim::Get().banner()) AdSim::Get().ClearBanner();
 }
 
-float BannerView::GetHeightInPixels() const { return AdSim::Get().format(kNet, AdFormat::Banner).bannerHeight; }
+// The setting is for a 1080-pixel-wide screen; an adaptive banner keeps its share of the width.
+float BannerView::GetHeightInPixels() const {
+    const int w = engine::Screen::width();
+    return AdSim::Get().format(kNet, AdFormat::Banner).bannerHeight * (w > 0 ? static_cast<float>(w) / 1080.f : 1.f);
+}
 
 ResponseInfo BannerView::GetResponseInfo() const { return {kAdapter}; }
 
