@@ -435,6 +435,7 @@ void AdController::SetResetWaitShowReward() {
 }
 
 void AdController::ReloadRewardAndInterAds() {
+    Log::Info("==> Reload reward and inter ads");
     if (!AdsOn()) return;
     auto* g = GoogleAdMobController.get();
     if (!g) return;

@@ -1,5 +1,7 @@
 #include "app/Autoplay.h"
 
+#include "sdk/AdSim.h"
+
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
@@ -84,13 +86,30 @@ std::vector<std::vector<int>> Autoplay::ReadBoard() {
     return stacks;
 }
 
+std::string Autoplay::WaitForNoAd() {
+    // A full-screen ad ends by itself (or by the viewer); a player waits for it.
+    if (!driver_.StepUntil([] { return sdk::AdSim::Get().onScreen() == nullptr; }, kPatience))
+        return "an ad stayed on screen";
+    return "";
+}
+
+std::string Autoplay::TapNamed(const std::string& name) {
+    if (auto error = WaitForNoAd(); !error.empty()) return error;
+    return driver_.TapNamed(name);
+}
+
+std::string Autoplay::TapBranch(int index) {
+    if (auto error = WaitForNoAd(); !error.empty()) return error;
+    return driver_.TapBranch(index);
+}
+
 std::string Autoplay::PlayOneLevel() {
     auto* main = MainController::Instance();
     if (!main || !main->UIGame || !main->LevelSceneManager) return "the game is not running";
     if (!InLevel()) {
         if (main->LevelSceneManager->isFinished || main->UIGame->layout() == UIGameController::Layout::ComingSoon)
             return "coming soon: no level left to play";
-        if (auto error = driver_.TapNamed("BtnPlay"); !error.empty()) return error;
+        if (auto error = TapNamed("BtnPlay"); !error.empty()) return error;
         if (!driver_.StepUntil(InLevel, kPatience)) {
             if (main->LevelSceneManager->isFinished) return "coming soon: no level left to play";
             return "no level started after Play";
@@ -99,7 +118,7 @@ std::string Autoplay::PlayOneLevel() {
     if (auto error = SolveLevel(); !error.empty()) return error;
     if (!driver_.StepUntil([] { return FindClickable("BtnContinue") != nullptr; }, kPatience))
         return "the level-complete popup did not open";
-    return driver_.TapNamed("BtnContinue");
+    return TapNamed("BtnContinue");
 }
 
 std::string Autoplay::DismissPopups() {
@@ -107,7 +126,7 @@ std::string Autoplay::DismissPopups() {
     // taps meant for the branches; a player closes it first.
     for (int i = 0; i < 5; ++i) {
         if (!FindClickable("BtnClose")) return "";
-        if (auto error = driver_.TapNamed("BtnClose"); !error.empty()) return error;
+        if (auto error = TapNamed("BtnClose"); !error.empty()) return error;
         driver_.Wait(0.5);  // its closing animation
     }
     return FindClickable("BtnClose") ? "a popup over the board does not close" : "";
@@ -142,7 +161,7 @@ std::string Autoplay::SolveLevel() {
         if (auto* game = Board(); game && game->SelectedBranch()) {
             // A tap that went astray left a selection; tapping it again clears it.
             for (int i = 0; i < game->BranchCount(); ++i)
-                if (game->GetBranch(i) == game->SelectedBranch()) driver_.TapBranch(i);
+                if (game->GetBranch(i) == game->SelectedBranch()) TapBranch(i);
         }
 
         const bool classic = main->LevelSceneManager->mode == EMode::Classic;
@@ -161,8 +180,8 @@ std::string Autoplay::SolveLevel() {
                 return fmt::format("branch {} never became selectable", move.from);
             if (auto error = DismissPopups(); !error.empty()) return error;
             engine::Log::Info(fmt::format("Autoplay: branch {} -> branch {}", move.from, move.to));
-            if (auto error = driver_.TapBranch(move.from); !error.empty()) return error;
-            if (auto error = driver_.TapBranch(move.to); !error.empty()) return error;
+            if (auto error = TapBranch(move.from); !error.empty()) return error;
+            if (auto error = TapBranch(move.to); !error.empty()) return error;
         }
         // The last solve settles 0.5 s after its landing; the win follows.
         if (driver_.StepUntil([] { return Board() && !Board()->IsPlaying(); }, 5)) return "";

@@ -31,6 +31,10 @@ private:
     /// Closes the dialogs that cover the board.
     std::string DismissPopups();
     std::string FollowTutorial();
+    /// Waits while a full-screen ad is on screen; taps only once it is gone.
+    std::string WaitForNoAd();
+    std::string TapNamed(const std::string& name);
+    std::string TapBranch(int index);
     GameDriver& driver_;
 };
 

@@ -1,5 +1,7 @@
 #include "app/GameDriver.h"
 
+#include "app/AdScript.h"
+
 #include <chrono>
 #include <thread>
 
@@ -151,6 +153,8 @@ bool GameDriver::BranchScreenPoint(int index, engine::Vec2& out, std::string& er
 }
 
 std::string GameDriver::TapBranch(int index) {
+    // A full-screen ad covers the game, as on a phone; scripts end it with the ad commands.
+    if (auto covered = AdOnScreenError(); !covered.empty()) return covered;
     engine::Vec2 point;
     std::string error;
     if (!BranchScreenPoint(index, point, error)) return error;
@@ -168,6 +172,7 @@ std::string GameDriver::TapBranch(int index) {
 }
 
 std::string GameDriver::TapNamed(const std::string& name) {
+    if (auto covered = AdOnScreenError(); !covered.empty()) return covered;
     engine::GameObject* target = FindClickable(name);
     if (!target) return "no active element named " + name + " takes taps";
     engine::Ref<engine::GameObject> ref(target);

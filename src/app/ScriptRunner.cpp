@@ -1,5 +1,6 @@
 #include "app/ScriptRunner.h"
 
+#include "app/AdScript.h"
 #include "app/Autoplay.h"
 #include "app/GameDump.h"
 #include "engine/core/Clock.h"
@@ -120,6 +121,7 @@ std::string ScriptRunner::RunLine(const std::string& line, bool& quit) {
     if (!SplitWords(line, words, splitError)) return splitError;
     if (words.empty()) return "";
     const std::string& cmd = words[0];
+    if (auto result = RunAdCommand(words)) return *result;
     const auto arity = [&](std::size_t n) { return words.size() == n + 1; };
 
     if (cmd == "tap") {

@@ -11,7 +11,11 @@
 #include "engine/core/Scene.h"
 #include "core/GameInfo.h"
 #include "scenes/GameScenes.h"
+#include "ads/AppOpenAdManager.h"
+#include "sdk/AdSim.h"
 #include "sdk/EventLog.h"
+#include "sdk/admob/MobileAds.h"
+#include "sdk/max/MaxSdk.h"
 #include "sdk/firebase/FirebaseApp.h"
 #include "sdk/firebase/FirebaseMessaging.h"
 #include "sdk/firebase/RemoteConfig.h"
@@ -43,6 +47,7 @@ FlowFixture::~FlowFixture() {
     firebase::messaging::FirebaseMessaging::Reset();
     DataManager::Reset();
     GameInfo::Reset();
+    ResetAdNetworks();
     engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     engine::Log::SetConsoleEnabled(true);
 }
@@ -64,6 +69,15 @@ void FlowFixture::ResetProcessState() {
     http = fake.get();
     engine::Http::SetTransport(std::move(fake));
     engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    ResetAdNetworks();
+}
+
+void ResetAdNetworks() {
+    sdk::AdSim::Get().Reset(false);
+    admob::MobileAds::Reset();
+    applovin::MaxSdk::Reset();
+    applovin::MaxSdkCallbacks::Clear();
+    AppOpenAdManager::ResetInstance();
 }
 
 MainController& FlowFixture::StartMain() {

@@ -17,6 +17,9 @@
 
 namespace flow_test {
 
+/// The simulated ad networks and the app-open manager as in a fresh process.
+void ResetAdNetworks();
+
 class FlowFixture : public roost_test::EngineFixture {
 protected:
     FlowFixture();

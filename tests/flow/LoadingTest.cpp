@@ -10,6 +10,7 @@
 #include "FlowFixture.h"
 #include "flow/LoadingController.h"
 #include "scenes/GameScenes.h"
+#include "sdk/AdSim.h"
 #include "sdk/firebase/FirebaseApp.h"
 #include "ui/UIGameController.h"
 
@@ -34,6 +35,7 @@ TEST(LoadingFormatTest, PercentIsAWholeNumberWithThousandsGroups) {
 }
 
 TEST_F(LoadingTest, WithoutAnAppOpenAdTheGameSceneWaitsForMoreThanSevenSeconds) {
+    sdk::AdSim::Get().format(sdk::AdNetwork::AdMob, sdk::AdFormat::AppOpen).fill = sdk::FillRule::Sequence({false});
     engine::SceneManager::LoadScene(Scenes::BOOT);
     for (int i = 0; i < 30 && ActiveScene() != Scenes::LOADING; ++i) Frames(1);
     ASSERT_EQ(ActiveScene(), Scenes::LOADING);
