@@ -15,6 +15,7 @@
 #include "data/PLUGIN_ID.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/StateDump.h"
 #include "sdk/AdSim.h"
 #include "sdk/admob/MobileAds.h"
 
@@ -47,6 +48,16 @@ void AdController::Awake() {
     _lastTimeShowAds = kNever;
     _lastTimeShowVideoAds = kNever;
     _startTime = Now();
+    engine::Ref<AdController> self(this);
+    _dumpId = engine::StateDump::Add("ads", [self]() -> engine::Json {
+        if (auto* c = self.get()) return c->DumpState();
+        return nullptr;
+    });
+}
+
+void AdController::OnDestroy() {
+    BaseController::OnDestroy();
+    engine::StateDump::Remove(_dumpId);
 }
 
 void AdController::Start() {
@@ -494,3 +505,41 @@ void AdController::CountVideoView(bool totalMilestone, AnalyticController* analy
     Milestone(analytics, "campaign_ad_video_view_", save.NumVideoAdView);
     if (totalMilestone) TotalMilestone(analytics);
 }
+
+// --- the dump ---
+
+engine::Json AdController::DumpState() const {
+    auto& sim = sdk::AdSim::Get();
+    engine::Json j = engine::Json::object();
+    engine::Json loaded = engine::Json::object();
+    auto* g = GoogleAdMobController.get();
+    auto* m = AppLovinController.get();
+    engine::Json admob = engine::Json::object();
+    admob["banner"] = g && g->IsBannerShown();
+    admob["interstitial"] = g && g->IsInterstitialAdLoaded();
+    admob["rewarded"] = g && g->IsRewardAdsLoaded();
+    admob["rewarded_interstitial"] = g && g->IsRewardInterLoaded();
+    admob["app_open"] = AppOpenAdManager::Instance().IsAdAvailable();
+    engine::Json max = engine::Json::object();
+    max["interstitial"] = m && m->IsInterstitialAdLoaded();
+    max["rewarded"] = m && m->IsRewardAdsLoaded();
+    loaded["admob"] = admob;
+    loaded["max"] = max;
+    j["loaded"] = loaded;
+    if (const auto* ad = sim.onScreen()) {
+        j["on_screen"] = {{"network", sdk::NetworkWord(ad->network)},
+                          {"format", sdk::FormatWord(ad->format)},
+                          {"unit_id", ad->unitId},
+                          {"countdown", sim.Countdown()},
+                          {"reward_earned", ad->rewardEarned}};
+    } else {
+        j["on_screen"] = nullptr;
+    }
+    j["banner_visible"] = sim.banner() != nullptr;
+    j["rewarded_request_pending"] = IsWaitLoadDoneAndShowReward;
+    j["rewarded_format"] = _isUseRewardInter ? "rewarded_interstitial" : "rewarded";
+    if (_lastTimeShowAds != kNever) j["last_interstitial_time"] = _lastTimeShowAds;
+    else j["last_interstitial_time"] = nullptr;
+    return j;
+}
+

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/BaseController.h"
+#include "engine/core/Json.h"
 #include "engine/core/Routine.h"
 
 class AnalyticController;
@@ -53,6 +54,11 @@ public:
     void Start() override;
     void Update() override;
     void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
+
+    /// The `ads` member of the game's dump: what is loaded per format, what is on screen, the
+    /// pending rewarded request, the last interstitial time.
+    engine::Json DumpState() const;
 
     void InitAds();
     /// The AdMob SDK reported its initialisation.
@@ -124,4 +130,5 @@ private:
     double _waitStartedAt = 0;
     bool _consentAnswered = false;
     bool _adsInitialised = false;
+    int _dumpId = 0;
 };

@@ -22,10 +22,6 @@ std::string Describe(const sdk::ScreenAd& ad) {
     return std::string("an ") + sdk::NetworkWord(ad.network) + " " + sdk::FormatWord(ad.format) + " ad";
 }
 
-AdController* Ads() {
-    auto found = engine::FindObjectsOfType<AdController>(true);
-    return found.empty() ? nullptr : found.front();
-}
 
 }  // namespace
 
@@ -84,42 +80,6 @@ std::optional<std::string> RunAdCommand(const std::vector<std::string>& words) {
         return "";
     }
     return std::nullopt;
-}
-
-engine::Json AdState() {
-    auto& sim = sdk::AdSim::Get();
-    engine::Json j = engine::Json::object();
-    engine::Json loaded = engine::Json::object();
-    auto* ads = Ads();
-    auto* g = ads ? ads->GoogleAdMobController.get() : nullptr;
-    auto* m = ads ? ads->AppLovinController.get() : nullptr;
-    engine::Json admob = engine::Json::object();
-    admob["banner"] = g && g->IsBannerShown();
-    admob["interstitial"] = g && g->IsInterstitialAdLoaded();
-    admob["rewarded"] = g && g->IsRewardAdsLoaded();
-    admob["rewarded_interstitial"] = g && g->IsRewardInterLoaded();
-    admob["app_open"] = AppOpenAdManager::Instance().IsAdAvailable();
-    engine::Json max = engine::Json::object();
-    max["interstitial"] = m && m->IsInterstitialAdLoaded();
-    max["rewarded"] = m && m->IsRewardAdsLoaded();
-    loaded["admob"] = admob;
-    loaded["max"] = max;
-    j["loaded"] = loaded;
-    if (const auto* ad = sim.onScreen()) {
-        j["on_screen"] = {{"network", sdk::NetworkWord(ad->network)},
-                          {"format", sdk::FormatWord(ad->format)},
-                          {"unit_id", ad->unitId},
-                          {"countdown", sim.Countdown()},
-                          {"reward_earned", ad->rewardEarned}};
-    } else {
-        j["on_screen"] = nullptr;
-    }
-    j["banner_visible"] = sim.banner() != nullptr;
-    j["rewarded_request_pending"] = ads && ads->IsWaitLoadDoneAndShowReward;
-    j["rewarded_format"] = ads && ads->isUseRewardInter() ? "rewarded_interstitial" : "rewarded";
-    if (ads && ads->lastTimeShowAds() != AdController::kNever) j["last_interstitial_time"] = ads->lastTimeShowAds();
-    else j["last_interstitial_time"] = nullptr;
-    return j;
 }
 
 }  // namespace app

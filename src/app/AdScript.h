@@ -22,8 +22,4 @@ std::optional<std::string> RunAdCommand(const std::vector<std::string>& words);
 /// "an admob rewarded ad is on screen; use ad finish, ad close or ad fail" when one is.
 std::string AdOnScreenError();
 
-/// The ad state for the dump: what is loaded per format, what is on screen, the pending rewarded
-/// request, the last interstitial time.
-engine::Json AdState();
-
 }  // namespace app

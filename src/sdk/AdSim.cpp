@@ -12,10 +12,7 @@
 #include <thread>
 
 #include "engine/core/Application.h"
-#if __has_include("engine/core/Clock.h")
 #include "engine/core/Clock.h"
-#define ROOST_HAS_CLOCK 1
-#endif
 #include "engine/core/FrameServices.h"
 #include "engine/core/Overlay.h"
 #include "engine/core/Log.h"
@@ -247,12 +244,7 @@ AdSim& AdSim::Get() {
 void AdSim::SetClock(ClockFn clock) { clock_ = std::move(clock); }
 
 double AdSim::Now() const {
-    if (clock_) return clock_();
-#ifdef ROOST_HAS_CLOCK
-    return engine::Clock::Monotonic();
-#else
-    return engine::Runtime::Exists() ? engine::Runtime::Get().realTime : 0;
-#endif
+    return clock_ ? clock_() : engine::Clock::Monotonic();
 }
 
 void AdSim::LoadSettings() {

@@ -34,6 +34,9 @@ std::string RoostProcess::Executable() { return std::string(ROOST_BINARY_DIR) + 
 RoostProcess::RoostProcess() {
     std::string pattern = (std::filesystem::temp_directory_path() / "roost-e2e-XXXXXX").string();
     if (mkdtemp(pattern.data())) dir_ = pattern;
+    // No app-open ad over the first seconds of the game scene unless a test asks for ads: most
+    // scripts tap as soon as the game shows. Tests of ads write their own ad_sim.json.
+    Write("ad_sim.json", R"({"admob": {"app_open": {"fill": "fail"}}})");
 }
 
 RoostProcess::~RoostProcess() {
