@@ -142,7 +142,7 @@ std::string Autoplay::FollowTutorial() {
         const int branch = TutorialBranch();
         if (branch < 0) return "";
         engine::Log::Info(fmt::format("Autoplay: the tutorial points at branch {}", branch));
-        if (auto error = driver_.TapBranch(branch); !error.empty()) return error;
+        if (auto error = TapBranch(branch); !error.empty()) return error;
         driver_.Step();
     }
     return "the tutorial kept pointing";
