@@ -137,8 +137,15 @@ std::string Autoplay::DismissPopups() {
 std::string Autoplay::FollowTutorial() {
     constexpr int kMaxTaps = 64;
     for (int taps = 0; taps < kMaxTaps; ++taps) {
-        if (!driver_.StepUntil([] { return !TutorialRunning() || TutorialBranch() >= 0 || !InLevel(); }, kPatience))
+        // A popup over the board holds some tutorials back; a player closes it.
+        if (!driver_.StepUntil([] { return !TutorialRunning() || TutorialBranch() >= 0 || !InLevel() ||
+                                           FindClickable("BtnClose") != nullptr; },
+                               kPatience))
             return "the tutorial neither pointed at a branch nor ended";
+        if (FindClickable("BtnClose")) {
+            if (auto error = DismissPopups(); !error.empty()) return error;
+            continue;
+        }
         const int branch = TutorialBranch();
         if (branch < 0) return "";
         engine::Log::Info(fmt::format("Autoplay: the tutorial points at branch {}", branch));

@@ -316,7 +316,7 @@ UIGameController* BuildHud() {
     hud->BtnDebug->gameObject().SetActive(false);
 
     // The tutorial's caption, in the label style of the shuffle text; its actions place it.
-    RectTransform* caption = Node("TutorialCaption", safe->transform(), {0.5f, 1}, {0.5f, 1}, {980, 170}, {0, -250});
+    RectTransform* caption = Node("TutorialCaption", safe->transform(), {0.5f, 1}, {0.5f, 1}, {980, 170}, {0, -320});
     AddImage(caption->gameObject(), "LabelBox", kStretch);
     AddText(caption->gameObject(), "", 44);
     caption->gameObject().SetActive(false);

@@ -4,6 +4,9 @@
 
 #include "board/Branch.h"
 #include "board/GameController.h"
+#include "core/BaseController.h"
+#include "core/IMainController.h"
+#include "core/IPopups.h"
 #include "data/GameConfig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -115,6 +118,15 @@ std::function<bool()> MakeCondition(const Json& c, const TutorialBuildContext& c
     }
     if (name == "NothingSelected") return [game] { return game && !game->SelectedBranch(); };
     if (name == "LevelWon") return [game] { return game && !game->IsPlaying(); };
+    if (name == "NoPopupOpen")
+        return [] {
+            auto* main = BaseController::MainController();
+            auto* popups = main ? main->Popups() : nullptr;
+            if (!popups) return true;
+            for (int k = 0; k <= static_cast<int>(PopupKind::ChallengeMode); ++k)
+                if (popups->IsShowing(static_cast<PopupKind>(k))) return false;
+            return true;
+        };
     if (name == "MovesMade") {
         const int count = c["count"].get<int>();
         return [game, count] { return game && game->HistoryCount() >= count; };
@@ -135,8 +147,8 @@ std::function<bool()> MakeCondition(const Json& c, const TutorialBuildContext& c
     };
 }
 
-// Captions stand clear of the branch columns: at the top under the bar, or at the bottom above
-// the aid buttons.
+// Captions stand clear of the branch columns: at the top under the bar and the gem balance, or
+// at the bottom above the aid buttons.
 void PlaceCaption(engine::ui::RectTransform& rect, const std::string& place) {
     if (place == "bottom") {
         rect.SetAnchor({0.5f, 0});
@@ -145,7 +157,7 @@ void PlaceCaption(engine::ui::RectTransform& rect, const std::string& place) {
     } else {
         rect.SetAnchor({0.5f, 1});
         rect.pivot = {0.5f, 1};
-        rect.SetAnchoredPosition({0, -250});
+        rect.SetAnchoredPosition({0, -320});
     }
 }
 

@@ -47,6 +47,7 @@ const std::map<std::string, Schema>& ConditionSchemas() {
         {"NothingSelected", {}},
         {"NoBirdInFlight", {}},
         {"BoardSettled", {}},
+        {"NoPopupOpen", {}},
         {"LevelWon", {}},
         {"MovesMade", {{"count", Type::Entry, true}}},
     };

@@ -138,9 +138,9 @@ TEST(ShopScriptTest, ABackgroundBoughtDuringALevelShowsAtOnce) {
     ASSERT_EQ(run.status, 0) << run.err;
     const auto a = engine::PixelImage::LoadPNG(before.string()), b = engine::PixelImage::LoadPNG(after.string());
     ASSERT_TRUE(a && b);
-    // The sky at the upper left, where no branch or bird stands.
+    // The sky at the upper left, where no branch or bird stands (below the first level's caption).
     int changed = 0;
-    for (int y = 400; y < 600; y += 20)
+    for (int y = 510; y < 710; y += 20)
         for (int x = 100; x < 300; x += 20) {
             const auto p = a->At(x, y), q = b->At(x, y);
             if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60) ++changed;

@@ -15,6 +15,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "core/IPopups.h"
 #include "flow/FlowFixture.h"
 #include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialTask.h"
@@ -91,6 +92,23 @@ TEST_F(TutorialContentTest, EveryPackagedTutorialTeachesSensibleTapsAndRunsToIts
         for (int i = 0; i < game.BranchCount(); ++i)
             EXPECT_TRUE(game.GetBranch(i)->CanClick() || game.GetBranch(i)->IsSolve()) << "branch " << i << " stays locked";
     }
+}
+
+TEST_F(TutorialContentTest, AnAidsHintWaitsForAnOpenPopupToClose) {
+    StartGameScene();
+    Advance(0.5);
+    auto* popups = Main().Popups();
+    ASSERT_NE(popups, nullptr);
+    popups->Show(PopupKind::Rate);
+    Levels().GotoLevel(Consts::GameConfig::Instance().LevelForUndoHelper);
+    Advance(4);
+    auto* hint = engine::FindGameObject("HandPointHint", true);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_FALSE(hint->activeInHierarchy()) << "no hint under a popup";
+    popups->Hide(PopupKind::Rate);
+    Advance(1.5);
+    EXPECT_TRUE(hint->activeInHierarchy());
+    EXPECT_TRUE(engine::FindGameObject("TutorialCaption")) << "its caption shows with it";
 }
 
 }  // namespace
