@@ -6,13 +6,13 @@
 #include "crosspromo/ISDownloader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "engine/core/Clock.h"
 
 namespace ISPlugins::CrossPromo {
 
 namespace {
-// The one clock read of the strip: seconds of real time.
-double Now() { return engine::Time::realtimeSinceStartup(); }
+// The one clock read of the strip: the engine's monotonic seconds.
+double Now() { return engine::Clock::Monotonic(); }
 
 void SetActive(engine::GameObject* go, bool value) {
     if (go) go->SetActive(value);

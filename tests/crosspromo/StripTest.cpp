@@ -337,6 +337,7 @@ TEST_F(StripTest, AVideoThatDoesNotStartWithinFiveSecondsHidesItsTile) {
     const fs::path pipe = fs::path(dataDir) / "never.mp4";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     item->VideoObj->gameObject().SetActive(true);
+    item->VideoObj->steppedVerdictSeconds = 0.05;
     item->StartCoroutine(item->WaitVideoPlayer(pipe.string()));
     Advance(4.9);
     EXPECT_TRUE(item->gameObject().activeSelf());

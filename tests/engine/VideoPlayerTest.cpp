@@ -60,6 +60,18 @@ TEST_F(VideoPlayerTest, PlaysScaledFramesIntoTheImageAndLoops) {
     EXPECT_TRUE(errors.empty());
 }
 
+// Headless, the clock runs far ahead of the decoder: the first question after Prepare waits for
+// the worker's answer, so a start limit counted on that clock judges the file, not the race.
+TEST_F(VideoPlayerTest, OnASteppedClockTheFirstQuestionWaitsForTheWorkersVerdict) {
+    auto* player = MakePlayer((kMedia / "promo-d.mp4").string());
+    player->Prepare();
+    EXPECT_TRUE(player->isPrepared());
+    auto* broken = MakePlayer((kMedia / "promo-a.png").string());
+    broken->Prepare();
+    EXPECT_FALSE(broken->isPrepared());
+    EXPECT_NE(broken->error().find("cannot be opened as MP4"), std::string::npos) << broken->error();
+}
+
 TEST_F(VideoPlayerTest, AFileThatIsNotAPlayableMp4IsReportedOnce) {
     const fs::path broken = fs::path(dataDir) / "broken.mp4";
     {

@@ -16,6 +16,7 @@ extern "C" {
 
 #include <fmt/format.h>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -44,6 +45,7 @@ struct VideoPlayer::Worker {
 
     std::mutex mutex;
     std::condition_variable wake;
+    std::condition_variable verdict;  // first frame decoded, or failed
     std::deque<Frame> frames;
     bool firstFrame = false;
     bool failed = false;
@@ -53,9 +55,12 @@ struct VideoPlayer::Worker {
     std::atomic<bool> stop{false};
 
     void Fail(std::string text) {
-        std::lock_guard lock(mutex);
-        failed = true;
-        error = std::move(text);
+        {
+            std::lock_guard lock(mutex);
+            failed = true;
+            error = std::move(text);
+        }
+        verdict.notify_all();
     }
 
     // Blocks while enough frames wait; false when asked to stop.
@@ -65,7 +70,10 @@ struct VideoPlayer::Worker {
         if (stop) return false;
         if (seekToStart) return true;  // the frame belongs to the old position: dropped
         frames.push_back(std::move(frame));
+        const bool first = !firstFrame;
         firstFrame = true;
+        lock.unlock();
+        if (first) verdict.notify_all();
         return true;
     }
 
@@ -217,6 +225,7 @@ void VideoPlayer::Prepare() {
     Close();
     error_.clear();
     errorReported_ = false;
+    verdictAwaited_ = false;
     clock_ = 0;
     auto w = std::make_shared<Worker>();
     w->path = url;
@@ -226,10 +235,21 @@ void VideoPlayer::Prepare() {
     worker_ = std::move(w);
 }
 
-bool VideoPlayer::isPrepared() const {
+bool VideoPlayer::isPrepared() {
     if (!worker_) return false;
-    std::lock_guard lock(worker_->mutex);
+    std::unique_lock lock(worker_->mutex);
+    if (Clock::stepped() && !verdictAwaited_) {
+        verdictAwaited_ = true;
+        Worker& w = *worker_;
+        w.verdict.wait_for(lock, std::chrono::duration<double>(steppedVerdictSeconds), [&w] { return w.firstFrame || w.failed; });
+    }
     return worker_->firstFrame && !worker_->failed;
+}
+
+std::string VideoPlayer::error() const {
+    if (!error_.empty() || !worker_) return error_;
+    std::lock_guard lock(worker_->mutex);
+    return worker_->failed ? worker_->error : std::string();
 }
 
 void VideoPlayer::Play() {

@@ -3,7 +3,10 @@
 // behind it, MP4 files only, read from disk only); the worker hands finished frames over and
 // Update, on the main thread, puts the frame that is due on the image. Playback follows the
 // engine's real-time clock. Prepare() opens the file in the background: isPrepared() turns true
-// once the first frame is decoded, error() is set when the file cannot be decoded.
+// once the first frame is decoded, error() is set when the file cannot be decoded. On a stepped
+// clock (headless runs, tests) time says nothing about how long decoding really takes, so the
+// first isPrepared() after Prepare() waits for the worker's verdict, up to
+// steppedVerdictSeconds of wall time.
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,14 +29,16 @@ public:
     int maxSide = 512;
     /// Where frames are shown; the image's sprite is replaced by the player's own.
     Ref<ui::Image> targetImage;
+    /// Stepped clock only: the longest the first isPrepared() waits for the worker.
+    double steppedVerdictSeconds = 1;
     /// Run once when the file turns out not to be playable, with the reason.
     std::function<void(const std::string&)> errorReceived;
 
     /// Starts opening `url` in the background (again, from the start, if it was open).
     void Prepare();
-    bool isPrepared() const;
+    bool isPrepared();
     /// The reason the file cannot be played; empty while it can.
-    const std::string& error() const { return error_; }
+    std::string error() const;
     /// Plays from the current frame (preparing first if needed).
     void Play();
     void Pause();
@@ -59,6 +64,7 @@ private:
     std::string error_;
     bool playing_ = false;
     bool errorReported_ = false;
+    bool verdictAwaited_ = false;
     double clock_ = 0;  // seconds of video played
     long long framesShown_ = 0;
 };
