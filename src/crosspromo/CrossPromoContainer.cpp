@@ -50,8 +50,7 @@ void CrossPromoContainer::Start() {
 }
 
 void CrossPromoContainer::OnDestroy() {
-    if (_allDoneListener == 0 || ISDownloader::IsDestroyed()) return;
-    if (ISDownloader* downloader = ISDownloader::Instance()) downloader->AllDownloadDoneCallback.RemoveListener(_allDoneListener);
+    if (ISDownloader* downloader = _listenedDownloader.get()) downloader->AllDownloadDoneCallback.RemoveListener(_allDoneListener);
 }
 
 void CrossPromoContainer::OnApplicationQuit() {
@@ -147,7 +146,8 @@ void CrossPromoContainer::CrossPromoInit() {
         it = saved.erase(it);
     }
     promo->SaveData(nullptr);
-    if (_allDoneListener == 0) {
+    if (_listenedDownloader.get() != downloader) {
+        _listenedDownloader = downloader;
         engine::Ref<CrossPromoContainer> self = this;
         _allDoneListener = downloader->AllDownloadDoneCallback.AddListener([self] {
             engine::Log::Info("All Downloaded");

@@ -19,6 +19,7 @@
 namespace ISPlugins::CrossPromo {
 
 class CrossPromoItem;
+class ISDownloader;
 
 class CrossPromoContainer : public engine::Component {
 public:
@@ -54,6 +55,7 @@ private:
     bool _isRequesting = false;
     engine::Ref<engine::ui::HorizontalLayoutGroup> _layoutGroup;
     int _allDoneListener = 0;  // one handler on the downloader per strip
+    engine::Ref<ISDownloader> _listenedDownloader;
     std::set<std::string> _shownPackages;
 };
 
