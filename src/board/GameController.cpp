@@ -153,6 +153,7 @@ void GameController::Reset() {
     }
     _branches.clear();
     _levelEntries.clear();
+    tapGuard = nullptr;
     _isPlaying = true;
     _histories.clear();
     ++_levelSerial;
@@ -206,6 +207,7 @@ void GameController::MakeMove(Branch* start, Branch* end) {
 
 void GameController::OnClickHandle(Branch* branch) {
     if (!_isPlaying || !branch) return;
+    if (tapGuard && !tapGuard(branch)) return;
     if (_isShuffleMode) {
         if (branch->CanClick()) {
             Shuffle(*branch);

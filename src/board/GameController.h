@@ -4,6 +4,7 @@
 // decides when the level is won. What the rest of the game does about it, it tells its
 // listener. Also runs in the stand-alone test scene, where there is no application controller
 // and the listener is never called.
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,9 @@ public:
     bool IsValidMove(const Branch* start, const Branch* end) const;
     void MakeMove(Branch* start, Branch* end);
     void OnClickHandle(Branch* branch);
+    /// When set, the tap handler ignores taps on branches it refuses (a tutorial step that
+    /// waits for one branch); the tutorial listener still hears them.
+    std::function<bool(const Branch*)> tapGuard;
     void OnFlyingFinishHandle(Bird* bird);
     void OnSolveHandle(Branch* branch);
     bool IsSolved() const;

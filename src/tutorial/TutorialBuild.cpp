@@ -219,6 +219,7 @@ void AddTask(const TaskSpec& spec, GameObject& go, const TutorialBuildContext& c
         auto* t = go.AddComponent<Tasks::TutorialClickOnBranch>();
         t->getBranch = BranchRef(f, "branch", context);
         t->rotatingAndOffset = MakeAnchor(go, f);
+        t->exclusive = f.value("only", false);
     } else if (kind == "TutorialClickTask") {
         auto* t = go.AddComponent<Tasks::TutorialClickTask>();
         t->button = Find(f["button"].get<std::string>())->GetComponent<engine::ui::Button>();

@@ -24,7 +24,8 @@ using Schema = std::vector<Member>;
 
 const std::map<std::string, Schema>& KindSchemas() {
     static const std::map<std::string, Schema> schemas = {
-        {"TutorialClickOnBranch", {{"branch", Type::Entry, true}, {"offset", Type::Offset, false}, {"rotation", Type::Number, false}}},
+        {"TutorialClickOnBranch",
+         {{"branch", Type::Entry, true}, {"offset", Type::Offset, false}, {"rotation", Type::Number, false}, {"only", Type::Bool, false}}},
         {"TutorialClickTask", {{"button", Type::Text, true}, {"offset", Type::Offset, false}, {"rotation", Type::Number, false}}},
         {"TutorialDisableComponent", {{"object", Type::Text, true}, {"component", Type::Text, true}}},
         {"TutorialEnableComponent", {{"object", Type::Text, true}, {"component", Type::Text, true}}},

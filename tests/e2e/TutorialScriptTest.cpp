@@ -43,7 +43,8 @@ TEST_F(TutorialScriptTest, TheFirstLevelPointsAtABranchWaitsForItAndLevelTwoFoll
                        "tap branch 2\n" +
                        Dump("others.json") +
                        "tap branch 0\n"
-                       "wait 0.2\n" +
+                       "wait 0.2\n"
+                       "tap branch 1\n" +  // would drop the selection; the step waits for branch 2
                        Dump("picked.json") +
                        "tap branch 2\n"
                        "await active TutorialHand 5\n"

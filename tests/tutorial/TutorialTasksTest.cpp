@@ -50,6 +50,36 @@ TEST_F(TutorialTasksTest, OnlyThePointedTapAdvancesAndItDoesSoEvenWhenItIsNoVali
     EXPECT_NE(B(2).OnClickTutorial, nullptr);
 }
 
+TEST_F(TutorialTasksTest, AnOnlyStepKeepsEveryOtherTapOffTheBoardUntilItIsDone) {
+    BuildLevelOne();
+    Load(R"({"name": "Pick", "kind": "TutorialClickOnBranch", "branch": 0, "only": true},
+            {"name": "Drop", "kind": "TutorialClickOnBranch", "branch": 2, "only": true},
+            {"name": "Free", "kind": "TutorialClickOnBranch", "branch": 1},
+            {"kind": "TutorialWait", "waitTime": 30})");
+    manager->CheckTutorial(1);
+    Press(1);
+    EXPECT_EQ(game->SelectedBranch(), nullptr);
+    Press(0);
+    EXPECT_EQ(game->SelectedBranch(), &B(0));
+    Press(1);  // would drop the selection (no move onto grey); the step keeps it
+    Press(0);  // would put the birds down again
+    EXPECT_EQ(game->SelectedBranch(), &B(0));
+    EXPECT_EQ(Ids(B(1)), (std::vector<int>{4, 4, 7, 7}));
+    Press(2);
+    EXPECT_EQ(Ids(B(2)), (std::vector<int>{4, 4}));
+    EXPECT_EQ(Completions("Drop"), 1);
+    EXPECT_FALSE(game->tapGuard) << "a step without the flag lets every tap through";
+    Advance(2);
+    Press(0);
+    EXPECT_EQ(game->SelectedBranch(), &B(0));
+    // A level that ends mid-step takes the guard with it.
+    Load(R"({"kind": "TutorialClickOnBranch", "branch": 2, "only": true})", 2, "Again");
+    manager->CheckTutorial(2);
+    EXPECT_TRUE(game->tapGuard);
+    BuildLevelOne();
+    EXPECT_FALSE(game->tapGuard);
+}
+
 TEST_F(TutorialTasksTest, ConsecutiveStepsOnOneBranchEachTakeOneTap) {
     BuildLevelOne();
     Load(Click(0, "Select") + "," + Click(0, "Deselect") + "," + Click(2, "Last"));

@@ -1,5 +1,6 @@
 #include "tutorial/Tasks/TutorialClickOnBranch.h"
 
+#include "board/GameController.h"
 #include "engine/render/Camera.h"
 #include "tutorial/Tasks/TaskPoint.h"
 #include "tutorial/Tutorial.h"
@@ -16,6 +17,11 @@ void TutorialClickOnBranch::Process() {
     branch->OnClickTutorial = [self](Puzzle::Branch* tapped) {
         if (auto* task = self.get()) task->OnClick(tapped);
     };
+    if (exclusive && getBranch.game) {
+        engine::Ref<Puzzle::Branch> only(branch);
+        getBranch.game->tapGuard = [only](const Puzzle::Branch* tapped) { return only.get() == tapped; };
+        _guarding = true;
+    }
     auto* camera = engine::Camera::main();
     if (!hand || !camera) return;
     const TaskPoint point = PointOnBranch(*branch, rotatingAndOffset.get());
@@ -26,14 +32,21 @@ void TutorialClickOnBranch::Process() {
 void TutorialClickOnBranch::OnClick(Puzzle::Branch* branch) {
     if (!_waiting) return;
     _waiting = false;
+    ReleaseGuard();
     if (hand) hand->Hide();
     // Cleared before completing: the next task may listen to the same branch.
     if (branch && branch->OnClickTutorial) branch->OnClickTutorial = nullptr;
     Complete();
 }
 
+void TutorialClickOnBranch::ReleaseGuard() {
+    if (_guarding && getBranch.game) getBranch.game->tapGuard = nullptr;
+    _guarding = false;
+}
+
 void TutorialClickOnBranch::Cancel() {
     _waiting = false;
+    ReleaseGuard();
     if (auto* branch = _branch.get()) branch->OnClickTutorial = nullptr;
 }
 

@@ -12,6 +12,9 @@ class TutorialClickOnBranch : public TutorialTask {
 public:
     GetBranch getBranch;
     engine::Ref<engine::GameObject> rotatingAndOffset;
+    /// While waiting, the board ignores taps on every other branch (so a stray tap cannot drop
+    /// the selection the step is about).
+    bool exclusive = false;
 
     void Process() override;
     void OnClick(Puzzle::Branch* branch);
@@ -20,7 +23,9 @@ public:
     Puzzle::Branch* PointedBranch() const override { return _waiting ? _branch.get() : nullptr; }
 
 private:
+    void ReleaseGuard();
     engine::Ref<Puzzle::Branch> _branch;
+    bool _guarding = false;
     bool _waiting = false;
 };
 
