@@ -9,6 +9,7 @@
 #include "board/BranchManager.h"
 #include "data/DataManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateDump.h"
 #include "engine/ui/RectTransform.h"
 #include "flow/MainController.h"
 #include "shop/ShopProgress.h"
@@ -51,6 +52,26 @@ void PopupShop::Awake() {
     _transform = &transform();
     showInterWhenClose = true;
     _shopItems.reserve(20);
+    engine::Ref<PopupShop> self = this;
+    _dumpId = engine::StateDump::Add("shop", [self] { return self ? self->Dump() : engine::Json(nullptr); });
+}
+
+void PopupShop::OnDestroy() {
+    engine::StateDump::Remove(_dumpId);
+    PopupBase::OnDestroy();
+}
+
+engine::Json PopupShop::Dump() const {
+    engine::Json out = engine::Json::object();
+    out["open"] = IsShowing();
+    for (ShopType type : {ShopType::Background, ShopType::BirdSkin, ShopType::Branch}) {
+        engine::Json videos = engine::Json::object();
+        for (const auto& [id, count] : ShopProgress::VideoCounter(type)) videos[std::to_string(id)] = count;
+        out[Components::ShopTypeName(type)] = {{"owned", ShopProgress::OwnedList(type)},
+                                              {"selected", ShopProgress::Selected(type)},
+                                              {"videos", videos}};
+    }
+    return out;
 }
 
 void PopupShop::Start() {

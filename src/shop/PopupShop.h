@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
 #include "engine/core/Math.h"
@@ -34,6 +35,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
     void Show() override;
 
     void HandleClickShopItem(ShopItem* shopItem);
@@ -51,6 +53,9 @@ public:
     ShopItem* Item(ShopType type, int id) const;
     /// The page of the kind.
     engine::GameObject* Page(ShopType type) const;
+    /// The dump's "shop" member: whether it is open, and per kind the owned ids, the one in use
+    /// and the videos watched per id.
+    engine::Json Dump() const;
 
 private:
     void BuildPage(ShopType type);
@@ -61,6 +66,7 @@ private:
 
     std::vector<engine::Ref<ShopItem>> _shopItems;
     bool _built = false;
+    int _dumpId = 0;
 };
 
 }  // namespace Controllers

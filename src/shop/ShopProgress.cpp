@@ -121,8 +121,7 @@ bool ShopProgress::AddVideo(ShopType type, int id, int requirement) {
     ++count;
     // At or past the requirement: an update that lowered it must not strand videos watched.
     if (count >= requirement && !IsOwned(type, id)) {
-        Grant(type, id, false);
-        Save();
+        Grant(type, id);
         return true;
     }
     Save();

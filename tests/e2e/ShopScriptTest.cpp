@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "engine/core/Application.h"
@@ -133,9 +134,18 @@ TEST(ShopScriptTest, ABackgroundBoughtDuringALevelShowsAtOnce) {
                                                  "tap ShopBackground1/BtnGem\n"
                                                  "tap PopupShop/BtnClose\n"
                                                  "screenshot " + after.string() + "\n"
+                                                 "dump " + (roost.dir() / "dump.json").string() + "\n"
                                                  "quit\n");
     const ProcessResult run = roost.Headless("--script " + script.string());
     ASSERT_EQ(run.status, 0) << run.err;
+    std::ifstream dumped(roost.dir() / "dump.json");
+    const auto dump = engine::Json::parse(dumped, nullptr, false);
+    ASSERT_TRUE(dump.is_object() && dump["shop"].is_object());
+    EXPECT_EQ(dump["shop"]["open"], false);
+    EXPECT_EQ(dump["shop"]["Background"]["owned"], engine::Json::array({0, 1}));
+    EXPECT_EQ(dump["shop"]["Background"]["selected"], 1);
+    EXPECT_EQ(dump["shop"]["BirdSkin"]["selected"], 0);
+    EXPECT_EQ(dump["gems"], 0);
     const auto a = engine::PixelImage::LoadPNG(before.string()), b = engine::PixelImage::LoadPNG(after.string());
     ASSERT_TRUE(a && b);
     // The sky at the upper left, where no branch or bird stands (below the first level's caption).
