@@ -21,6 +21,8 @@ namespace app {
 namespace {
 
 constexpr double kPatience = 30;  // seconds of game clock any single step may take
+// States the shortest search may keep while autoplaying (some 30 MB of tables).
+constexpr std::size_t kSolverStates = 500'000;
 
 Puzzle::GameController* Board() {
     auto* main = MainController::Instance();
@@ -174,7 +176,9 @@ std::string Autoplay::SolveLevel() {
         const bool classic = main->LevelSceneManager->mode == EMode::Classic;
         Puzzle::LevelSolver solver(classic ? Puzzle::SolveRule::Classic : Puzzle::SolveRule::Challenge);
         const auto board = ReadBoard();
-        const auto solution = solver.Solve(board);
+        // Any solution will do here, so the shortest search keeps a small table (a late level
+        // can hold millions of states) and the faster searches take over past it.
+        const auto solution = solver.Solve(board, kSolverStates);
         if (!solution.solved()) return "the solver found no solution";
         for (const auto& move : solution.moves) {
             auto* game = Board();
