@@ -349,4 +349,27 @@ TEST_F(StripTest, AVideoThatDoesNotStartWithinFiveSecondsHidesItsTile) {
     if (fd >= 0) close(fd);
 }
 
+TEST_F(StripTest, AfterTheServicesAreGoneTheStripDoesNothing) {
+    ServeList(kFive);
+    strip = MakeStrip(4);
+    Settle();
+    ASSERT_EQ(VisibleTiles(*strip).size(), 4u);
+    const auto entry = Saved().DicCrossPromo.at(kFive[1].package);
+    // As at quit: the services are destroyed before the popup.
+    engine::Destroy(&ISCrossPromo::Instance()->gameObject());
+    engine::Destroy(&ISDownloader::Instance()->gameObject());
+    engine::Destroy(&roost_test::cp::ServerCommunication::Instance()->gameObject());
+    Frames(1);
+    const size_t requests = table->requested().size();
+    strip->items()[0]->ClickAd();
+    strip->CrossPromoInit();
+    strip->ShowCrossAd();
+    strip->OnApplicationQuit();
+    strip->items()[1]->Init(entry);
+    Frames(3);
+    EXPECT_EQ(table->requested().size(), requests);
+    EXPECT_FALSE(strip->items()[1]->gameObject().activeSelf()) << "a picture tile with no downloader hides";
+    EXPECT_GE(log->Count(engine::LogLevel::Warning, "[Singleton] Singleton was already destroyed by quiting game. Returning null"), 1);
+}
+
 }  // namespace
