@@ -21,13 +21,29 @@ void Bird::CancelOneTime() {
     _animRoutine.reset();
 }
 
-void Bird::Highlight() { SetContinuous("touching"); }
+void Bird::Lift(float height, float duration) {
+    if (!_skeletonAnimation) return;
+    engine::GameObject& body = _skeletonAnimation->gameObject();
+    if (&body == &gameObject()) return;  // the picture on the root: its position is the bird's
+    // Tweens on the drawing only: the bird's own flights and landings are never touched.
+    engine::Tweens::Kill(&body);
+    engine::Tweens::LocalMoveY(body.transform(), height, duration).SetEase(engine::Ease::OutBack).SetTarget(&body);
+}
 
-void Bird::UnHighlight() { SetContinuous("idle"); }
+void Bird::Highlight() {
+    SetContinuous("touching");
+    Lift(SELECTED_LIFT, 0.15f);
+}
+
+void Bird::UnHighlight() {
+    SetContinuous("idle");
+    Lift(0, 0.12f);
+}
 
 void Bird::Flying() {
     CancelOneTime();
     SetContinuous("fly");
+    Lift(0, 0.12f);
 }
 
 void Bird::Grounding() {
@@ -87,6 +103,12 @@ void Bird::OnDespawned() {
     // A bird back in the pool must not land or settle anywhere later.
     engine::Tweens::Kill(&gameObject());
     CancelOneTime();
+    if (_skeletonAnimation && &_skeletonAnimation->gameObject() != &gameObject()) {
+        engine::GameObject& body = _skeletonAnimation->gameObject();
+        engine::Tweens::Kill(&body);
+        const auto p = body.transform().localPosition();
+        body.transform().SetLocalPosition({p.x, 0, p.z});
+    }
     Reset();
 }
 

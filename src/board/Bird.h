@@ -15,6 +15,9 @@ namespace Puzzle {
 
 class Bird : public engine::Component {
 public:
+    /// How high a selected bird stands above its perch, world units: readable at a glance.
+    static constexpr float SELECTED_LIFT = 0.28f;
+
     int id = 0;
     BranchDirection direction = BranchDirection::LEFT;
     bool isFlying = false;
@@ -43,6 +46,8 @@ public:
 private:
     void CancelOneTime();
     void SetContinuous(const std::string& animationName);
+    /// Raises the drawn bird above its perch (0: back on it), eased; the bird itself stays put.
+    void Lift(float height, float duration);
 
     engine::Ref<engine::ParticleSystem> _particleSystem;
     engine::Ref<engine::SkeletonAnimation> _skeletonAnimation;

@@ -1,6 +1,7 @@
 #include "board/Branch.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -209,6 +210,41 @@ void Branch::ClearStatus() {
     if (status) status->SetEnabled(false);
 }
 
+void Branch::ShowRefusal() {
+    engine::SpriteRenderer* mark = refusal.get();
+    if (!mark) return;
+    engine::GameObject* key = &mark->gameObject();
+    // Keyed on the cross, so the shake never stops the column's slides or a settle.
+    engine::Tweens::Kill(key);
+    if (!_refusing) _refusalRestX = transform().localPosition().x;
+    _refusing = true;
+    mark->sprite = icWrong;
+    mark->SetEnabled(true);
+    engine::Ref<Branch> self(this);
+    const float rest = _refusalRestX;
+    auto shake = [self, rest](float u) {
+        if (!self) return;
+        // Three quick swings along the branch, dying away.
+        const float offset = 0.12f * std::sin(u * 6 * 3.14159265f) * (1 - u);
+        auto p = self->transform().localPosition();
+        self->transform().SetLocalPosition({rest + offset, p.y, p.z});
+    };
+    engine::Tweens::To<float>([] { return 0.f; }, shake, 1.f, REFUSAL_TIME)
+        .SetEase(engine::Ease::Linear)
+        .SetUpdate(true)
+        .SetTarget(key)
+        .OnComplete([self, rest] {
+            if (!self) return;
+            auto p = self->transform().localPosition();
+            self->transform().SetLocalPosition({rest, p.y, p.z});
+            self->_refusing = false;
+        });
+    // The cross stays a moment longer than the shake.
+    engine::Tweens::DelayedCall(REFUSAL_TIME + 0.25f, [self] {
+        if (self && self->refusal) self->refusal->SetEnabled(false);
+    }).SetTarget(key);
+}
+
 void Branch::UpdateStatus() {
     if (status) status->flipX = direction == BranchDirection::RIGHT;
 }
@@ -280,6 +316,11 @@ void Branch::OnDespawned() {
     _stacks.clear();
     _eventEnable = true;
     if (_animator) _animator->SetInteger(BirdCountTrigger, 0);
+    if (refusal) {
+        engine::Tweens::Kill(&refusal->gameObject());
+        refusal->SetEnabled(false);
+    }
+    _refusing = false;
     transform().SetLocalPosition(engine::Vec3::Zero());
     ClearStatus();
     ResetBranchVariants();

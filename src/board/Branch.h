@@ -39,6 +39,8 @@ public:
     engine::Ref<engine::GameObject> target;
     std::vector<std::shared_ptr<engine::Sprite>> variants;
     engine::Ref<engine::SpriteRenderer> status;
+    /// The cross of a refused move; apart from the move hint's mark, which clears on every tap.
+    engine::Ref<engine::SpriteRenderer> refusal;
     std::shared_ptr<engine::Sprite> icWrong, icOk;
 
     // Queries.
@@ -71,6 +73,11 @@ public:
     void UnHighlightBirds();
     void SetStatus(bool valid);
     void ClearStatus();
+    /// A move here was refused: the branch shakes briefly and shows a cross.
+    void ShowRefusal();
+    /// True while the refusal's shake and cross show.
+    bool IsShowingRefusal() const { return _refusing; }
+    static constexpr float REFUSAL_TIME = 0.4f;
     void UpdateStatus();
     void EnableSortingLayer();
     void DisableSortingLayer();
@@ -100,6 +107,8 @@ private:
     engine::Ref<engine::Animator> _animator;
     bool _eventEnable = true;
     bool _isReleasing = false;
+    bool _refusing = false;
+    float _refusalRestX = 0;
 };
 
 }  // namespace Puzzle

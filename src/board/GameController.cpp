@@ -244,6 +244,9 @@ void GameController::OnClickHandle(Branch* branch) {
         if (!selected->IsEmpty()) selected->UnHighlightBirds();
     } else {
         selected->UnHighlightBirds();
+        // Seen and heard: the destination shakes with a cross, and a soft "no".
+        branch->ShowRefusal();
+        if (auto* audio = IAudio::Player()) audio->PlayOneShot(REFUSED_SOUND, 1);
     }
     if (IsSolved()) {
         Victory();

@@ -24,6 +24,8 @@ namespace Puzzle {
 class GameController : public BaseController {
 public:
     static constexpr int MAX_BRANCH = MoveRules::MAX_BRANCHES;
+    /// The sound of a refused move.
+    static constexpr const char* REFUSED_SOUND = "Sounds/No";
 
     bool freeBranchAfterSolve = true;
     bool isTest = false;

@@ -205,6 +205,13 @@ const engine::Template& BoardContent::BranchTemplate(int style) {
                 status->sortingOrder = 20;
                 status->SetEnabled(false);
                 branch->status = status;
+                engine::GameObject* refusalObject = Child(root, "Refusal", {kBranchLength * 0.62f, 1.05f, 0});
+                auto* refusal = refusalObject->AddComponent<engine::SpriteRenderer>();
+                refusal->sprite = wrong;
+                refusal->size = {0.6f, 0.6f};
+                refusal->sortingOrder = 21;
+                refusal->SetEnabled(false);
+                branch->refusal = refusal;
                 // "bird" dips the perch as a bird settles; "birdCount" lets it sag under its load.
                 auto* animator = root.AddComponent<engine::Animator>();
                 auto dip = std::make_shared<engine::DipAnimatorController>("bird", "birdCount");

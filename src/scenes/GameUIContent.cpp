@@ -126,6 +126,12 @@ engine::ui::Button* MakeButton(const std::string& name, engine::Transform& paren
     img->preserveAspect = false;
     auto* button = go.AddComponent<engine::ui::Button>();
     button->targetGraphic = img;
+    // Switched off, a coloured button turns to its grey twin ("ButtonSquareOrange" ->
+    // "ButtonSquareGrey"): see-through, the grass showed through it.
+    if (sprite.rfind("Button", 0) == 0 && sprite.find("Grey") == std::string::npos) {
+        const auto colour = sprite.find_last_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        if (colour != std::string::npos && colour >= 6) button->disabledSprite = UISprite(sprite.substr(0, colour) + "Grey");
+    }
     go.AddComponent<UIButtonEffect>();
     return button;
 }
@@ -301,9 +307,12 @@ UIGameController* BuildHud() {
     BuildHelpers(*hud, safe->transform());
     BuildLobby(*hud, safe->transform());
 
-    RectTransform* shuffle = Node("ShuffleText", safe->transform(), {0.5f, 1}, {0.5f, 1}, {860, 110}, {0, -40});
-    AddImage(shuffle->gameObject(), "LabelBox", kStretch);
-    hud->shuffleText = AddText(shuffle->gameObject(), "Tap a branch to shuffle it", 48);
+    // Drawn at its own proportions, so its rim is as thick on the ends as along the sides.
+    RectTransform* shuffle = Node("ShuffleText", safe->transform(), {0.5f, 1}, {0.5f, 1}, {860, 160}, {0, -40});
+    AddImage(shuffle->gameObject(), "ShufflePill", kStretch);
+    // The second line says how to get out again without using it.
+    hud->shuffleText = AddText(shuffle->gameObject(), "Tap a branch to shuffle it\nor tap Shuffle again to cancel", 44);
+    hud->shuffleText->wrap = true;
     shuffle->gameObject().SetActive(false);
 
     // Above the lobby's Play: the text stays once shown, and Play must stay visible under it.
@@ -377,7 +386,8 @@ P* MakeDialog(GameObject& controller, const std::string& name, const std::string
 void SettingSwitch(engine::Transform& body, const std::string& name, const std::string& icon,
                    const std::string& caption, ToggleSetting::SettingEnum type, float y) {
     RectTransform* row = Node(name, body, {0.5f, 1}, {0.5f, 0.5f}, {620, 120}, {0, y});
-    Picture("Icon", row->transform(), icon, {0, 0.5f}, {90, 90}, {45, 0});
+    // White line icons vanished on the cream panel: filled in blue they read at a glance.
+    Picture("Icon", row->transform(), icon, {0, 0.5f}, {90, 90}, {45, 0})->color = Color::Hex(0x3a7bd5);
     auto* caption_ = Label("Caption", row->transform(), caption, 46, {0, 0.5f}, {300, 80}, {260, 0}, kInk);
     caption_->alignment = TextAnchor::MiddleLeft;
     RectTransform* sw = Node("Toggle", row->transform(), {1, 0.5f}, {0.5f, 0.5f}, {160, 84}, {-80, 0});
@@ -511,7 +521,7 @@ PopupController* BuildPopups(GameObject& parent) {
     SettingSwitch(*d.body, "Music", "IconMusic", "Music", ToggleSetting::SettingEnum::MUSIC, -200);
     SettingSwitch(*d.body, "Sound", "IconSound", "Sound", ToggleSetting::SettingEnum::SOUND, -340);
     SettingSwitch(*d.body, "Vibration", "IconVibrate", "Vibration", ToggleSetting::SettingEnum::VIBRATION, -480);
-    TextButton("BtnPrivacyPolicy", *d.body, "Grey", "Privacy policy", {0.5f, 0}, {480, 120}, {0, 190}, 42);
+    TextButton("BtnPrivacyPolicy", *d.body, "Blue", "Privacy policy", {0.5f, 0}, {480, 120}, {0, 190}, 42);
     Label("Version", *d.body, "Version", 34, {0.5f, 0}, {600, 50}, {0, 80}, kInk);
     popups->PopupSetting = setting;
 
@@ -532,7 +542,7 @@ PopupController* BuildPopups(GameObject& parent) {
     auto* desc = Label("Desc", *d.body, "We use your data to show ads and improve the game.", 42, {0.5f, 0.62f},
                        {720, 260}, {0, 0}, kInk);
     desc->wrap = true;
-    TextButton("BtnPrivacyPolicy", *d.body, "Grey", "Privacy policy", {0.5f, 0}, {460, 120}, {0, 260}, 40);
+    TextButton("BtnPrivacyPolicy", *d.body, "Blue", "Privacy policy", {0.5f, 0}, {460, 120}, {0, 260}, 40);
     TextButton("BtnAccpet", *d.body, "Green", "Accept", {0.5f, 0}, {420, 140}, {0, 110});
     popups->PopupGDPR = gdpr;
 

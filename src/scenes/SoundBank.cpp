@@ -311,6 +311,18 @@ std::vector<float> CoinCollect() {
     return t.s;
 }
 
+// A refused move: two soft, low, falling notes, a hum more than a buzzer, so a wrong tap is
+// noticed without being scolded.
+std::vector<float> No() {
+    Track t(0.36);
+    const std::vector<Partial> hum = {{1, 1, 7}, {2, 0.22f, 12}, {3, 0.05f, 16}};
+    Tone(t, 0.0, 0.1, MidiToHz(57), 0.8f, hum, 0.012, 0.04);   // A3
+    Tone(t, 0.13, 0.14, MidiToHz(53), 0.8f, hum, 0.012, 0.08);  // F3
+    NormaliseLoudness(t.s, -23);
+    FadeEnds(t.s, 0.005);
+    return t.s;
+}
+
 // ------------------------------------------------------------------ music
 
 struct Piece {
@@ -470,6 +482,7 @@ const std::vector<Entry>& Entries() {
         {"Sounds/Flap1", [] { return Flap(1); }},   {"Sounds/Flap2", [] { return Flap(2); }},
         {"Sounds/Flap3", [] { return Flap(3); }},   {"Sounds/Click", [] { return Click(); }},
         {"Sounds/Win", [] { return Win(); }},       {"Sounds/CoinCollect", [] { return CoinCollect(); }},
+        {"Sounds/No", [] { return No(); }},
         {"Sounds/Music1", [] { return Music(1); }}, {"Sounds/Music2", [] { return Music(2); }},
         {"Sounds/Music3", [] { return Music(3); }},
     };

@@ -1,10 +1,13 @@
 #include "ui/UIGameController.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "ads/AdController.h"
 #include "analytics/AnalyticController.h"
 #include "board/GameController.h"
+#include "core/IAudio.h"
 #include "crosspromo/ISCrossPromo.h"
 #include "data/CONST.h"
 #include "data/ConfigGame.h"
@@ -31,6 +34,9 @@ using Consts::ConfigGame;
 using Consts::GameConfig;
 
 namespace {
+
+constexpr engine::Color kLockedLabel = engine::Color::Hex(0x2b2233);
+constexpr engine::Color kOpenLabel = engine::Color::Hex(0xfff6e0);
 
 void SetActive(engine::GameObject* go, bool value) {
     if (go) go->SetActive(value);
@@ -102,6 +108,10 @@ void UIGameController::Start() {
     wireItem(BtnAddBranch, &UIGameController::OnClickAddBranch);
     wireItem(BtnShuffle, &UIGameController::OnClickShuffle);
     wireItem(BtnUndo, &UIGameController::OnClickUndo);
+    // A switched-off button still answers a tap: undo shakes, Challenge says when it opens.
+    if (auto* undo = BtnUndo.get())
+        if (auto* b = undo->button.get()) b->onRefusedClick.AddListener([this] { RefuseUndo(); });
+    if (auto* b = BtnChallenge.get()) b->onRefusedClick.AddListener([this] { PulseChallengeLock(); });
 
     if (auto* popups = Popups()) popups->HideAll();
     if (ConfigGame::LastestVersionCode > Consts::CONST::VERSION_CODE)
@@ -155,12 +165,17 @@ void UIGameController::SetUIOnLobby() {
     if (auto* label = BtnPlayLevel.get()) label->text = fmt::format("Level {}", number);
     const int unlockAt = GameConfig::Instance().levelUnlockChallenge;
     if (number < unlockAt) {
-        if (auto* label = BtnChallengeLevel.get()) label->text = fmt::format("Unlock at level {}", unlockAt);
+        if (auto* label = BtnChallengeLevel.get()) {
+            label->text = fmt::format("Unlock at level {}", unlockAt);
+            label->color = kLockedLabel;  // dark on the grey of the locked button
+        }
         SetInteractable(BtnChallenge, false);
     } else {
         const int challenges = Puzzle::QGDManager::Instance().NumberChallengeLevel();
-        if (auto* label = BtnChallengeLevel.get())
+        if (auto* label = BtnChallengeLevel.get()) {
             label->text = fmt::format("Level {}/{}", user.CurrentChallengeLevel() + 1, challenges);
+            label->color = kOpenLabel;
+        }
         SetInteractable(BtnChallenge, true);
     }
 }
@@ -348,7 +363,11 @@ void UIGameController::OnRewardShuffle() {
 
 void UIGameController::OnClickUndo() {
     auto* game = Board();
-    if (!game || !game->CanUndo()) return;
+    if (!game) return;
+    if (!game->CanUndo()) {
+        RefuseUndo();
+        return;
+    }
     if (DataManager::Instance().SaveGameData.freeUndo <= 0) {
         engine::Ref<UIGameController> self = this;
         PaidUse("Undo", BtnUndo.get(), [self] {
@@ -363,6 +382,58 @@ void UIGameController::OnClickUndo() {
 void UIGameController::OnRewardUndo() {
     if (auto* analytics = Analytics()) analytics->LogWatchVideoAd("Undo", "Undo");
     if (auto* game = Board()) game->Undo();
+}
+
+void UIGameController::RefuseUndo() {
+    if (auto* undo = BtnUndo.get()) Shake(undo->gameObject());
+    if (auto* audio = IAudio::Player()) audio->PlayOneShot(Puzzle::GameController::REFUSED_SOUND, 1);
+}
+
+void UIGameController::Shake(engine::GameObject& target) {
+    // Keyed on the first child (the icon), so the press effect's scale tweens are left alone.
+    engine::Transform& t = target.transform();
+    const engine::Object* key = t.childCount() > 0 ? static_cast<const engine::Object*>(&t.GetChild(0)->gameObject())
+                                                   : static_cast<const engine::Object*>(&target);
+    engine::Tweens::Kill(key);
+    engine::Ref<engine::GameObject> ref(&target);
+    auto wobble = [ref](float u) {
+        if (auto* go = ref.get()) go->transform().SetLocalRotation(9.f * std::sin(u * 6 * 3.14159265f) * (1 - u));
+    };
+    engine::Tweens::To<float>([] { return 0.f; }, wobble, 1.f, SHAKE_TIME)
+        .SetEase(engine::Ease::Linear)
+        .SetUpdate(true)
+        .SetTarget(key)
+        .OnComplete([ref] {
+            if (auto* go = ref.get()) go->transform().SetLocalRotation(0);
+        });
+}
+
+void UIGameController::PulseChallengeLock() {
+    auto* label = BtnChallengeLevel.get();
+    if (!label) return;
+    const int unlockAt = GameConfig::Instance().levelUnlockChallenge;
+    label->text = fmt::format("Unlocks at level {}", unlockAt);
+    engine::GameObject& go = label->gameObject();
+    engine::Tweens::Kill(&go);
+    engine::Ref<engine::ui::Text> ref(label);
+    auto pulse = [ref](float u) {
+        if (auto* l = ref.get()) {
+            const float k = 1 + 0.18f * std::fabs(std::sin(u * 3 * 3.14159265f));
+            l->transform().SetLocalScale({k, k, 1});
+        }
+    };
+    // Three beats, then the label goes back to its resting words.
+    engine::Tweens::To<float>([] { return 0.f; }, pulse, 1.f, 0.9f)
+        .SetEase(engine::Ease::Linear)
+        .SetUpdate(true)
+        .SetTarget(&go)
+        .OnComplete([ref] {
+            if (auto* l = ref.get()) l->transform().SetLocalScale({1, 1, 1});
+        });
+    engine::Tweens::DelayedCall(2.0f, [ref, unlockAt] {
+        if (auto* l = ref.get()) l->text = fmt::format("Unlock at level {}", unlockAt);
+    }).SetTarget(&go);
+    if (auto* audio = IAudio::Player()) audio->PlayOneShot(Puzzle::GameController::REFUSED_SOUND, 1);
 }
 
 // --- other buttons ---

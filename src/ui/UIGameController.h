@@ -98,6 +98,11 @@ public:
     void OnClickAddBranch();
     void OnClickShuffle();
     void OnClickUndo();
+    /// Undo with nothing to undo: the button shakes with a soft "no".
+    void RefuseUndo();
+    /// The locked Challenge button tapped: its label says from which level it opens, pulsing.
+    void PulseChallengeLock();
+    static constexpr float SHAKE_TIME = 0.35f;
     // What each paid helper does once its rewarded ad has been watched.
     void OnRewardAddBranch();
     void OnRewardShuffle();
@@ -112,6 +117,7 @@ private:
     void PaidUse(const std::string& positionName, ButtonItem* button, std::function<void()> onReward);
     void LoadNextLevelIn(EMode mode, const char* gameMode, const char* positionName);
     void SlidePanelTop(float toY);
+    void Shake(engine::GameObject& target);
 
     Layout _layout = Layout::None;
     int _currentGem = 0;

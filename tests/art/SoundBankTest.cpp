@@ -24,7 +24,7 @@ const Expect kSounds[] = {
     {"Sounds/Tweet1", 0.1f, 1.5f}, {"Sounds/Tweet2", 0.1f, 1.5f}, {"Sounds/Tweet3", 0.1f, 1.5f},
     {"Sounds/Tweet4", 0.1f, 1.5f}, {"Sounds/Flap1", 0.1f, 1.0f},  {"Sounds/Flap2", 0.1f, 1.0f},
     {"Sounds/Flap3", 0.1f, 1.0f},  {"Sounds/Click", 0.02f, 0.3f}, {"Sounds/Win", 1.0f, 4.0f},
-    {"Sounds/CoinCollect", 0.1f, 1.0f}, {"Sounds/Music1", 20.f, 40.f}, {"Sounds/Music2", 20.f, 40.f},
+    {"Sounds/CoinCollect", 0.1f, 1.0f}, {"Sounds/No", 0.15f, 0.6f}, {"Sounds/Music1", 20.f, 40.f}, {"Sounds/Music2", 20.f, 40.f},
     {"Sounds/Music3", 20.f, 40.f},
 };
 

@@ -38,7 +38,7 @@ protected:
         DataManager::Instance().UserData = {};
         for (const char* name : {"Sounds/Tweet1", "Sounds/Tweet2", "Sounds/Tweet3", "Sounds/Tweet4", "Sounds/Flap1",
                                  "Sounds/Flap2", "Sounds/Flap3", "Sounds/Music1", "Sounds/Music2", "Sounds/Music3",
-                                 "Sounds/Win"})
+                                 "Sounds/Win", "Sounds/No"})
             engine::Resources::RegisterAudioClip(name, Clip(name));
         {
             engine::Runtime::BuildGuard guard;

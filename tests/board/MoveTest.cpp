@@ -1,6 +1,9 @@
 // Level build, the move rule, the tap handler, settles, solves and victory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "BoardFixture.h"
@@ -323,6 +326,53 @@ TEST_F(SoundTest, SelectingPlaysATweetAndEveryTakeOffAFlap) {
         EXPECT_EQ(audio().events()[i].clip.rfind("Sounds/Flap", 0), 0u);
         EXPECT_EQ(audio().events()[i].volume, 1.0f);
     }
+}
+
+TEST_F(SoundTest, ARefusedMoveShakesTheDestinationWithACrossAndSaysNoThenComesBackToRest) {
+    Build({{1, 2}, {3}, {}});
+    const float rest = B(1).transform().localPosition().x;
+    audio().Clear();
+    Move(0, 1);  // a 2 onto a 3
+    EXPECT_EQ(Board(), (std::vector<std::vector<int>>{{1, 2}, {3}, {}}));
+    ASSERT_FALSE(audio().events().empty());
+    EXPECT_EQ(audio().events().back().clip, "Sounds/No");
+    EXPECT_TRUE(B(1).IsShowingRefusal());
+    ASSERT_TRUE(B(1).refusal->enabled());
+    EXPECT_EQ(B(1).refusal->sprite, B(1).icWrong);
+    EXPECT_EQ(game->SelectedBranch(), nullptr);
+    // Refused again mid-shake: the second shake swings about the same rest, not the offset one.
+    float farthest = 0;
+    for (int i = 0; i < 6; ++i) {
+        Frames(1);
+        farthest = std::max(farthest, std::fabs(B(1).transform().localPosition().x - rest));
+    }
+    EXPECT_GT(farthest, 0.02f) << "the branch never moved";
+    Move(0, 1);
+    Advance(1.0);
+    EXPECT_FALSE(B(1).IsShowingRefusal());
+    EXPECT_FLOAT_EQ(B(1).transform().localPosition().x, rest);
+    EXPECT_FALSE(B(1).refusal->enabled()) << "the cross stays";
+    EXPECT_FALSE(B(0).IsShowingRefusal()) << "only the destination shakes";
+    // A move that is allowed says nothing of the kind.
+    audio().Clear();
+    Move(0, 2);
+    for (const auto& e : audio().events()) EXPECT_NE(e.clip, "Sounds/No");
+    EXPECT_FALSE(B(2).IsShowingRefusal());
+}
+
+TEST_F(MoveTest, ASelectedRunStandsLiftedAndComesDownWhenPutBack) {
+    Build({{1, 2, 2}, {}});
+    auto bodyY = [&](int slot) {
+        return B(0).Birds()[static_cast<size_t>(slot)]->transform().GetChild(0)->localPosition().y;
+    };
+    Tap(0);
+    Advance(0.3);
+    EXPECT_NEAR(bodyY(2), Puzzle::Bird::SELECTED_LIFT, 1e-3);
+    EXPECT_NEAR(bodyY(1), Puzzle::Bird::SELECTED_LIFT, 1e-3);
+    EXPECT_NEAR(bodyY(0), 0, 1e-3) << "a bird below the run stays down";
+    Tap(0);
+    Advance(0.3);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(bodyY(i), 0, 1e-3);
 }
 
 TEST_F(MoveTest, APointerDownOnABranchReachesTheTapHandlerThenTheTutorial) {

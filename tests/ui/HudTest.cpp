@@ -1,10 +1,14 @@
 // The HUD: helper allowances, the shuffle look, interstitial requests, layouts and the banner area.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "UiFixture.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "levels/QGDManager.h"
 #include "ui/ButtonItem.h"
@@ -261,6 +265,52 @@ TEST_F(HudTest, TheChallengeLabelAndLockFollowTheUnlockLevel) {
     const int challenges = Puzzle::QGDManager::Instance().NumberChallengeLevel();
     EXPECT_EQ(hud->BtnChallengeLevel->text, "Level 1/" + std::to_string(challenges));
     EXPECT_TRUE(hud->BtnChallenge->interactable);
+}
+
+TEST_F(HudTest, SwitchedOffButtonsAnswerATapAndLookGreyNotSeeThrough) {
+    GameConfig::Instance().levelUnlockChallenge = 15;
+    user().SetCurrentLevel(13);
+    Build();
+    hud->SetUIOnLobby();
+    hud->BtnChallenge->OnPointerClick({});
+    EXPECT_EQ(hud->BtnChallengeLevel->text, "Unlocks at level 15");
+    float biggest = 0;
+    for (int i = 0; i < 40; ++i) {
+        Frames(1);
+        biggest = std::max(biggest, hud->BtnChallengeLevel->transform().localScale().x);
+    }
+    EXPECT_GT(biggest, 1.1f) << "the label pulses";
+    EXPECT_EQ(hud->layout(), UIGameController::Layout::Lobby) << "a locked Challenge starts nothing";
+    Advance(2.5);
+    EXPECT_EQ(hud->BtnChallengeLevel->text, "Unlock at level 15");
+    EXPECT_FLOAT_EQ(hud->BtnChallengeLevel->transform().localScale().x, 1);
+
+    StartLevel();
+    Advance(0.1);
+    engine::ui::Button& undo = *hud->BtnUndo->button;
+    ASSERT_FALSE(undo.interactable) << "nothing to undo yet";
+    // Grey art at full opacity in place of a half-transparent tint.
+    auto* image = dynamic_cast<engine::ui::Image*>(undo.targetGraphic.get());
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(image->overrideSprite, nullptr);
+    EXPECT_NE(image->overrideSprite->path.find("Grey"), std::string::npos) << image->overrideSprite->path;
+    EXPECT_EQ(image->tint().a, 1.f);
+    undo.OnPointerClick({});
+    float tilt = 0;
+    for (int i = 0; i < 12; ++i) {
+        Frames(1);
+        tilt = std::max(tilt, std::fabs(hud->BtnUndo->transform().localRotation()));
+    }
+    EXPECT_GT(tilt, 2.f) << "the undo button shakes";
+    Advance(0.5);
+    EXPECT_EQ(hud->BtnUndo->transform().localRotation(), 0.f);
+    EXPECT_EQ(game->HistoryCount(), 0);
+    // Switched back on, it wears its own colour again.
+    Tap(0);
+    Tap(2);
+    Advance(2);
+    ASSERT_TRUE(undo.interactable);
+    EXPECT_EQ(image->overrideSprite, nullptr);
 }
 
 TEST_F(HudTest, TheWinLayoutLocksTheHelpersAndLogsTheClassicNumber) {

@@ -57,7 +57,8 @@ void Selectable::ApplyLook() {
     if (swap) {
         if (auto* img = dynamic_cast<Image*>(g))
             img->overrideSprite = disabled ? disabledSprite : (pressed_ ? pressedSprite : nullptr);
-        g->SetTint(disabled && !disabledSprite ? colors.disabled : Color::White());
+        if (disabled) g->SetTint(disabledSprite ? Color::White() : colors.disabled);
+        else g->SetTint(pressed_ && !pressedSprite ? colors.pressed : Color::White());
         return;
     }
     g->SetTint(disabled ? colors.disabled : (pressed_ ? colors.pressed : colors.normal));
@@ -66,7 +67,14 @@ void Selectable::ApplyLook() {
 // --- Button ---
 
 void Button::OnPointerClick(const PointerEventData&) {
-    if (IsInteractable()) onClick.Invoke();
+    if (IsInteractable()) {
+        onClick.Invoke();
+        return;
+    }
+    if (interactable || !isActiveAndEnabled()) return;
+    for (Transform* t = &transform(); t; t = t->parent())
+        if (auto* g = t->gameObject().GetComponent<CanvasGroup>(); g && g->enabled() && !g->interactable) return;
+    onRefusedClick.Invoke();
 }
 
 // --- Toggle ---
