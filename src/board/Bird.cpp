@@ -1,19 +1,31 @@
 #include "board/Bird.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
 namespace Puzzle {
 
 void Bird::Awake() {
+    // Steps of the golden ratio spread any number of birds evenly over the loop, the same on
+    // every run (the shared random stream, which lays levels out, is left alone).
+    static int made = 0;
+    _phase = std::fmod(0.618034f * static_cast<float>(++made), 1.f);
     _skeletonAnimation = gameObject().GetComponentInChildren<engine::SkeletonAnimation>(true);
     _renderer = gameObject().GetComponentInChildren<engine::MeshRenderer>(true);
     _particleSystem = gameObject().GetComponentInChildren<engine::ParticleSystem>(true);
     DisableParticleEffect();
+    if (_skeletonAnimation)
+        if (const auto* entry = _skeletonAnimation->GetCurrent(0); entry && entry->animation == "idle")
+            _skeletonAnimation->SetTrackTime(_phase * entry->duration);
 }
 
 void Bird::SetContinuous(const std::string& animationName) {
-    if (_skeletonAnimation) _skeletonAnimation->SetAnimation(0, animationName, true);
+    if (!_skeletonAnimation) return;
+    const auto* entry = _skeletonAnimation->SetAnimation(0, animationName, true);
+    // Each bird breathes and blinks at its own point of the loop, never the whole flock at once.
+    if (entry && animationName == "idle") _skeletonAnimation->SetTrackTime(_phase * entry->duration);
 }
 
 void Bird::CancelOneTime() {

@@ -39,6 +39,8 @@ public:
     std::string ToString() const;
     /// The current animation on track 0, or "" when none.
     std::string CurrentAnimation() const;
+    /// Where in its idle loop this bird starts (0..1): birds side by side differ.
+    float IdlePhase() const { return _phase; }
 
     void Awake() override;
     void OnDespawned() override;
@@ -53,6 +55,7 @@ private:
     engine::Ref<engine::SkeletonAnimation> _skeletonAnimation;
     engine::Ref<engine::MeshRenderer> _renderer;
     engine::Ref<engine::Tween> _animRoutine;
+    float _phase = 0;  // where in its idle loop this bird starts, 0..1
 };
 
 }  // namespace Puzzle

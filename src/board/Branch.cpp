@@ -83,7 +83,13 @@ engine::GameObject* Branch::Slot(int index) const {
     return &gameObject();
 }
 
-bool Branch::Add(Bird* bird, bool randomness) {
+float Branch::FlightLift(engine::Vec3 from) {
+    // Coming down from above needs the hump to outweigh a start below the slot (the path's
+    // slope at the end is from.y + pi * lift).
+    return 0.5f + std::max(0.f, -from.y) * 0.42f;
+}
+
+bool Branch::Add(Bird* bird, bool randomness, float delay) {
     if (!bird) return false;
     if (IsFull()) {
         engine::Log::Warning(fmt::format("Branch is full: {0}", ToString()));
@@ -102,9 +108,24 @@ bool Branch::Add(Bird* bird, bool randomness) {
     bird->isFlying = true;
     PlayFlap(*bird);
     // Flying to the anchor's local origin lands in the slot even if the column slides meanwhile.
+    // The path bows upwards and comes down onto the slot from above, so a bird never passes
+    // through the wood it lands on; a late start (a bird further back in a run) still lands
+    // when the flight time is up.
+    const float lead = std::clamp(delay, 0.f, time * 0.5f);
+    const engine::Vec3 from = bird->transform().localPosition();
+    const float lift = FlightLift(from);
     engine::Ref<Branch> self(this);
     engine::Ref<Bird> moved(bird);
-    engine::Tweens::LocalMove(bird->transform(), engine::Vec3::Zero(), time).OnComplete([self, moved, index] {
+    auto path = [moved, from, lift](float e) {
+        if (!moved) return;
+        const float k = 1 - e;
+        moved->transform().SetLocalPosition(
+            {from.x * k, from.y * k + lift * std::sin(e * 3.14159265f), from.z * k});
+    };
+    engine::Tweens::To<float>([] { return 0.f; }, path, 1.f, time - lead)
+        .SetDelay(lead)
+        .SetTarget(&bird->gameObject())
+        .OnComplete([self, moved, index] {
         // A branch that went back to the pool meanwhile no longer holds the bird: no landing there.
         if (self && moved && self->Contains(moved.get())) self->Land(*moved, index);
     });

@@ -64,7 +64,11 @@ public:
     std::string ToString() const;
 
     // Changes.
-    bool Add(Bird* bird, bool randomness);
+    /// Perches the bird on the next slot; its flight there starts `delay` seconds late (at most
+    /// half the flight) and still lands when the flight time is up.
+    bool Add(Bird* bird, bool randomness, float delay = 0);
+    /// How high a flight from `from` (slot space) bows above its straight line, world units.
+    static float FlightLift(engine::Vec3 from);
     Bird* Pop();
     engine::Routine FreeAllBirdRoutine();
     void FreeAllBirdDelay(float delay);

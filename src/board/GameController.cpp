@@ -195,12 +195,12 @@ bool GameController::IsValidMove(const Branch* start, const Branch* end) const {
     return MoveRules::CanMove(from, to);
 }
 
-void GameController::MakeMove(Branch* start, Branch* end) {
+void GameController::MakeMove(Branch* start, Branch* end, float delay) {
     // Never take a bird that the destination would refuse: it would be left nowhere.
     if (!start || !end || start->IsEmpty() || end->IsFull()) return;
     Bird* bird = start->Pop();
     if (!bird) return;
-    end->Add(bird, false);
+    end->Add(bird, false, delay);
     SetPending(bird, true);
     if (auto* listener = Tell()) listener->OnAidsChanged();
 }
@@ -240,7 +240,9 @@ void GameController::OnClickHandle(Branch* branch) {
         // How many of the run fit is known up front: the branches are not asked again per bird.
         const MoveRules::Stack from{selected->Size(), 0, static_cast<int>(selected->GetContinuousBird().size())};
         const MoveRules::Stack to{branch->Size(), 0, 0};
-        for (int i = MoveRules::BirdsThatFit(from, to); i > 0; --i) MakeMove(selected, branch);
+        // The run leaves one after another, so it reads as a flock rather than one blob.
+        const int count = MoveRules::BirdsThatFit(from, to);
+        for (int i = 0; i < count; ++i) MakeMove(selected, branch, RUN_GAP * static_cast<float>(i));
         if (!selected->IsEmpty()) selected->UnHighlightBirds();
     } else {
         selected->UnHighlightBirds();

@@ -26,6 +26,8 @@ public:
     static constexpr int MAX_BRANCH = MoveRules::MAX_BRANCHES;
     /// The sound of a refused move.
     static constexpr const char* REFUSED_SOUND = "Sounds/No";
+    /// Seconds between the take-offs of a run's birds.
+    static constexpr float RUN_GAP = 0.07f;
 
     bool freeBranchAfterSolve = true;
     bool isTest = false;
@@ -37,7 +39,8 @@ public:
     void Reset();
     void SetupBranch(Branch& branch, BranchDirection direction);
     bool IsValidMove(const Branch* start, const Branch* end) const;
-    void MakeMove(Branch* start, Branch* end);
+    /// Moves the top bird over; its flight starts `delay` seconds late.
+    void MakeMove(Branch* start, Branch* end, float delay = 0);
     void OnClickHandle(Branch* branch);
     /// When set, the tap handler ignores taps on branches it refuses (a tutorial step that
     /// waits for one branch); the tutorial listener still hears them.

@@ -360,6 +360,60 @@ TEST_F(SoundTest, ARefusedMoveShakesTheDestinationWithACrossAndSaysNoThenComesBa
     EXPECT_FALSE(B(2).IsShowingRefusal());
 }
 
+TEST_F(MoveTest, ARunLeavesOneBirdAfterAnotherArrivesFromAboveAndLandsInTheFlightTime) {
+    // Branch 2 stands above branch 0 in the left column: the run flies up onto it.
+    Build({{1, 3, 3, 3}, {}, {}});
+    ASSERT_GT(B(2).transform().position().y, B(0).transform().position().y);
+    std::vector<Bird*> run;
+    for (int i = 3; i >= 1; --i) run.push_back(B(0).Birds()[static_cast<size_t>(i)].get());
+    std::vector<engine::Vec3> start;
+    for (Bird* b : run) start.push_back(b->transform().position());
+    Move(0, 2);
+    ASSERT_EQ(B(2).Size(), 3);
+    auto moved = [&](size_t k) {
+        const engine::Vec3 p = run[k]->transform().position();
+        return std::fabs(p.x - start[k].x) + std::fabs(p.y - start[k].y) > 1e-4f;
+    };
+    Frames(3);  // 50 ms: the first bird is away, the others still wait their turn
+    EXPECT_TRUE(moved(0));
+    EXPECT_FALSE(moved(1));
+    EXPECT_FALSE(moved(2));
+    Frames(3);  // 100 ms: the second is off, 70 ms after the first
+    EXPECT_TRUE(moved(1));
+    EXPECT_FALSE(moved(2));
+    Frames(4);
+    EXPECT_TRUE(moved(2));
+    for (Bird* b : run) EXPECT_EQ(b->CurrentAnimation(), "fly");
+    // The last part of every flight comes down onto the slot from above, never up through the wood.
+    const float flight = 1.0f;
+    float t = 10 * kFrame;
+    bool allAbove = true;
+    for (; t < flight - kFrame; t += kFrame) {
+        Frames(1);
+        if (t < 0.6f) continue;
+        for (size_t k = 0; k < run.size(); ++k) {
+            const engine::GameObject* slot = B(2).birdPos[k].get();
+            allAbove = allAbove && run[k]->transform().position().y >= slot->transform().position().y - 1e-4f;
+        }
+    }
+    EXPECT_TRUE(allAbove);
+    Frames(3);  // the flight time is up: every bird of the run is on its slot, the last one too
+    for (size_t k = 0; k < run.size(); ++k) {
+        EXPECT_FALSE(run[k]->isFlying) << k;
+        const engine::Vec3 d = run[k]->transform().position() - B(2).birdPos[k]->transform().position();
+        EXPECT_LT(std::fabs(d.x) + std::fabs(d.y), 1e-3f) << k;
+    }
+}
+
+TEST_F(MoveTest, BirdsSideBySideBreatheAtDifferentPointsOfTheirLoop) {
+    Build({{1, 1, 2, 2}, {3, 3, 4, 4}});
+    std::vector<float> phases;
+    for (int b = 0; b < 2; ++b)
+        for (const auto& bird : B(b).Birds()) phases.push_back(bird->IdlePhase());
+    std::sort(phases.begin(), phases.end());
+    for (size_t i = 1; i < phases.size(); ++i) EXPECT_GT(phases[i] - phases[i - 1], 0.05f) << "two birds in step";
+}
+
 TEST_F(MoveTest, ASelectedRunStandsLiftedAndComesDownWhenPutBack) {
     Build({{1, 2, 2}, {}});
     auto bodyY = [&](int slot) {

@@ -271,8 +271,10 @@ def animations():
     fly = {
         "duration": 0.32,
         "bones": {
-            "wing": {"rotate": keys((0, -75), (0.16, 28), (0.32, -75))},
-            "wingBack": {"rotate": keys((0, -60), (0.16, 20), (0.32, -60))},
+            # The wings beat between raised high and level, never folded against the body, so a
+            # bird in flight reads as flying.
+            "wing": {"rotate": keys((0, -115), (0.16, -20), (0.32, -115))},
+            "wingBack": {"rotate": keys((0, -95), (0.16, -12), (0.32, -95))},
             "body": {"translate": xy((0, 0, 0), (0.16, 0, 0.05), (0.32, 0, 0)),
                      "rotate": keys((0, -8), (0.32, -8), curve="linear")},
             "tail": {"rotate": keys((0, 12), (0.16, -6), (0.32, 12))},
