@@ -204,6 +204,31 @@ GemBox* GemCounter(engine::Transform& parent, Vec2 anchor, Vec2 pos) {
     return gems;
 }
 
+// A burst of confetti from one point: the complete popup's and the win banner's.
+engine::ParticleSystem* ConfettiBurst(GameObject& go) {
+    auto* ps = go.AddComponent<engine::ParticleSystem>();
+    ps->sprite = UISprite("Confetti");
+    ps->playOnEnable = false;
+    ps->loop = false;
+    ps->duration = 0.35f;
+    ps->burst = 60;
+    ps->rate = 90;
+    ps->lifetime = 2.6f;
+    ps->startSize = 34;
+    ps->endSize = 24;
+    ps->startSpeed = 620;
+    ps->direction = -90;
+    ps->spread = 110;
+    ps->gravity = {0, -520};
+    ps->maxSpin = 360;
+    ps->startColor = Color::White();
+    ps->endColor = Color::White().WithAlpha(0);
+    ps->palette = {Color::Hex(0xff5d73), Color::Hex(0xffc93c), Color::Hex(0x5cc44a), Color::Hex(0x4aa8ff),
+                   Color::Hex(0xb36bff)};
+    ps->maxParticles = 200;
+    return ps;
+}
+
 // --- HUD ---
 
 ButtonItem* HelperButton(const std::string& name, engine::Transform& row, const std::string& icon,
@@ -315,6 +340,26 @@ UIGameController* BuildHud() {
     hud->shuffleText->wrap = true;
     shuffle->gameObject().SetActive(false);
 
+    // The win celebration on the emptied board, before the complete popup: a banner and a burst.
+    RectTransform* win = Node("WinBanner", safe->transform(), {0.5f, 0.58f}, {0.5f, 0.5f}, {820, 190});
+    AddImage(win->gameObject(), "Ribbon");
+    Label("Text", win->transform(), "Level complete!", 64, {0.5f, 0.58f}, {740, 100});
+    auto* burst = win->gameObject().AddComponent<WinConfettiEffect>();
+    for (float x : {0.15f, 0.85f}) {
+        GameObject& go = Node(x < 0.5f ? "BurstLeft" : "BurstRight", win->transform(), {x, 0.6f}, {0.5f, 0.5f},
+                              {10, 10})->gameObject();
+        auto* ps = ConfettiBurst(go);
+        ps->direction = 90;  // up and out, falling back past the banner
+        ps->spread = 150;
+        ps->startSpeed = 760;
+        ps->gravity = {0, -900};
+        burst->ConfettiObjects.push_back(&go);
+        go.SetActive(false);
+    }
+    hud->winBanner = &win->gameObject();
+    hud->winBurst = burst;
+    win->gameObject().SetActive(false);
+
     // Above the lobby's Play: the text stays once shown, and Play must stay visible under it.
     RectTransform* soon = Node("ComingSoon", safe->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {860, 150}, {0, 285});
     AddImage(soon->gameObject(), "LabelBox", kStretch);
@@ -411,7 +456,8 @@ void BuildComplete(PopupController& popups, GameObject& holder) {
 
     RectTransform* glow = Node("Rays", root.transform(), {0.5f, 0.6f}, {0.5f, 0.5f}, {1100, 1100});
     auto* rays = AddImage(glow->gameObject(), "Rays");
-    rays->color = Color::White().WithAlpha(0.45f);
+    // Golden under the shade; white rays over it read as grey.
+    rays->color = Color::Hex(0xffd23f, 0.75f);
     auto* spin = glow->gameObject().AddComponent<RotateLoop>();
     spin->rotateSpeed = -20;
 
@@ -425,6 +471,8 @@ void BuildComplete(PopupController& popups, GameObject& holder) {
 
     popup->bird1Image = Picture("Bird1", body->transform(), "Shop/BirdSkinDefault", {0.5f, 0.66f}, {300, 300}, {-170, 0});
     popup->bird2Image = Picture("Bird2", body->transform(), "Shop/BirdSkinParty", {0.5f, 0.66f}, {300, 300}, {170, 0});
+    popup->bird1Label = Label("Bird1Caption", body->transform(), "Classic", 38, {0.5f, 0.66f}, {300, 50}, {-170, -180}, kInk);
+    popup->bird2Label = Label("Bird2Caption", body->transform(), "Party", 38, {0.5f, 0.66f}, {300, 50}, {170, -180}, kInk);
     for (const char* bird : {"Shop/BirdSkinDefault", "Shop/BirdSkinParty", "Shop/BirdSkinWinter"})
         if (auto sprite = UISprite(bird)) popup->birdIcons.push_back(sprite);
 
@@ -464,26 +512,7 @@ void BuildComplete(PopupController& popups, GameObject& holder) {
         GameObject& go = Node(x < 0.5f ? "ConfettiLeft" : "ConfettiRight", root.transform(), {x, 1}, {0.5f, 0.5f},
                               {10, 10}, {0, 40})
                              ->gameObject();
-        auto* ps = go.AddComponent<engine::ParticleSystem>();
-        ps->sprite = UISprite("Confetti");
-        ps->playOnEnable = false;
-        ps->loop = false;
-        ps->duration = 0.35f;
-        ps->burst = 60;
-        ps->rate = 90;
-        ps->lifetime = 2.6f;
-        ps->startSize = 34;
-        ps->endSize = 24;
-        ps->startSpeed = 620;
-        ps->direction = -90;
-        ps->spread = 110;
-        ps->gravity = {0, -520};
-        ps->maxSpin = 360;
-        ps->startColor = Color::White();
-        ps->endColor = Color::White().WithAlpha(0);
-        ps->palette = {Color::Hex(0xff5d73), Color::Hex(0xffc93c), Color::Hex(0x5cc44a), Color::Hex(0x4aa8ff),
-                       Color::Hex(0xb36bff)};
-        ps->maxParticles = 200;
+        ConfettiBurst(go);
         confetti->ConfettiObjects.push_back(&go);
         go.SetActive(false);
     }
@@ -605,7 +634,8 @@ void RegisterUITemplates() {
                                          auto* rt = root.AddComponent<RectTransform>();
                                          rt->sizeDelta = {84, 84};
                                          auto* img = root.AddComponent<engine::ui::Image>();
-                                         img->sprite = UISprite("Coin");
+                                         // The reward flies as what it becomes: gems.
+                                         img->sprite = UISprite("IconGem");
                                          img->preserveAspect = true;
                                          img->raycastTarget = false;
                                      }));

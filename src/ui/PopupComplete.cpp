@@ -56,6 +56,17 @@ void PopupComplete::UpdateCompleteBirdsImage() {
     if (birdIcons.size() < 2) return;  // the scene supplies at least two
     if (auto* image = bird1Image.get()) image->sprite = birdIcons[0];
     if (auto* image = bird2Image.get()) image->sprite = birdIcons[1];
+    if (auto* label = bird1Label.get()) label->text = CardCaption(birdIcons[0].get());
+    if (auto* label = bird2Label.get()) label->text = CardCaption(birdIcons[1].get());
+}
+
+std::string PopupComplete::CardCaption(const engine::Sprite* sprite) {
+    if (!sprite) return {};
+    const std::string key = "BirdSkin";
+    const auto at = sprite->path.rfind(key);
+    if (at == std::string::npos) return {};
+    const std::string name = sprite->path.substr(at + key.size());
+    return name == "Default" ? "Classic" : name;
 }
 
 void PopupComplete::Show() {

@@ -4,6 +4,7 @@
 // (shown after 2 s) records the win, may show an interstitial and starts the next level; the
 // more-gems button plays a rewarded ad, pays a multiple of the reward and moves on without one.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/render/Sprite.h"
@@ -26,6 +27,9 @@ public:
     engine::Ref<engine::ui::Text> adsReceiveCoin;
     engine::Ref<ISPlugins::CrossPromo::CrossPromoContainer> crossPromoContainer;
     engine::Ref<engine::ui::Image> bird1Image, bird2Image;
+    /// Under each card, what it shows ("Party" for Shop/BirdSkinParty, "Classic" for the default).
+    engine::Ref<engine::ui::Text> bird1Label, bird2Label;
+    static std::string CardCaption(const engine::Sprite* sprite);
     /// At least two pictures.
     std::vector<std::shared_ptr<engine::Sprite>> birdIcons;
 

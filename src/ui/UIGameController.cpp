@@ -24,6 +24,7 @@
 #include "tutorial/TutorialHand.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/ButtonItem.h"
+#include "ui/WinConfettiEffect.h"
 #include "ui/PopupController.h"
 #include "ui/PopupDebug.h"
 #include "ui/PopupPause.h"
@@ -152,6 +153,8 @@ void UIGameController::LateUpdate() {
 
 void UIGameController::SetUIOnLobby() {
     _layout = Layout::Lobby;
+    StopCoroutine(_celebration);
+    HideWinBanner();
     // Leaving a level ends its tutorial, also one still due to start.
     if (auto* tutorials = Tutorial::TutorialManager::Instance()) tutorials->EndAll();
     SetActive(BtnPause, false);
@@ -182,6 +185,8 @@ void UIGameController::SetUIOnLobby() {
 
 void UIGameController::SetUIOnPlaying() {
     _layout = Layout::Playing;
+    StopCoroutine(_celebration);
+    HideWinBanner();
     SetActive(LobbyMenu, false);
     SetActive(PanelTop, true);
     SetActive(HelperButtons, true);
@@ -224,10 +229,37 @@ void UIGameController::SetUIOnWin() {
     SetInteractable(BtnShuffle, false);
     SetInteractable(BtnUndo, false);
     SetInteractable(BtnReplay, false);
+    StopCoroutine(_celebration);
+    _celebration = StartCoroutine(Celebrate());
+}
+
+engine::Routine UIGameController::Celebrate() {
+    // Game time, like the wait for the complete popup: the banner fills the emptied board.
+    co_await engine::WaitForSeconds(WIN_BANNER_AT);
+    if (auto* banner = winBanner.get()) {
+        banner->SetActive(true);
+        engine::Transform& t = banner->transform();
+        engine::Tweens::Kill(t);
+        t.SetLocalScale({0.3f, 0.3f, 1});
+        engine::Tweens::Scale(t, engine::Vec3{1, 1, 1}, 0.35f).SetEase(engine::Ease::OutBack);
+    }
+    if (auto* burst = winBurst.get()) burst->Show(false);
+    co_await engine::WaitForSeconds(WIN_BANNER_FOR);
+    HideWinBanner();
+}
+
+void UIGameController::HideWinBanner() {
+    if (auto* burst = winBurst.get()) burst->Hide();
+    if (auto* banner = winBanner.get()) {
+        engine::Tweens::Kill(banner->transform());
+        banner->SetActive(false);
+    }
 }
 
 void UIGameController::SetUIComingSoon() {
     _layout = Layout::ComingSoon;
+    StopCoroutine(_celebration);
+    HideWinBanner();
     if (auto* tutorials = Tutorial::TutorialManager::Instance()) tutorials->EndAll();
     StopCoroutine(_entryRoutine);
     SetActive(BtnPause, false);

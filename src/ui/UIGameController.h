@@ -19,6 +19,7 @@
 #include "core/IHud.h"
 
 class ButtonAd;
+class WinConfettiEffect;
 class ButtonItem;
 namespace Tutorial {
 class TutorialHand;
@@ -41,6 +42,13 @@ public:
     engine::Ref<ButtonItem> BtnAddBranch, BtnUndo, BtnShuffle;
     engine::Ref<engine::ui::Button> BtnReplay;
     engine::Ref<engine::GameObject> LobbyMenu;
+    /// The win celebration: a banner and its confetti, shown on the emptied board.
+    engine::Ref<engine::GameObject> winBanner;
+    engine::Ref<WinConfettiEffect> winBurst;
+    /// When the banner comes up after the win, and how long it stays (game seconds); the
+    /// complete popup follows the win by 3 s.
+    static constexpr float WIN_BANNER_AT = 1.3f;
+    static constexpr float WIN_BANNER_FOR = 1.6f;
     engine::Ref<engine::ui::Button> BtnChallenge, BtnPlay, BtnSettings, BtnShopLobby;
     engine::Ref<engine::ui::Text> BtnPlayLevel, BtnChallengeLevel;
     engine::Ref<engine::ui::Button> BtnDebug;
@@ -113,6 +121,8 @@ public:
 
 private:
     engine::Routine PlayingEntry();
+    engine::Routine Celebrate();
+    void HideWinBanner();
     engine::Routine LoadBannerAtEndOfFrame();
     void PaidUse(const std::string& positionName, ButtonItem* button, std::function<void()> onReward);
     void LoadNextLevelIn(EMode mode, const char* gameMode, const char* positionName);
@@ -125,6 +135,7 @@ private:
     engine::Ref<engine::Camera> _camera;
     bool _isLoadRewardFirstTime = false;
     engine::RoutineHandle _entryRoutine;
+    engine::RoutineHandle _celebration;
     float _panelTopRestY = 0;
     bool _panelTopRestKnown = false;
 };

@@ -313,6 +313,28 @@ TEST_F(HudTest, SwitchedOffButtonsAnswerATapAndLookGreyNotSeeThrough) {
     EXPECT_EQ(image->overrideSprite, nullptr);
 }
 
+TEST_F(HudTest, TheWinBannerFillsTheEmptiedBoardAndGoesBeforeThePopupOrOnALayoutChange) {
+    Build();
+    StartLevel();
+    ASSERT_NE(hud->winBanner.get(), nullptr);
+    hud->SetUIOnWin();
+    Advance(1.0);
+    EXPECT_FALSE(hud->winBanner->activeSelf()) << "the birds are still leaving";
+    Advance(0.5);
+    ASSERT_TRUE(hud->winBanner->activeSelf());
+    auto* text = hud->winBanner->transform().Find("Text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->gameObject().GetComponent<engine::ui::Text>()->text, "Level complete!");
+    Advance(1.5);  // 3 s after the win the complete popup is due: the banner has gone
+    EXPECT_FALSE(hud->winBanner->activeSelf());
+    // Left early (replay, the lobby): no banner turns up later over the next level.
+    hud->SetUIOnWin();
+    Advance(0.5);
+    StartLevel();
+    Advance(2.0);
+    EXPECT_FALSE(hud->winBanner->activeSelf());
+}
+
 TEST_F(HudTest, TheWinLayoutLocksTheHelpersAndLogsTheClassicNumber) {
     user().SetCurrentLevel(4);
     Build();

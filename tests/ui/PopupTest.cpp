@@ -113,6 +113,22 @@ TEST_F(PopupTest, CoinsAreReusedAndThePoolKeepsAtMostTwenty) {
     EXPECT_EQ(ActiveCoins(), 20);
 }
 
+TEST_F(PopupTest, TheBirdCardsSayWhichBirdsTheyShow) {
+    Build();
+    for (int round = 0; round < 4; ++round) {  // the cards are drawn again on every show
+        complete().UpdateCompleteBirdsImage();
+        const std::string a = complete().bird1Label->text, b = complete().bird2Label->text;
+        EXPECT_EQ(a, PopupComplete::CardCaption(complete().bird1Image->sprite.get()));
+        EXPECT_EQ(b, PopupComplete::CardCaption(complete().bird2Image->sprite.get()));
+        EXPECT_NE(a, b);
+        for (const auto& caption : {a, b})
+            EXPECT_TRUE(caption == "Classic" || caption == "Party" || caption == "Winter") << caption;
+    }
+    engine::Sprite unnamed;
+    unnamed.path = "Sprites/UI/Star";
+    EXPECT_EQ(PopupComplete::CardCaption(&unnamed), "");
+}
+
 TEST_F(PopupTest, ShowPunchesTheBodyAndSettlesAtFullSize) {
     Build();
     auto& setting = *popups->PopupSetting;

@@ -475,7 +475,11 @@ def shop_icons(branch_bodies):
     bird = ('<ellipse cx="100" cy="120" rx="58" ry="50" fill="#e8443a" stroke="#2b2233" stroke-width="5"/>'
             '<ellipse cx="116" cy="140" rx="36" ry="26" fill="#ffd9d4"/>'
             '<circle cx="124" cy="104" r="13" fill="#ffffff" stroke="#2b2233" stroke-width="3"/><circle cx="127" cy="105" r="7" fill="#2b2233"/>'
-            '<path d="M150 110 L176 120 L150 130 Z" fill="#ffb020" stroke="#2b2233" stroke-width="3" stroke-linejoin="round"/>')
+            '<path d="M150 110 L176 120 L150 130 Z" fill="#ffb020" stroke="#2b2233" stroke-width="3" stroke-linejoin="round"/>'
+            # The red bird's own marks, as on the board: the white heart on its breast, wing and tail.
+            '<path d="M44 112 L18 100 L24 122 Z" fill="#c7352c" stroke="#2b2233" stroke-width="4" stroke-linejoin="round"/>'
+            '<path d="M62 112 C70 96 92 98 98 116 C92 134 72 138 62 112 Z" fill="#c7352c" stroke="#2b2233" stroke-width="3.5"/>'
+            '<path d="M118 162 C100 150 100 136 109 135 C114 134 118 139 118 142 C118 139 122 134 127 135 C136 136 136 150 118 162 Z" fill="#ffffff" stroke="#a82820" stroke-width="2.5"/>')
     hats = {"Default": '<path d="M78 74 L84 48 L94 66 L102 40 L110 66 L120 50 L122 76 Z" fill="#e8443a" stroke="#2b2233" stroke-width="4" stroke-linejoin="round"/>',
             "Party": '<path d="M96 20 L120 74 L74 74 Z" fill="#7b4dff" stroke="#2b2233" stroke-width="4" stroke-linejoin="round"/><circle cx="96" cy="20" r="8" fill="#ff4f8b" stroke="#2b2233" stroke-width="3"/>'
                      '<path d="M86 50 L106 50" stroke="#ffd54a" stroke-width="5" stroke-linecap="round"/>',
