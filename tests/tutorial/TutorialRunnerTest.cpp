@@ -43,18 +43,29 @@ protected:
     std::vector<EchoTask*> echoes;
 };
 
-TEST_F(TutorialRunnerTest, TasksRunInHierarchyOrderAndATaskCompletingTwiceSkipsNothing) {
+TEST_F(TutorialRunnerTest, TasksRunInHierarchyOrder) {
     BuildLevelOne();
-    Make("Twice", 1, {2, 1, 1});
+    Make("Chain", 1, {1, 1, 1});
     Frames(1);  // scene start of the new objects: the tutorial wires its tasks
     manager->CheckTutorial(1);
-    EXPECT_EQ(log->Count("Start running tutorial Twice"), 1);
-    for (auto* e : echoes) EXPECT_EQ(e->processed, 1);
+    EXPECT_EQ(log->Count("Start running tutorial Chain"), 1);
+    std::vector<std::string> completed;
+    for (const auto& e : log->entries())
+        if (e.text.rfind("On Complete from ", 0) == 0) completed.push_back(e.text.substr(17));
+    EXPECT_EQ(completed, (std::vector<std::string>{"Chain_0", "Chain_1", "Chain_2"}));
+    EXPECT_FALSE(Only().IsRunning());
+}
+
+TEST_F(TutorialRunnerTest, ATaskCompletingTwiceDoesNotSkipTheTaskAfterIt) {
+    BuildLevelOne();
+    Make("Twice", 1, {2, 0, 1});  // the second task waits (it never completes by itself)
+    Frames(1);
+    manager->CheckTutorial(1);
+    EXPECT_EQ(echoes[1]->processed, 1);
+    EXPECT_EQ(echoes[2]->processed, 0) << "the second completion of the first task skipped the waiting one";
+    EXPECT_EQ(Only().currentTask(), 1);
     EXPECT_EQ(log->CountContaining("ignored a completion from Twice_0"), 1);
     EXPECT_EQ(Completions("Twice_0"), 1);
-    EXPECT_EQ(Completions("Twice_1"), 1);
-    EXPECT_EQ(Completions("Twice_2"), 1);
-    EXPECT_FALSE(Only().IsRunning());
 }
 
 TEST_F(TutorialRunnerTest, ATutorialWithNoTasksLogsAndDoesNotRun) {
