@@ -14,18 +14,24 @@
 #include "engine/core/Application.h"
 #include "engine/render/PixelImage.h"
 #include "engine/storage/Preferences.h"
+#include "BranchLayout.h"
 #include "RoostProcess.h"
 
 namespace e2e {
 namespace {
 
-// The player's records before the game starts: the balance, no first-run gift.
-void SeedGems(const RoostProcess& roost, int gems) {
+// The player's records before the game starts (members left out keep their defaults).
+void Seed(const RoostProcess& roost, const std::string& key, const std::string& record) {
     const std::string before = engine::Application::persistentDataPath();
     engine::Application::SetPersistentDataPath(roost.dir().string());
-    engine::Preferences::SetString("UserData", "{\"Gem\":" + std::to_string(gems) + ",\"IsFirstOpen\":false}");
+    engine::Preferences::SetString(key, record);
     engine::Preferences::Close();
     engine::Application::SetPersistentDataPath(before);
+}
+
+// The balance, and no first-run gift replacing it.
+void SeedGems(const RoostProcess& roost, int gems) {
+    Seed(roost, "UserData", "{\"Gem\":" + std::to_string(gems) + ",\"IsFirstOpen\":false}");
 }
 
 std::string Param(const engine::Json& event, const char* name) {
@@ -156,6 +162,51 @@ TEST(ShopScriptTest, ABackgroundBoughtDuringALevelShowsAtOnce) {
             if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60) ++changed;
         }
     EXPECT_GT(changed, 80) << "of 100 sampled points";
+}
+
+// How many of the 21 x 21 points sampled around (x, y) differ clearly between two pictures.
+int Changed(const engine::PixelImage& a, const engine::PixelImage& b, int x0, int y0) {
+    int changed = 0;
+    for (int y = y0 - 100; y <= y0 + 100; y += 10)
+        for (int x = x0 - 100; x <= x0 + 100; x += 10) {
+            const auto p = a.At(x, y), q = b.At(x, y);
+            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60) ++changed;
+        }
+    return changed;
+}
+
+TEST(ShopScriptTest, ABranchStyleChosenInTheLobbyShowsFromTheNextLevel) {
+    // Two returning players who own the second style; one puts it in use in the lobby.
+    engine::PixelImage shots[2];
+    for (int chooses = 0; chooses < 2; ++chooses) {
+        RoostProcess roost;
+        roost.KeepBranchOrder();
+        Seed(roost, "UserData", R"({"IsFirstOpen":false})");
+        Seed(roost, "SaveGameData", R"({"isFirstLoad":false,"unlockedBranchs":[0,1]})");
+        const auto shot = roost.dir() / "level.png";
+        const auto script = roost.Write(
+            "s.txt", std::string("await active BtnShopLobby 20\n"
+                                 "tap BtnShopLobby\n"
+                                 "tap TabBranch\n") +
+                         (chooses ? "tap ShopBranch1/BtnUse\nexpect active ShopBranch1/BtnSelected\n" : "") +
+                         "tap PopupShop/BtnClose\n"
+                         "tap BtnPlay\n"
+                         "wait 3\n"
+                         "screenshot " + shot.string() + "\n"
+                         "quit\n");
+        const ProcessResult run = roost.Headless("--script " + script.string());
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(roost.Record("SaveGameData")["selectedBranch"], chooses);
+        auto image = engine::PixelImage::LoadPNG(shot.string());
+        ASSERT_TRUE(image);
+        shots[chooses] = std::move(*image);
+    }
+    // Branch 2 of level 1 stands empty: around it only its wood differs.
+    int x = 0, y = 0;
+    ASSERT_TRUE(BranchWindowPoint(2, 1080, 1920, x, y));
+    const int changed = Changed(shots[0], shots[1], x, y);
+    EXPECT_GT(changed, 20) << "of 441 points sampled around the empty branch";
+    EXPECT_LT(changed, 300) << "more than the wood changed";
 }
 
 }  // namespace
