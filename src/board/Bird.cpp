@@ -72,7 +72,7 @@ void Bird::PlayAnimationOneTime(const std::string& animationName, std::function<
     }
     if (!callback) return;
     // Targeted at this bird so it dies with it; real time so a stopped game clock cannot hold it.
-    _animRoutine = &engine::Tweens::DelayedCall(duration, std::move(callback)).SetTarget(this);
+    _animRoutine = &engine::Tweens::DelayedCall(this, duration, std::move(callback));
 }
 
 void Bird::SetOrder(int order) {

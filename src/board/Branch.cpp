@@ -142,7 +142,7 @@ void Branch::Land(Bird& bird, int index) {
     }
     engine::Ref<Bird> landed(&bird);
     // Real time: a stopped game clock does not hold the settle back.
-    engine::Tweens::DelayedCall(0.5f, [this, landed] { Settle(landed); }).SetTarget(this);
+    engine::Tweens::DelayedCall(this, 0.5f, [this, landed] { Settle(landed); });
 }
 
 void Branch::Settle(const engine::Ref<Bird>& bird) {
@@ -336,6 +336,8 @@ void Branch::OnDespawned() {
     _isReleasing = false;
     _stacks.clear();
     _eventEnable = true;
+    // A tutorial's hold on this spawn ends with it (its Ref reads null from now on).
+    OnClickTutorial = nullptr;
     if (_animator) _animator->SetInteger(BirdCountTrigger, 0);
     if (refusal) {
         engine::Tweens::Kill(&refusal->gameObject());

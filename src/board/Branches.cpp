@@ -26,14 +26,14 @@ void Branches::AddNewBranch(Branch* branch) {
     engine::Ref<Branch> added(branch);
     engine::Ref<Branches> column(this);
     // Targeted at the branch: a level reset that pools it cancels the hand-over.
-    engine::Tweens::DelayedCall(0.25f, [column, added, p, half] {
+    engine::Tweens::DelayedCall(branch, 0.25f, [column, added, p, half] {
         if (!added || !column) return;
         engine::Transform& t = added->transform();
         t.SetParent(&column->transform(), true);
         t.SetPosition({p.x, p.y - half, p.z});
         t.SetAsFirstSibling();
         added->gameObject().SetActive(true);
-    }).SetTarget(branch);
+    });
 }
 
 }  // namespace Puzzle

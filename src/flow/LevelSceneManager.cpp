@@ -99,10 +99,10 @@ void LevelSceneManager::LoadNextLevel() {
         // Only for the level built here: one replaced within the quarter second starts its own.
         engine::Ref<Puzzle::GameController> board(game);
         const int serial = game ? game->LevelSerial() : 0;
-        engine::Tweens::DelayedCall(0.25f, [number, board, serial] {
+        engine::Tweens::DelayedCall(this, 0.25f, [number, board, serial] {
             if (board && board->LevelSerial() != serial) return;
             if (auto* tutorial = Tutorial::TutorialManager::Instance()) tutorial->CheckTutorial(number);
-        }).SetTarget(this);
+        });
     }
 
     if (main && main->AnalyticController) main->AnalyticController->LogLevelStart(index + 1, mode);
@@ -110,12 +110,12 @@ void LevelSceneManager::LoadNextLevel() {
 
     auto& save = DataManager::Instance().SaveGameData;
     if (_currentLevel + 1 == GameConfig::Instance().levelUnlockChallenge && !save.unlockChallenge) {
-        engine::Tweens::DelayedCall(0.5f, [this] {
+        engine::Tweens::DelayedCall(this, 0.5f, [this] {
             auto& record = DataManager::Instance().SaveGameData;
             if (record.unlockChallenge) return;  // a replay within the delay planned it twice
             record.unlockChallenge = true;
             if (auto* popups = Popups()) popups->Show(PopupKind::ChallengeMode);
-        }).SetTarget(this);
+        });
     }
     if (_currentLevel == 0 && main && main->AnalyticController) main->AnalyticController->LogTutorialBegin();
 
@@ -192,9 +192,9 @@ void LevelSceneManager::GotoLevel(int level) {
 void LevelSceneManager::ShowRate() {
     if (DataManager::Instance().SettingData.HasRate()) return;
     if (_currentLevel == _levelForRate) {
-        engine::Tweens::DelayedCall(1.0f, [this] {
+        engine::Tweens::DelayedCall(this, 1.0f, [this] {
             if (auto* popups = Popups()) popups->Show(PopupKind::Rate);
-        }).SetTarget(this);
+        });
     } else if (_levelForRate < _currentLevel) {
         _levelForRate += ISCONST::RemoteConfig::NumberLevelBetweenShowRate;
     }

@@ -529,7 +529,7 @@ void BuildSaveFailureNotice(engine::Transform& canvas) {
     notice->Message = Label("Message", band->transform(), "", 38, {0.5f, 0.5f}, {920, 170}, {0, 0}, kInk);
     auto* dismiss = band->gameObject().AddComponent<engine::ui::Button>();
     engine::Ref<GameObject> bandRef = &band->gameObject();
-    dismiss->onClick.AddListener([bandRef] {
+    dismiss->onClick.AddListener(band->gameObject(), [bandRef] {
         if (auto* b = bandRef.get()) b->SetActive(false);
     });
     notice->Banner = bandRef;
@@ -586,7 +586,7 @@ PopupController* BuildPopups(GameObject& parent) {
     Label("Text", *d.body, "Please check your connection.", 44, {0.5f, 0.4f}, {720, 100}, {0, 0}, kInk);
     auto* ok = TextButton("BtnOk", *d.body, "Green", "OK", {0.5f, 0}, {360, 140}, {0, 110});
     engine::Ref<PopupNoInternet> noInternetRef = noInternet;
-    ok->onClick.AddListener([noInternetRef] {
+    ok->onClick.AddListener(*noInternet, [noInternetRef] {
         if (auto* p = noInternetRef.get()) p->HandleClickOk();
     });
     popups->PopupNoInternet = noInternet;
@@ -620,7 +620,7 @@ PopupController* BuildPopups(GameObject& parent) {
     Label("Text", *d.body, "Challenge levels are open!", 46, {0.5f, 0.42f}, {720, 100}, {0, 0}, kInk);
     auto* play = TextButton("BtnPlay", *d.body, "Purple", "Play", {0.5f, 0}, {380, 140}, {0, 110});
     engine::Ref<PopupChallengeMode> challengeRef = challenge;
-    play->onClick.AddListener([challengeRef] {
+    play->onClick.AddListener(*challenge, [challengeRef] {
         if (auto* p = challengeRef.get()) p->Hide();
         if (auto* main = MainController::Instance(); main && main->UIGame) main->UIGame->OnClickChallenge();
     });

@@ -46,7 +46,7 @@ void ShopItem::InitButton() {
     auto* b = button.get();
     if (b && !(isOwned && isSelected)) {
         engine::Ref<ShopItem> self = this;
-        b->onClick.AddListener([self] {
+        b->onClick.AddListener(*this, [self] {
             if (auto* item = self.get()) InvokeAction(item->SelectCallback, item);
         });
     }

@@ -3,7 +3,7 @@
 void PopupAlert::Start() {
     PopupBase::Start();
     showInterWhenClose = false;
-    if (auto* ok = BtnOk.get()) ok->onClick.AddListener([this] { Hide(); });
+    if (auto* ok = BtnOk.get()) ok->onClick.AddListener(*this, [this] { Hide(); });
 }
 
 void PopupAlert::Show(const std::string& msg) {

@@ -22,7 +22,7 @@ void PopupBase::Start() { StartBase(); }
 
 void PopupBase::StartBase() {
     if (!_transform) _transform = &transform();
-    if (auto* close = BtnClose.get()) close->onClick.AddListener([this] { OnClickClose(); });
+    if (auto* close = BtnClose.get()) close->onClick.AddListener(*this, [this] { OnClickClose(); });
 }
 
 void PopupBase::OnClickClose() {

@@ -31,8 +31,8 @@ void PopupComplete::Start() {
     if (auto* label = receiveCoin.get()) label->text = MyFunc::FormatMoney(config.gemWinLevel);
     if (auto* label = adsReceiveCoin.get())
         label->text = MyFunc::FormatMoney(static_cast<long long>(config.gemWinLevel) * config.gemMultiplyByWatchAd);
-    if (auto* b = BtnContinue.get()) b->onClick.AddListener([this] { OnClickContinue(); });
-    if (auto* b = BtnMoreGem.get()) b->onClick.AddListener([this] { OnClickMoreGem(); });
+    if (auto* b = BtnContinue.get()) b->onClick.AddListener(*this, [this] { OnClickContinue(); });
+    if (auto* b = BtnMoreGem.get()) b->onClick.AddListener(*this, [this] { OnClickMoreGem(); });
     if (auto* strip = crossPromoContainer.get()) {
         engine::Ref<PopupComplete> self = this;
         strip->OnPromoItemShow = [self](const std::string& package) {
@@ -87,7 +87,7 @@ void PopupComplete::Show() {
         if (showPromo) engine::Log::Info("Show Cross promo");
     }
 
-    engine::Tweens::DelayedCall(CONTINUE_DELAY, [this] {
+    engine::Tweens::DelayedCall(this, CONTINUE_DELAY, [this] {
         engine::ui::Button* button = BtnContinue.get();
         if (!button) return;
         button->gameObject().SetActive(true);
@@ -100,7 +100,7 @@ void PopupComplete::Show() {
                                  1, 1)
                 .SetUpdate(true);
         }
-    }).SetTarget(this);
+    });
 }
 
 void PopupComplete::SetButtonsInteractable(bool value) {
@@ -140,11 +140,11 @@ void PopupComplete::OnRewardMoreGem() {
     if (main && main->AnalyticController) main->AnalyticController->LogWatchVideoAd("Gem", "LevelComplete");
     const auto& config = GameConfig::Instance();
     EffCoinFlying(config.gemWinLevel * config.gemMultiplyByWatchAd, transform().position(), false);
-    engine::Tweens::DelayedCall(2, [this] {
+    engine::Tweens::DelayedCall(this, 2, [this] {
         if (auto* m = MainController::Instance(); m && m->LevelSceneManager) {
             m->LevelSceneManager->WinLevel();
             m->LevelSceneManager->LoadNextLevel();
         }
         Hide();
-    }).SetTarget(this);
+    });
 }

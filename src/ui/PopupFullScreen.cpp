@@ -85,9 +85,9 @@ void PopupFullScreen::EffCoinFlying(int val, engine::Vec3 posStart, bool isAddGe
     }
     const int coins = CoinCount(val);
     for (int i = 0; i < coins; ++i) CoinFly(i, val, posStart);
-    engine::Tweens::DelayedCall(1.5f, [] {
+    engine::Tweens::DelayedCall(this, 1.5f, [] {
         if (auto* audio = AudioController::Instance()) audio->PlayOneShot("Sounds/CoinCollect", 1);
-    }).SetTarget(this);
+    });
 }
 
 engine::GameObject* PopupFullScreen::GetCoinPool() {

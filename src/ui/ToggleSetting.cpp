@@ -22,7 +22,7 @@ bool ToggleSetting::CurrentSetting() const {
 void ToggleSetting::Start() {
     SetDefault();
     // Listening only after the stored state is shown, so showing it fires nothing.
-    if (auto* toggle = _toggle.get()) toggle->onValueChanged.AddListener([this](bool ticked) { SetOnOff(ticked); });
+    if (auto* toggle = _toggle.get()) toggle->onValueChanged.AddListener(*this, [this](bool ticked) { SetOnOff(ticked); });
 }
 
 void ToggleSetting::SetDefault() {

@@ -92,11 +92,11 @@ void UIGameController::Start() {
     DataManager::Instance().UserData.SetIsFirstTimePlaying(false);
 
     auto wire = [this](const engine::Ref<engine::ui::Button>& button, void (UIGameController::*handler)()) {
-        if (auto* b = button.get()) b->onClick.AddListener([this, handler] { (this->*handler)(); });
+        if (auto* b = button.get()) b->onClick.AddListener(*this, [this, handler] { (this->*handler)(); });
     };
     auto wireItem = [this](const engine::Ref<ButtonItem>& item, void (UIGameController::*handler)()) {
         if (auto* i = item.get())
-            if (auto* b = i->button.get()) b->onClick.AddListener([this, handler] { (this->*handler)(); });
+            if (auto* b = i->button.get()) b->onClick.AddListener(*this, [this, handler] { (this->*handler)(); });
     };
     wire(BtnPause, &UIGameController::OnClickPause);
     wire(BtnShop, &UIGameController::OnClickShop);
@@ -362,7 +362,7 @@ void UIGameController::OnClickAddBranch() {
 void UIGameController::OnRewardAddBranch() {
     if (auto* analytics = Analytics()) analytics->LogWatchVideoAd("Branch", "AddBranch");
     if (auto* game = Board()) game->AddBranch();
-    engine::Tweens::DelayedCall(0.1f, [this] { UpdateItemButtons(); }).SetTarget(this);
+    engine::Tweens::DelayedCall(this, 0.1f, [this] { UpdateItemButtons(); });
 }
 
 void UIGameController::OnClickShuffle() {

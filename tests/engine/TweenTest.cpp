@@ -39,8 +39,8 @@ TEST_F(TweenTest, KillWithoutCompletingLeavesTheValueAndSkipsCallbacks) {
 
 TEST_F(TweenTest, DelayedCallRunsOnRealTimeByDefault) {
     int calls = 0, gameCalls = 0;
-    Tweens::DelayedCall(0.5f, [&] { ++calls; });
-    Tweens::DelayedCall(0.5f, [&] { ++gameCalls; }, false);
+    Tweens::DelayedCall(nullptr, 0.5f, [&] { ++calls; });
+    Tweens::DelayedCall(nullptr, 0.5f, [&] { ++gameCalls; }, false);
     runtime->timeScale = 0;
     Advance(0.6);
     EXPECT_EQ(calls, 1);

@@ -143,7 +143,7 @@ TEST_F(UiTest, ATapOnAButtonAboveABranchGoesToTheButtonOnly) {
     RectTransform* rt = Box("BtnUndo", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 200}, {});
     auto* button = rt->gameObject().AddComponent<Button>();
     int clicks = 0;
-    button->onClick.AddListener([&] { ++clicks; });
+    auto listening = button->onClick.Connect([&] { ++clicks; });
     Frames(1);
 
     Tap({540, 960});
@@ -218,7 +218,7 @@ TEST_F(UiTest, ButtonLooksPressedWhileHeldAndDisabledWhenNotInteractable) {
 TEST_F(UiTest, FindableByNameForScriptedTaps) {
     RectTransform* rt = Box("BtnPlay", nullptr, {0, 0}, {0, 0}, {100, 100}, {300, 400});
     int clicks = 0;
-    rt->gameObject().AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+    auto listening = rt->gameObject().AddComponent<Button>()->onClick.Connect([&] { ++clicks; });
     TapArea* branch = Branch({-1, 3, 0});
     branch->gameObject().SetName("Branch 3");
     EXPECT_TRUE(EventSystem::Tap("BtnPlay"));
@@ -236,7 +236,7 @@ TEST_F(UiTest, ToggleAndSliderReportTheirValues) {
     RectTransform* t = Box("ToggleSound", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {0, 300});
     auto* toggle = t->gameObject().AddComponent<Toggle>();
     std::vector<bool> seen;
-    toggle->onValueChanged.AddListener([&](bool on) { seen.push_back(on); });
+    auto listeningToggle = toggle->onValueChanged.Connect([&](bool on) { seen.push_back(on); });
     Tap({540, 1260});
     Tap({540, 1260});
     toggle->SetIsOnWithoutNotify(false);
@@ -249,7 +249,7 @@ TEST_F(UiTest, ToggleAndSliderReportTheirValues) {
     auto* slider = s->gameObject().AddComponent<Slider>();
     slider->fillRect = fill;
     float last = -1;
-    slider->onValueChanged.AddListener([&](float v) { last = v; });
+    auto listeningSlider = slider->onValueChanged.Connect([&](float v) { last = v; });
     Input::PointerDown({140 + 600, 660});  // three quarters along
     EXPECT_NEAR(last, 0.75f, 1e-3f);
     Input::PointerMove({140 + 200, 660});  // dragged back to a quarter
@@ -268,7 +268,7 @@ TEST_F(UiTest, InputFieldTakesTypedTextWhileFocused) {
     auto* field = rt->gameObject().AddComponent<InputField>();
     field->characterLimit = 5;
     std::string ended;
-    field->onEndEdit.AddListener([&](const std::string& t) { ended = t; });
+    auto listeningField = field->onEndEdit.Connect([&](const std::string& t) { ended = t; });
     auto type = [&](const std::string& s) {
         Input::TextEvent(s);
         Frames(1);

@@ -149,7 +149,7 @@ TEST_F(TutorialTasksTest, TheGlideToABranchLogsItsWayAndCompletesOnArrival) {
 TEST_F(TutorialTasksTest, AButtonStepPointsAtTheButtonAndCompletesOnItsClick) {
     BuildLevelOne();
     int own = 0;
-    button->onClick.AddListener([&own] { ++own; });
+    auto listening = button->onClick.Connect([&own] { ++own; });
     Load(R"({"name": "Press", "kind": "TutorialClickTask", "button": "BtnUndo", "offset": [0, 40], "rotation": 15},
             {"kind": "TutorialWait", "waitTime": 30})");
     manager->CheckTutorial(1);

@@ -146,7 +146,7 @@ TEST_F(PopupTest, CloseAsksForAnInterstitialNamedAfterThePopupUnlessItIsTheAlert
     int closed = 0;
     popups->PopupSetting->Show();
     Frames(1);  // created and started on first showing
-    popups->PopupSetting->CloseCallback.AddListener([&closed] { ++closed; });
+    auto listening = popups->PopupSetting->CloseCallback.Connect([&closed] { ++closed; });
     popups->PopupSetting->OnClickClose();
     EXPECT_EQ(analytics->AdInterPositionName, std::optional<std::string>("ClosePopupSetting"));
     EXPECT_EQ(closed, 1);
@@ -175,7 +175,7 @@ TEST_F(PopupTest, TheBaseCreationStepDropsCloseListenersSetBeforeIt) {
     {
         engine::Runtime::BuildGuard guard;
         popup = engine::GameObject::Create("Plain")->AddComponent<PopupBase>();
-        popup->CloseCallback.AddListener([&fired] { ++fired; });
+        popup->CloseCallback.AddListener(*popup, [&fired] { ++fired; });
     }
     Frames(1);
     popup->OnClickClose();

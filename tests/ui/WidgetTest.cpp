@@ -221,7 +221,7 @@ TEST_F(WidgetTest, EveryHelperReappliesTheSafeAreaWhenItChanges) {
     Frames(1);
     EXPECT_EQ(CanvasHelper::helpers.size(), 2u);
     int events = 0;
-    CanvasHelper::OnResolutionOrOrientationChanged.AddListener([&events] { ++events; });
+    auto listening = CanvasHelper::OnResolutionOrOrientationChanged.Connect([&events] { ++events; });
     // Rotated: the notch moves to the left edge.
     engine::Screen::SetSize(1920, 1080);
     engine::Screen::SetSafeArea({96, 0, 1824, 1080});

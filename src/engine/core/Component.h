@@ -8,6 +8,12 @@
 //   OnDestroy  once, at destruction (only when Awake ran)
 // OnApplicationPause(bool) and OnApplicationQuit reach every live component.
 // Routines started by a component end with it, and when its object is deactivated.
+//
+// Destruction (queued by Destroy and run at the end of the frame, or at once by
+// Runtime::DestroyImmediate) runs parent first: for each component of the object in the order added,
+// OnDisable (if it was enabled) then OnDestroy (if Awake ran), and its routines end; then the
+// same for each child in sibling order, depth first. Memory is freed only after every hook of
+// the tree has run, so a parent's OnDestroy still finds its children whole, not yet told.
 #include <string>
 #include <vector>
 

@@ -8,6 +8,19 @@ std::uint64_t g_nextId = 1;
 
 Object::Object() : life_(std::make_shared<LifeToken>()), id_(g_nextId++) {}
 
-Object::~Object() { life_->alive = false; }
+Object::~Object() {
+    life_->alive = false;
+    if (spawn_) spawn_->alive = false;
+}
+
+void Object::BeginSpawnLife() {
+    if (!spawn_) spawn_ = std::make_shared<LifeToken>();
+}
+
+void Object::EndSpawnLife() {
+    if (spawn_) spawn_->alive = false;
+    // The next life starts at once: the pool's own Ref to the parked object is taken after this.
+    spawn_ = std::make_shared<LifeToken>();
+}
 
 }  // namespace engine

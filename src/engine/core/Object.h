@@ -2,6 +2,12 @@
 // Base of everything the engine can hand out a weak reference to: game objects, components,
 // tweens. Each object carries a shared life token; a Ref<T> holds the token and reads as null
 // once the object is gone, so "if it still exists" checks are always honest.
+//
+// Pooled objects live several lives. While a pool has them out, Refs taken to them hold that
+// spawn's token, which dies when the object goes back to its pool: an old Ref reads null
+// after a respawn instead of pointing at the reused object. Refs taken while a template builds
+// the object (a component's links to its own parts, taken in Awake) hold the object's own
+// token and last its whole life.
 #include <cassert>
 #include <cstdint>
 #include <functional>
@@ -22,10 +28,17 @@ public:
 
     /// Unique for the whole run, never reused.
     std::uint64_t GetInstanceID() const { return id_; }
-    const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
+    /// The token a Ref taken now holds: this spawn's while pooled, else the object's own.
+    const std::shared_ptr<LifeToken>& lifeToken() const { return spawn_ ? spawn_ : life_; }
+
+    /// Pools: Refs taken from now on last until EndSpawnLife.
+    void BeginSpawnLife();
+    /// Pools: every Ref taken during this spawn reads null from now on.
+    void EndSpawnLife();
 
 private:
     std::shared_ptr<LifeToken> life_;
+    std::shared_ptr<LifeToken> spawn_;
     std::uint64_t id_;
 };
 
@@ -52,7 +65,10 @@ public:
     void reset() { ptr_ = nullptr; life_.reset(); }
 
     /// Identity comparisons work on dead references too (they compare what was pointed at).
-    bool operator==(const Ref& o) const { return ptr_ == o.ptr_ && (ptr_ == nullptr || life_ == o.life_); }
+    /// Two live Refs to one object are equal whichever of its tokens they hold.
+    bool operator==(const Ref& o) const {
+        return ptr_ == o.ptr_ && (ptr_ == nullptr || life_ == o.life_ || (get() && o.get()));
+    }
     bool operator==(const T* p) const { return get() == p; }
 
     /// The address that was referenced; for identity only, never dereference.

@@ -6,6 +6,17 @@
 
 namespace engine {
 
+namespace {
+
+// Every object of a pooled tree: its game objects and their components.
+void ForEachInTree(GameObject& go, void (*f)(Object&)) {
+    f(go);
+    for (Component* c : go.GetComponents<Component>()) f(*c);
+    for (int i = 0; i < go.transform().childCount(); ++i) ForEachInTree(go.transform().GetChild(i)->gameObject(), f);
+}
+
+}  // namespace
+
 Transform& PoolManager::Holder() {
     if (!holder_) {
         GameObject* holder = GameObject::Create("__Pool");
@@ -35,6 +46,8 @@ GameObject* PoolManager::Spawn(const Template& t, Transform* parent) {
         go->transform().SetLocalScale(proto->transform().localScale());
     }
     go->SetActive(true);
+    // After activation: the first Awake's links to the object's own parts last its whole life.
+    ForEachInTree(*go, [](Object& o) { o.BeginSpawnLife(); });
     for (Component* c : go->GetComponentsInChildren<Component>(true)) c->OnSpawned();
     return go;
 }
@@ -49,6 +62,7 @@ void PoolManager::Despawn(GameObject* go) {
     for (Component* c : go->GetComponentsInChildren<Component>(true)) c->OnDespawned();
     go->SetActive(false);
     go->transform().SetParent(&Holder(), false);
+    ForEachInTree(*go, [](Object& o) { o.EndSpawnLife(); });
     free_[go->templateId()].emplace_back(go);
 }
 

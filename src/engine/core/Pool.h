@@ -1,7 +1,9 @@
 #pragma once
 // Object pools keyed by template. Spawn reuses a returned object (or builds one), gives it the
 // template's local position, rotation and scale, parents and activates it, then calls
-// OnSpawned on its components; Despawn calls OnDespawned, deactivates it and keeps it.
+// OnSpawned on its components; Despawn calls OnDespawned, deactivates it and keeps it. Each
+// spawn is a life of its own: Refs taken during it read null once the object is despawned
+// (see Object.h), and tweens targeted at it die with that spawn.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -13,9 +15,9 @@ namespace engine {
 
 class PoolManager {
 public:
-    GameObject* Spawn(const Template& t, Transform* parent = nullptr);
+    [[nodiscard]] GameObject* Spawn(const Template& t, Transform* parent = nullptr);
     template <class T>
-    T* Spawn(const Template& t, Transform* parent = nullptr) {
+    [[nodiscard]] T* Spawn(const Template& t, Transform* parent = nullptr) {
         GameObject* go = Spawn(t, parent);
         return go ? go->GetComponent<T>() : nullptr;
     }
@@ -31,9 +33,9 @@ private:
 };
 
 struct Pool {
-    static GameObject* Spawn(const Template& t, Transform* parent = nullptr);
+    [[nodiscard]] static GameObject* Spawn(const Template& t, Transform* parent = nullptr);
     template <class T>
-    static T* Spawn(const Template& t, Transform* parent = nullptr) {
+    [[nodiscard]] static T* Spawn(const Template& t, Transform* parent = nullptr) {
         GameObject* go = Spawn(t, parent);
         return go ? go->GetComponent<T>() : nullptr;
     }

@@ -270,9 +270,10 @@ Tween& Tweens::Fade(const Object* target, std::function<float()> get, std::funct
     return To<float>(std::move(get), std::move(set), to, duration).SetTarget(target);
 }
 
-Tween& Tweens::DelayedCall(float delay, Tween::Callback callback, bool ignoreTimeScale) {
+Tween& Tweens::DelayedCall(const Object* target, float delay, Tween::Callback callback, bool ignoreTimeScale) {
     auto& t = Manager().Add(std::unique_ptr<Tween>(new Tween(delay)));
     t.SetUpdate(ignoreTimeScale).OnComplete(std::move(callback)).SetEase(Ease::Linear);
+    if (target) t.SetTarget(target);
     return t;
 }
 

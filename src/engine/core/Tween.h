@@ -4,7 +4,7 @@
 // callback that touches a component should run on a tween targeted at that component.
 //
 //   Tweens::Move(bird.transform(), slot, 1.0f).OnComplete([this] { Land(); });
-//   Tweens::DelayedCall(0.5f, [this] { Settle(); }).SetTarget(this);   // real time
+//   Tweens::DelayedCall(this, 0.5f, [this] { Settle(); });               // real time
 //   Tweens::Kill(&bird.gameObject());                                   // stop, don't complete
 //
 // A tween starts counting on the frame after it is made (after its delay), captures its start
@@ -201,8 +201,15 @@ struct Tweens {
     /// Fades an alpha through a getter and setter, targeted at `target`.
     static Tween& Fade(const Object* target, std::function<float()> get, std::function<void(float)> set, float to,
                        float duration);
-    /// Runs the callback after delay seconds; real time unless ignoreTimeScale is false.
-    static Tween& DelayedCall(float delay, Tween::Callback callback, bool ignoreTimeScale = true);
+    /// Runs the callback after delay seconds; real time unless ignoreTimeScale is false. The
+    /// call dies unrun with `target` (and is killed with its tweens); null only for a callback
+    /// that touches no object.
+    static Tween& DelayedCall(const Object* target, float delay, Tween::Callback callback, bool ignoreTimeScale = true);
+    /// The former form, kept while code written against it moves over.
+    [[deprecated("name the target first: DelayedCall(target or nullptr, delay, callback)")]] static Tween& DelayedCall(
+        float delay, Tween::Callback callback, bool ignoreTimeScale = true) {
+        return DelayedCall(nullptr, delay, std::move(callback), ignoreTimeScale);
+    }
     static Sequence& NewSequence();
 
     /// Kills every tween on the target without completing it (unless complete); returns how many.

@@ -1,33 +1,106 @@
 #pragma once
 // A multicast event of the UI toolkit (a button's onClick, a toggle's onValueChanged).
 // Listeners may add or remove listeners while it is raised; those changes apply next time.
+//
+// A listener is never called once what it belongs to is gone: AddListener binds it to an owner
+// object (held weakly; a destroyed owner's listener is dropped), Connect binds it to the
+// returned Connection (dropping the connection disconnects it).
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Object.h"
+
 namespace engine::ui {
+
+/// A listener's hold on an event: disconnects when destroyed or reset. Outliving the event is
+/// harmless.
+class [[nodiscard]] Connection {
+public:
+    Connection() = default;
+    explicit Connection(std::shared_ptr<bool> connected) : connected_(std::move(connected)) {}
+    Connection(Connection&&) noexcept = default;
+    Connection& operator=(Connection&& o) noexcept {
+        if (this != &o) {
+            Disconnect();
+            connected_ = std::move(o.connected_);
+        }
+        return *this;
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() { Disconnect(); }
+
+    void Disconnect() {
+        if (connected_) *connected_ = false;
+        connected_.reset();
+    }
+    bool connected() const { return connected_ && *connected_; }
+
+private:
+    std::shared_ptr<bool> connected_;
+};
 
 template <class... Args>
 class Event {
 public:
     using Listener = std::function<void(Args...)>;
-    /// Returns an id for RemoveListener.
-    int AddListener(Listener l) {
-        listeners_.push_back({++nextId_, std::move(l)});
-        return nextId_;
+
+    /// Calls `l` on every Invoke while `owner` lives.
+    void AddListener(const Object& owner, Listener l) {
+        Prune();
+        listeners_.push_back({Ref<const Object>(&owner), nullptr, std::move(l)});
     }
-    void RemoveListener(int id) { std::erase_if(listeners_, [id](const auto& e) { return e.first == id; }); }
-    void RemoveAllListeners() { listeners_.clear(); }
-    int listenerCount() const { return static_cast<int>(listeners_.size()); }
+    /// Calls `l` on every Invoke while the returned connection is kept.
+    Connection Connect(Listener l) {
+        Prune();
+        auto connected = std::make_shared<bool>(true);
+        listeners_.push_back({Ref<const Object>(), connected, std::move(l)});
+        return Connection(std::move(connected));
+    }
+    /// The former form, kept while code written against it moves over: an unbound listener
+    /// and an id for RemoveListener.
+    [[deprecated("bind the listener: AddListener(owner, listener), or keep Connect's connection")]] int AddListener(Listener l) {
+        Prune();
+        auto connected = std::make_shared<bool>(true);
+        listeners_.push_back({Ref<const Object>(), connected, std::move(l)});
+        legacy_.push_back({++legacyId_, connected});
+        return legacyId_;
+    }
+    [[deprecated("keep a Connection and drop or Disconnect it")]] void RemoveListener(int id) {
+        for (auto& [i, connected] : legacy_)
+            if (i == id) *connected = false;
+        std::erase_if(legacy_, [](const auto& e) { return !*e.second; });
+    }
+    void RemoveAllListeners() {
+        listeners_.clear();
+        legacy_.clear();
+    }
+    /// Listeners that can still be called.
+    int listenerCount() const {
+        int n = 0;
+        for (const auto& e : listeners_) n += e.live() ? 1 : 0;
+        return n;
+    }
     void Invoke(Args... args) const {
         const auto copy = listeners_;
-        for (const auto& [id, l] : copy)
-            if (l) l(args...);
+        // Checked again per call: an earlier listener may destroy a later one's owner.
+        for (const auto& e : copy)
+            if (e.live() && e.listener) e.listener(args...);
     }
 
 private:
-    std::vector<std::pair<int, Listener>> listeners_;
-    int nextId_ = 0;
+    struct Entry {
+        Ref<const Object> owner;            // AddListener
+        std::shared_ptr<bool> connected;    // Connect
+        Listener listener;
+        bool live() const { return connected ? *connected : owner.alive(); }
+    };
+    void Prune() { std::erase_if(listeners_, [](const Entry& e) { return !e.live(); }); }
+    std::vector<Entry> listeners_;
+    std::vector<std::pair<int, std::shared_ptr<bool>>> legacy_;
+    int legacyId_ = 0;
 };
 
 }  // namespace engine::ui

@@ -37,7 +37,7 @@ DependencyStatus DependencyStatusFromString(const std::string& text) {
 void FirebaseApp::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> continuation) {
     const DependencyStatus status = settings().dependencyStatus;
     // The check runs "elsewhere"; its answer is handed back through the main thread's queue.
-    engine::Tweens::DelayedCall(static_cast<float>(settings().latencySeconds), [status, continuation] {
+    engine::Tweens::DelayedCall(nullptr, static_cast<float>(settings().latencySeconds), [status, continuation] {
         engine::Runtime::Get().Post([status, continuation] {
             if (continuation) continuation(status);
         });

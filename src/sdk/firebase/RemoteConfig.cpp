@@ -174,7 +174,7 @@ void FirebaseRemoteConfig::FetchAsync(std::chrono::seconds /*cacheExpiration*/,
                                       std::function<void(const FetchTask&)> continuation) {
     const std::uint64_t epoch = epoch_;
     const RemoteConfigSettings s = settings();
-    engine::Tweens::DelayedCall(static_cast<float>(s.latencySeconds), [this, epoch, s, continuation] {
+    engine::Tweens::DelayedCall(nullptr, static_cast<float>(s.latencySeconds), [this, epoch, s, continuation] {
         if (epoch != epoch_) return;
         const auto now = ConfigInfo::Clock::time_point(engine::Clock::Utc().time_since_epoch());
         FetchTask task;

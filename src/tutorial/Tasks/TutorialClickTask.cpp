@@ -14,8 +14,7 @@ void TutorialClickTask::Process() {
         return;
     }
     engine::Ref<TutorialClickTask> self(this);
-    if (_listener) target->onClick.RemoveListener(_listener);
-    _listener = target->onClick.AddListener([self] {
+    _listener = target->onClick.Connect([self] {
         if (auto* task = self.get()) task->OnClick();
     });
     if (!hand) return;
@@ -33,19 +32,18 @@ void TutorialClickTask::Process() {
 }
 
 void TutorialClickTask::OnClick() {
-    if (!_listener) return;
+    if (!_listener.connected()) return;
     if (hand) hand->Hide();
     Cancel();
     Complete();
 }
 
 void TutorialClickTask::Cancel() {
-    if (auto* target = button.get(); target && _listener) target->onClick.RemoveListener(_listener);
-    _listener = 0;
+    _listener.Disconnect();
 }
 
 engine::GameObject* TutorialClickTask::PointedObject() const {
-    return _listener && button ? &button->gameObject() : nullptr;
+    return _listener.connected() && button ? &button->gameObject() : nullptr;
 }
 
 }  // namespace Tutorial::Tasks

@@ -18,7 +18,7 @@ public:
     engine::GameObject* PointedObject() const override;
 
 private:
-    int _listener = 0;
+    engine::ui::Connection _listener;
 };
 
 }  // namespace Tutorial::Tasks
