@@ -4,28 +4,23 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
-#include <tuple>
-#include <unordered_map>
-#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/FrameReuse.h"
+#include "engine/render/SoftwareRaster.h"
+#include "engine/render/TextCache.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 
-namespace {
+using raster::ToByte;
 
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+namespace {
 
 bool EndsWith(const std::string& s, const char* suffix) {
     const size_t n = std::char_traits<char>::length(suffix);
@@ -52,73 +47,63 @@ std::string FindFont(bool bold) {
     return {};
 }
 
+raster::Image View(const SDL_Surface& s) { return {static_cast<const std::uint32_t*>(s.pixels), s.w, s.h, s.pitch / 4}; }
+raster::Target TargetOf(SDL_Surface& s) { return {static_cast<std::uint32_t*>(s.pixels), s.w, s.h, s.pitch / 4}; }
+
+bool Aligned(const DrawCommand& c) {
+    const Vec2* p = c.corners;
+    const float eps = 0.01f;
+    return std::fabs(p[0].y - p[1].y) < eps && std::fabs(p[3].y - p[2].y) < eps && std::fabs(p[0].x - p[3].x) < eps &&
+           std::fabs(p[1].x - p[2].x) < eps;
+}
+
+// Whether a command may get a texture of its exact drawn size; the drawn size either way.
+bool ExactCandidate(const DrawCommand& c, float& pxW, float& pxH) {
+    if (c.kind != DrawCommand::Kind::Sprite || !c.sprite) return false;
+    const float du = std::max(1e-4f, std::fabs(c.uv1.x - c.uv0.x));
+    const float dv = std::max(1e-4f, std::fabs(c.uv1.y - c.uv0.y));
+    const Vec2 ex = c.corners[1] - c.corners[0], ey = c.corners[3] - c.corners[0];
+    pxW = std::sqrt(ex.x * ex.x + ex.y * ex.y) / du;
+    pxH = std::sqrt(ey.x * ey.x + ey.y * ey.y) / dv;
+    const bool fullUv = std::min(c.uv0.x, c.uv1.x) == 0 && std::max(c.uv0.x, c.uv1.x) == 1 && std::min(c.uv0.y, c.uv1.y) == 0 &&
+                        std::max(c.uv0.y, c.uv1.y) == 1;
+    return fullUv && Aligned(c) && EndsWith(c.sprite->file, ".svg");
+}
+
 }  // namespace
 
-// Size steps per octave for pictures rasterised at their drawn size: a texture is at most 9%
-// larger than it is drawn, so nearest sampling stays clean.
-constexpr int kSteps = 8;
-
+// SDL set-up and the frame loop: which path draws each command, in order. The pictures live in
+// the texture and text caches; in memory the pixels are drawn by the software rasteriser and
+// an unchanged frame start is reused.
 struct RenderBackend::Impl {
-    struct TextureEntry {
-        SDL_Texture* texture = nullptr;
-        SDL_Surface* pixels = nullptr;  // off-screen only: the texels our own blitter reads
-        bool opaque = false;            // every texel opaque: copied without blending
-        int w = 0, h = 0;
-        std::string file;
-        std::uint64_t pixelsVersion = 0;
-        std::int64_t lastUsed = 0;
-    };
-    struct TextEntry {
-        SDL_Texture* texture = nullptr;
-        int w = 0, h = 0;
-        std::int64_t lastUsed = 0;
-    };
-    using TextKey = std::tuple<std::string, int, bool, int, int>;
+    using TextureEntry = TextureCache::Entry;
 
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;  // the off-screen target
     SDL_Renderer* renderer = nullptr;
-    // Keyed by sprite, size step and mirroring: the software renderer mirrors slowly, so mirrored
-    // sprites get textures of their own.
-    std::map<std::tuple<const Sprite*, int, int>, TextureEntry> textures;
-    std::unordered_map<std::string, std::string> sources;  // SVG documents by file
-    std::map<TextKey, TextEntry> texts;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts;
-    std::map<std::string, bool> failed;  // files that would not load: logged once
-    SDL_Texture* dot = nullptr;
-    SDL_Surface* dotPixels = nullptr;  // off-screen: what our blitter reads
+    TextureCache textures;
+    TextCache texts;
+    FrameReuse reuse;
     std::int64_t frame = 0;
     int lastCount = 0;
     int outW = 0, outH = 0;
 
     ~Impl() {
         DropTextures();
-        for (auto& [k, f] : fonts) TTF_CloseFont(f);
-        if (dot) SDL_DestroyTexture(dot);
+        texts.Close();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
     }
 
-    static void Free(TextureEntry& e) {
-        if (e.texture) SDL_DestroyTexture(e.texture);
-        if (e.pixels) SDL_FreeSurface(e.pixels);
-        e.texture = nullptr;
-        e.pixels = nullptr;
+    void Attach() {
+        textures.Attach(renderer, surface != nullptr);
+        texts.Attach(renderer);
     }
 
     void DropTextures() {
-        for (auto& [k, e] : textures) Free(e);
-        for (auto& [k, e] : texts) SDL_DestroyTexture(e.texture);
-        textures.clear();
-        texts.clear();
-        if (dot) SDL_DestroyTexture(dot);
-        dot = nullptr;
-        if (dotPixels) SDL_FreeSurface(dotPixels);
-        dotPixels = nullptr;
-        if (cached) SDL_FreeSurface(cached);
-        cached = nullptr;
-        cachedKeys.clear();
-        lastKeys.clear();
+        textures.Drop();
+        texts.Drop();
+        reuse.Drop();
     }
 
     void UpdateSize() {
@@ -128,154 +113,15 @@ struct RenderBackend::Impl {
         } else {
             SDL_GetRendererOutputSize(renderer, &outW, &outH);
         }
+        textures.SetOutputSize(outW, outH);
     }
 
-    SDL_Texture* MakeTexture(SDL_Surface* s) {
-        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
-        if (t) {
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        }
-        return t;
-    }
+    SDL_FPoint ToSdl(Vec2 p) const { return {p.x, static_cast<float>(outH) - p.y}; }
 
-    const std::string& Source(const std::string& file) {
-        auto it = sources.find(file);
-        if (it != sources.end()) return it->second;
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        return sources[file] = ss.str();
-    }
-
-    // The sprite's texture at the size it is drawn (SVG: in steps of 1/kSteps octave).
-    static void Mirror(SDL_Surface* img, int flip) {
-        if (!flip || SDL_LockSurface(img) != 0) return;
-        const int bpp = img->format->BytesPerPixel;
-        auto* px = static_cast<std::uint8_t*>(img->pixels);
-        if (flip & SDL_FLIP_HORIZONTAL)
-            for (int y = 0; y < img->h; ++y) {
-                std::uint8_t* row = px + y * img->pitch;
-                for (int a = 0, b = img->w - 1; a < b; ++a, --b) std::swap_ranges(row + a * bpp, row + (a + 1) * bpp, row + b * bpp);
-            }
-        if (flip & SDL_FLIP_VERTICAL) {
-            for (int a = 0, b = img->h - 1; a < b; ++a, --b) {
-                std::uint8_t* ra = px + a * img->pitch;
-                std::uint8_t* rb = px + b * img->pitch;
-                std::swap_ranges(ra, ra + img->pitch, rb);
-            }
-        }
-        SDL_UnlockSurface(img);
-    }
-
-    // exact: rasterise at the drawn pixel size itself, so an upright draw is a plain copy.
-    TextureEntry* TextureFor(const Sprite& s, float pxW, float pxH, int flip = 0, bool exact = false) {
-        const bool svg = EndsWith(s.file, ".svg");
-        int bucket = 0;
-        int exactW = 0, exactH = 0;
-        // Nothing needs more pixels than the screen has: a picture drawn larger (a full-screen
-        // veil with margins) is rasterised at screen size and stretched.
-        const float capW = 1.1f * static_cast<float>(std::max(1, outW)), capH = 1.1f * static_cast<float>(std::max(1, outH));
-        if (exact && (pxW > capW || pxH > capH)) exact = false;
-        if (svg && exact) {
-            exactW = std::clamp(static_cast<int>(std::lround(pxW)), 1, 4096);
-            exactH = std::clamp(static_cast<int>(std::lround(pxH)), 1, 4096);
-            bucket = 1000000000 + exactW * 8192 + exactH;
-        } else if (svg) {
-            const float k = std::max({pxW / std::max(1.f, s.width), pxH / std::max(1.f, s.height), 1e-3f});
-            bucket = std::clamp(static_cast<int>(std::ceil(std::log2(k) * kSteps - 1e-3f)), -10 * kSteps, 4 * kSteps);
-            const float kMax = std::min(4096.f / std::max(s.width, s.height), std::max(capW / s.width, capH / s.height));
-            bucket = std::min(bucket, static_cast<int>(std::floor(std::log2(kMax) * kSteps)));
-        }
-        const auto key = std::make_tuple(&s, bucket, flip);
-        if (auto it = textures.find(key);
-            it != textures.end() && it->second.file == s.file && it->second.pixelsVersion == s.pixelsVersion) {
-            it->second.lastUsed = frame;
-            return &it->second;
-        }
-        if (!s.pixels && failed.contains(s.file)) return nullptr;
-        SDL_Surface* img = nullptr;
-        if (s.pixels) {
-            // A picture in memory (a download, a video frame): a copy, since mirroring writes to it.
-            const PixelImage& p = *s.pixels;
-            if (p.width <= 0 || p.height <= 0 || p.pixels.size() != static_cast<size_t>(p.width) * static_cast<size_t>(p.height))
-                return nullptr;
-            img = SDL_CreateRGBSurfaceWithFormat(0, p.width, p.height, 32, SDL_PIXELFORMAT_RGBA32);
-            if (img)
-                SDL_ConvertPixels(p.width, p.height, SDL_PIXELFORMAT_RGBA32, p.pixels.data(), p.width * 4,
-                                  SDL_PIXELFORMAT_RGBA32, img->pixels, img->pitch);
-            if (!img) return nullptr;
-        } else if (svg) {
-            float k = std::exp2(static_cast<float>(bucket) / static_cast<float>(kSteps));
-            k = std::min(k, 4096.f / std::max(s.width, s.height));
-            const int w = exactW > 0 ? exactW : std::max(1, static_cast<int>(std::lround(s.width * k)));
-            const int h = exactH > 0 ? exactH : std::max(1, static_cast<int>(std::lround(s.height * k)));
-            const std::string& doc = Source(s.file);
-            if (SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()))) {
-                img = IMG_LoadSizedSVG_RW(rw, w, h);
-                SDL_RWclose(rw);
-            }
-        } else {
-            img = IMG_Load(s.file.c_str());
-        }
-        if (!img) {
-            Log::Error("Image could not be read: " + s.file + " (" + IMG_GetError() + ")");
-            failed[s.file] = true;
-            return nullptr;
-        }
-        Mirror(img, flip);
-        TextureEntry e;
-        // In memory our own blitters draw from the pixels; the renderer's copy would be unused.
-        if (!surface) e.texture = MakeTexture(img);
-        e.w = img->w;
-        e.h = img->h;
-        e.file = s.file;
-        e.pixelsVersion = s.pixelsVersion;
-        e.lastUsed = frame;
-        if (surface) {
-            e.pixels = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
-            if (e.pixels) {
-                e.opaque = true;
-                for (int y = 0; y < e.pixels->h && e.opaque; ++y) {
-                    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(e.pixels->pixels) + y * e.pixels->pitch);
-                    for (int x = 0; x < e.pixels->w; ++x)
-                        if ((row[x] >> 24) != 255) {
-                            e.opaque = false;
-                            break;
-                        }
-                }
-            }
-        }
-        SDL_FreeSurface(img);
-        if (!e.texture && !e.pixels) return nullptr;
-        auto& slot = textures[key];
-        Free(slot);
-        slot = e;
-        return &slot;
-    }
-
-    // A sprite drawn at one pixel size for a few frames running (a background, a perch) earns a
-    // texture of exactly that size; sizes that keep changing (a tween) use the size steps.
-    struct SizeHistory {
-        int w = 0, h = 0, frames = 0;
-        std::int64_t last = -1;
-    };
-    std::unordered_map<const Sprite*, SizeHistory> sizes;
-
-    bool StableSize(const Sprite* s, float pxW, float pxH) {
-        const int w = static_cast<int>(std::lround(pxW)), h = static_cast<int>(std::lround(pxH));
-        SizeHistory& hst = sizes[s];
-        if (hst.w == w && hst.h == h) {
-            if (hst.last != frame) {
-                ++hst.frames;
-                hst.last = frame;
-            }
-        } else if (hst.last == frame) {
-            hst.frames = -1000;  // drawn at two sizes in one frame: not a candidate this frame
-        } else {
-            hst = {w, h, 1, frame};
-        }
-        return hst.frames >= 3;
+    void BlitAffine(const DrawCommand& c, const SDL_Surface& src) {
+        Vec2 p[4];
+        for (int i = 0; i < 4; ++i) p[i] = {c.corners[i].x, static_cast<float>(outH) - c.corners[i].y};
+        raster::BlitAffine(TargetOf(*surface), View(src), p, c.uv0, c.uv1, raster::TintOf(c.color));
     }
 
     bool DrawExact(const DrawCommand& c, float pxW, float pxH) {
@@ -284,14 +130,14 @@ struct RenderBackend::Impl {
         const bool flipH = (p[1].x < p[0].x) != (c.uv0.x > c.uv1.x);
         const bool flipV = (p[3].y > p[0].y) != (c.uv0.y > c.uv1.y);
         const int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
-        TextureEntry* e = TextureFor(*c.sprite, pxW, pxH, flip, true);
+        TextureEntry* e = textures.For(*c.sprite, pxW, pxH, flip, true);
         // Too large for an exact raster (capped at the screen's size): the stretching path draws it.
         if (!e || e->w != static_cast<int>(std::lround(pxW)) || e->h != static_cast<int>(std::lround(pxH))) return false;
         const SDL_Rect dst{static_cast<int>(std::lround(std::min(p[0].x, p[1].x))),
                            static_cast<int>(std::lround(std::min(p[0].y, p[3].y))), e->w, e->h};
         if (e->pixels) {
             SDL_RenderFlush(renderer);
-            BlitUpright(c, *e, dst.x, dst.y);
+            raster::BlitUpright(TargetOf(*surface), View(*e->pixels), e->opaque, dst.x, dst.y, raster::TintOf(c.color));
             return true;
         }
         SDL_SetTextureColorMod(e->texture, ToByte(c.color.r), ToByte(c.color.g), ToByte(c.color.b));
@@ -301,50 +147,6 @@ struct RenderBackend::Impl {
         SDL_RenderCopy(renderer, e->texture, nullptr, &dst);
         return true;
     }
-
-    SDL_Texture* Dot() {
-        if (dot) return dot;
-        const int n = 64;
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_RGBA32);
-        if (!s) return nullptr;
-        auto* px = static_cast<std::uint8_t*>(s->pixels);
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x) {
-                const float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
-                const float d = std::sqrt(dx * dx + dy * dy);
-                const float a = std::clamp((1 - d) * 3.f, 0.f, 1.f);
-                std::uint8_t* p = px + y * s->pitch + x * 4;
-                p[0] = p[1] = p[2] = 255;
-                p[3] = ToByte(a);
-            }
-        dot = MakeTexture(s);
-        if (surface && !dotPixels) dotPixels = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(s);
-        return dot;
-    }
-
-    TTF_Font* Font(int px, bool bold) {
-        const auto key = std::make_pair(px, bold);
-        if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-        TTF_Font* f = nullptr;
-        const std::string path = RenderBackend::FontPath(bold);
-        if (!path.empty()) f = TTF_OpenFont(path.c_str(), px);
-        if (!f && bold && !RenderBackend::FontPath(false).empty()) {
-            f = TTF_OpenFont(RenderBackend::FontPath(false).c_str(), px);
-            if (f) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-        }
-        fonts[key] = f;
-        return f;
-    }
-
-    static bool Aligned(const DrawCommand& c) {
-        const Vec2* p = c.corners;
-        const float eps = 0.01f;
-        return std::fabs(p[0].y - p[1].y) < eps && std::fabs(p[3].y - p[2].y) < eps && std::fabs(p[0].x - p[3].x) < eps &&
-               std::fabs(p[1].x - p[2].x) < eps;
-    }
-
-    SDL_FPoint ToSdl(Vec2 p) const { return {p.x, static_cast<float>(outH) - p.y}; }
 
     // A mirrored aligned quad asks for a mirrored texture through `mirrored` (null: use Ex).
     void DrawQuad(const DrawCommand& c, SDL_Texture* tex, int tw, int th, const Sprite* mirrorable = nullptr,
@@ -376,7 +178,7 @@ struct RenderBackend::Impl {
             SDL_SetTextureAlphaMod(tex, col.a);
             const int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
             if (flip != 0 && mirrorable) {
-                if (TextureEntry* m = TextureFor(*mirrorable, pxW, pxH, flip)) {
+                if (TextureEntry* m = textures.For(*mirrorable, pxW, pxH, flip)) {
                     SDL_Rect msrc = src;
                     if (flipH) msrc.x = m->w - (src.x + src.w);
                     if (flipV) msrc.y = m->h - (src.y + src.h);
@@ -401,177 +203,12 @@ struct RenderBackend::Impl {
         SDL_RenderGeometry(renderer, tex, v, 4, idx, 6);
     }
 
-    // The software renderer rasterises rotated quads slowly; off-screen we draw them ourselves:
-    // nearest texel, straight alpha, into the ARGB target, one span per row.
-    void BlitAffine(const DrawCommand& c, const SDL_Surface& src) {
-        SDL_FPoint p[4];
-        for (int i = 0; i < 4; ++i) p[i] = ToSdl(c.corners[i]);
-        const float e1x = p[1].x - p[0].x, e1y = p[1].y - p[0].y, e2x = p[3].x - p[0].x, e2y = p[3].y - p[0].y;
-        const float det = e1x * e2y - e1y * e2x;
-        if (std::fabs(det) < 1e-6f) return;
-        // (s, t) in [0,1]^2 across the quad; texel = uv mapped into the source.
-        const float is_x = e2y / det, is_y = -e2x / det, it_x = -e1y / det, it_y = e1x / det;
-        const float tw = static_cast<float>(src.w), th = static_cast<float>(src.h);
-        const float au = c.uv0.x * tw, bu = (c.uv1.x - c.uv0.x) * tw;
-        const float av = (1 - c.uv0.y) * th, bv = -(c.uv1.y - c.uv0.y) * th;
-        float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
-        for (const auto& q : p) {
-            minX = std::min(minX, q.x);
-            maxX = std::max(maxX, q.x);
-            minY = std::min(minY, q.y);
-            maxY = std::max(maxY, q.y);
-        }
-        const int y0 = std::max(0, static_cast<int>(std::floor(minY))), y1 = std::min(surface->h - 1, static_cast<int>(std::ceil(maxY)));
-        const int xlo = std::max(0, static_cast<int>(std::floor(minX))), xhi = std::min(surface->w - 1, static_cast<int>(std::ceil(maxX)));
-        if (y0 > y1 || xlo > xhi) return;
-        const std::uint32_t cr = ToByte(c.color.r), cg = ToByte(c.color.g), cb = ToByte(c.color.b), ca = ToByte(c.color.a);
-        const bool plain = cr == 255 && cg == 255 && cb == 255 && ca == 255;
-        const auto* texels = static_cast<const std::uint32_t*>(src.pixels);
-        const int texPitch = src.pitch / 4;
-        auto* out = static_cast<std::uint32_t*>(surface->pixels);
-        const int outPitch = surface->pitch / 4;
-        for (int y = y0; y <= y1; ++y) {
-            const float qy = static_cast<float>(y) + 0.5f - p[0].y;
-            // s(x) = s0 + is_x * x and t(x) likewise: clip the row to where both lie in [0, 1].
-            const float s0 = is_y * qy + is_x * (0.5f - p[0].x), t0 = it_y * qy + it_x * (0.5f - p[0].x);
-            float lo = static_cast<float>(xlo), hi = static_cast<float>(xhi) + 1;
-            auto clip = [&](float v0, float dv) {
-                if (dv == 0) {
-                    if (v0 < 0 || v0 > 1) hi = lo - 1;
-                    return;
-                }
-                float a = (0 - v0) / dv, b = (1 - v0) / dv;
-                if (a > b) std::swap(a, b);
-                lo = std::max(lo, a);
-                hi = std::min(hi, b);
-            };
-            clip(s0, is_x);
-            clip(t0, it_x);
-            const int xa = std::max(xlo, static_cast<int>(std::ceil(lo - 0.5f)));
-            const int xb = std::min(xhi, static_cast<int>(std::floor(hi - 0.5f)));
-            if (xa > xb) continue;
-            float s = s0 + is_x * static_cast<float>(xa), t = t0 + it_x * static_cast<float>(xa);
-            // Texel coordinates in 16.16 fixed point, stepped per pixel.
-            auto fx = static_cast<std::int32_t>((au + bu * s) * 65536.f), fy = static_cast<std::int32_t>((av + bv * t) * 65536.f);
-            const auto dfx = static_cast<std::int32_t>(bu * is_x * 65536.f), dfy = static_cast<std::int32_t>(bv * it_x * 65536.f);
-            std::uint32_t* row = out + y * outPitch;
-            const std::uint32_t* texRow = nullptr;
-            if (dfy == 0) texRow = texels + std::clamp(fy >> 16, 0, src.h - 1) * texPitch;  // upright: one texel row
-            // Texel coordinates move linearly: if both ends of the span are inside the picture,
-            // every pixel between is too and the loop needs no clamping.
-            const std::int64_t n = xb - xa;
-            const std::int64_t fxEnd = fx + static_cast<std::int64_t>(dfx) * n, fyEnd = fy + static_cast<std::int64_t>(dfy) * n;
-            const bool inside = fx >= 0 && fy >= 0 && fxEnd >= 0 && fyEnd >= 0 && (fx >> 16) < src.w &&
-                                (fxEnd >> 16) < src.w && (fy >> 16) < src.h && (fyEnd >> 16) < src.h;
-            if (plain && inside) {
-                for (int x = xa; x <= xb; ++x, fx += dfx, fy += dfy) {
-                    const std::uint32_t texel = texels[(fy >> 16) * texPitch + (fx >> 16)];
-                    const std::uint32_t a = texel >> 24;
-                    if (a == 0) continue;
-                    row[x] = a == 255 ? texel : Blend(row[x], texel, a);
-                }
-            } else if (plain) {
-                for (int x = xa; x <= xb; ++x, fx += dfx, fy += dfy) {
-                    const int tx = std::clamp(fx >> 16, 0, src.w - 1);
-                    const std::uint32_t texel = texRow ? texRow[tx] : texels[std::clamp(fy >> 16, 0, src.h - 1) * texPitch + tx];
-                    const std::uint32_t a = texel >> 24;
-                    if (a == 0) continue;
-                    if (a == 255) {
-                        row[x] = texel;
-                        continue;
-                    }
-                    row[x] = Blend(row[x], texel, a);
-                }
-            } else if (inside) {
-                for (int x = xa; x <= xb; ++x, fx += dfx, fy += dfy) {
-                    const std::uint32_t texel = texels[(fy >> 16) * texPitch + (fx >> 16)];
-                    const std::uint32_t a = Div255((texel >> 24) * ca);
-                    if (a == 0) continue;
-                    const std::uint32_t r = Div255(((texel >> 16) & 255) * cr);
-                    const std::uint32_t g = Div255(((texel >> 8) & 255) * cg);
-                    const std::uint32_t b = Div255((texel & 255) * cb);
-                    row[x] = Blend(row[x], (r << 16) | (g << 8) | b, a);
-                }
-            } else {
-                for (int x = xa; x <= xb; ++x, fx += dfx, fy += dfy) {
-                    const int tx = std::clamp(fx >> 16, 0, src.w - 1);
-                    const std::uint32_t texel = texRow ? texRow[tx] : texels[std::clamp(fy >> 16, 0, src.h - 1) * texPitch + tx];
-                    const std::uint32_t a = Div255((texel >> 24) * ca);
-                    if (a == 0) continue;
-                    const std::uint32_t r = Div255(((texel >> 16) & 255) * cr);
-                    const std::uint32_t g = Div255(((texel >> 8) & 255) * cg);
-                    const std::uint32_t b = Div255((texel & 255) * cb);
-                    row[x] = Blend(row[x], (r << 16) | (g << 8) | b, a);
-                }
-            }
-        }
-    }
-
-    // An exact-size texture at whole-pixel position: rows copied or blended as they are.
-    void BlitUpright(const DrawCommand& c, const TextureEntry& e, int dx, int dy) {
-        const SDL_Surface& src = *e.pixels;
-        const std::uint32_t cr = ToByte(c.color.r), cg = ToByte(c.color.g), cb = ToByte(c.color.b), ca = ToByte(c.color.a);
-        const bool plain = cr == 255 && cg == 255 && cb == 255 && ca == 255;
-        const int x0 = std::max(0, dx), x1 = std::min(surface->w, dx + src.w);
-        const int y0 = std::max(0, dy), y1 = std::min(surface->h, dy + src.h);
-        if (x0 >= x1 || y0 >= y1) return;
-        for (int y = y0; y < y1; ++y) {
-            const auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(src.pixels) + (y - dy) * src.pitch) - dx;
-            auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
-            if (plain && e.opaque) {
-                std::memcpy(out + x0, in + x0, static_cast<size_t>(x1 - x0) * 4);
-                continue;
-            }
-            for (int x = x0; x < x1; ++x) {
-                const std::uint32_t texel = in[x];
-                if (plain) {
-                    const std::uint32_t a = texel >> 24;
-                    if (a == 0) continue;
-                    out[x] = a == 255 ? texel : Blend(out[x], texel, a);
-                    continue;
-                }
-                const std::uint32_t a = Div255((texel >> 24) * ca);
-                if (a == 0) continue;
-                const std::uint32_t r = Div255(((texel >> 16) & 255) * cr);
-                const std::uint32_t g = Div255(((texel >> 8) & 255) * cg);
-                const std::uint32_t b = Div255((texel & 255) * cb);
-                out[x] = Blend(out[x], (r << 16) | (g << 8) | b, a);
-            }
-        }
-    }
-
-    static std::uint32_t Div255(std::uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
-    // Straight alpha over an opaque target.
-    static std::uint32_t Blend(std::uint32_t d, std::uint32_t s, std::uint32_t a) {
-        const std::uint32_t na = 255 - a;
-        const std::uint32_t r = Div255(((s >> 16) & 255) * a + ((d >> 16) & 255) * na);
-        const std::uint32_t g = Div255(((s >> 8) & 255) * a + ((d >> 8) & 255) * na);
-        const std::uint32_t b = Div255((s & 255) * a + (d & 255) * na);
-        return 0xff000000u | (r << 16) | (g << 8) | b;
-    }
-
     void DrawText(const DrawCommand& c) {
         const int px = std::clamp(static_cast<int>(std::lround(c.fontSize)), 4, 400);
-        TTF_Font* font = Font(px, c.bold);
-        if (!font) return;
         const int col = static_cast<int>(c.alignment) % 3, row = static_cast<int>(c.alignment) / 3;
         const int wrap = c.wrap ? std::max(1, static_cast<int>(c.rect.width)) : 0;
-        const TextKey key{c.text, px, c.bold, wrap, col};
-        TextEntry* e = nullptr;
-        if (auto it = texts.find(key); it != texts.end()) {
-            e = &it->second;
-        } else {
-            TTF_SetFontWrappedAlign(font, col == 0 ? TTF_WRAPPED_ALIGN_LEFT : col == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT);
-            const SDL_Color white{255, 255, 255, 255};
-            SDL_Surface* s = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, c.text.c_str(), white, static_cast<Uint32>(wrap))
-                                      : TTF_RenderUTF8_Blended(font, c.text.c_str(), white);
-            if (!s) return;
-            TextEntry made{MakeTexture(s), s->w, s->h, frame};
-            SDL_FreeSurface(s);
-            if (!made.texture) return;
-            e = &(texts[key] = made);
-        }
-        e->lastUsed = frame;
+        TextCache::Entry* e = texts.For({c.text, px, c.bold, wrap, col}, frame);
+        if (!e) return;
         const float top = static_cast<float>(outH) - (c.rect.y + c.rect.height);
         const float w = static_cast<float>(e->w), h = static_cast<float>(e->h);
         const float x = col == 0 ? c.rect.x : col == 1 ? c.rect.x + (c.rect.width - w) / 2 : c.rect.x + c.rect.width - w;
@@ -585,41 +222,8 @@ struct RenderBackend::Impl {
     void Evict() {
         // Sizes and texts not drawn for a few seconds go; they come back on demand.
         const std::int64_t old = frame - 180;
-        // What the kept frame start shows is not drawn while it is reused, but it will be again.
-        auto kept = [&](const Sprite* sp) {
-            for (const auto& k : cachedKeys)
-                if (k.sprite == sp) return true;
-            return false;
-        };
-        std::erase_if(sizes, [&](const auto& kv) { return kv.second.last < old && !kept(kv.first); });
-        size_t freed = 0;
-        std::erase_if(textures, [&](auto& kv) {
-            if (kv.second.lastUsed >= old || kept(std::get<0>(kv.first))) return false;
-            TextureEntry gone = kv.second;
-            freed += static_cast<size_t>(gone.w) * static_cast<size_t>(gone.h) * 4;
-            Free(gone);
-            return true;
-        });
-        // Large pictures leave large holes; give them back to the system.
-        if (freed > (4u << 20)) malloc_trim(0);
-        std::erase_if(texts, [&](auto& kv) {
-            if (kv.second.lastUsed >= old) return false;
-            SDL_DestroyTexture(kv.second.texture);
-            return true;
-        });
-    }
-
-    // Whether a command may get a texture of its exact drawn size; the drawn size either way.
-    static bool ExactCandidate(const DrawCommand& c, float& pxW, float& pxH) {
-        if (c.kind != DrawCommand::Kind::Sprite || !c.sprite) return false;
-        const float du = std::max(1e-4f, std::fabs(c.uv1.x - c.uv0.x));
-        const float dv = std::max(1e-4f, std::fabs(c.uv1.y - c.uv0.y));
-        const Vec2 ex = c.corners[1] - c.corners[0], ey = c.corners[3] - c.corners[0];
-        pxW = std::sqrt(ex.x * ex.x + ex.y * ex.y) / du;
-        pxH = std::sqrt(ey.x * ey.x + ey.y * ey.y) / dv;
-        const bool fullUv = std::min(c.uv0.x, c.uv1.x) == 0 && std::max(c.uv0.x, c.uv1.x) == 1 &&
-                            std::min(c.uv0.y, c.uv1.y) == 0 && std::max(c.uv0.y, c.uv1.y) == 1;
-        return fullUv && Aligned(c) && EndsWith(c.sprite->file, ".svg");
+        textures.Evict(old, [&](const Sprite* sp) { return reuse.Shows(sp); });
+        texts.Evict(old);
     }
 
     // The kept start is only reused while its sprites would be drawn the same way: the size
@@ -630,8 +234,8 @@ struct RenderBackend::Impl {
         for (size_t i = 0; i < count; ++i) {
             float w, h;
             if (!ExactCandidate(list.commands[i], w, h)) continue;
-            const int before = sizes.contains(list.commands[i].sprite) ? sizes[list.commands[i].sprite].frames : 0;
-            const bool now = StableSize(list.commands[i].sprite, w, h);
+            const int before = textures.StableFrames(list.commands[i].sprite);
+            const bool now = textures.StableSize(list.commands[i].sprite, w, h);
             changed = changed || (now != (before >= 3));
         }
         return changed;
@@ -639,15 +243,7 @@ struct RenderBackend::Impl {
 
     void Snapshot(const DrawList& list, size_t count) {
         SDL_RenderFlush(renderer);
-        if (!cached || cached->w != surface->w || cached->h != surface->h) {
-            if (cached) SDL_FreeSurface(cached);
-            cached = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, surface->format->format);
-            if (!cached) return;
-        }
-        std::memcpy(cached->pixels, surface->pixels, static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h));
-        // lastKeys already holds this frame's keys.
-        cachedKeys.assign(lastKeys.begin(), lastKeys.begin() + static_cast<std::ptrdiff_t>(count));
-        cachedClear = list.clearColor;
+        reuse.Snapshot(list, count, *surface);
     }
 
     // A first picture that is opaque and covers the whole surface (a background) makes the
@@ -664,61 +260,17 @@ struct RenderBackend::Impl {
             y1 = std::max(y1, p.y);
         }
         if (x0 > 0.5f || y0 > 0.5f || x1 < static_cast<float>(outW) - 0.5f || y1 < static_cast<float>(outH) - 0.5f) return false;
-        for (const auto& [key, e] : textures)
-            if (std::get<0>(key) == c.sprite && e.lastUsed >= frame - 1) return e.opaque;
-        return false;
-    }
-
-    // The start of a frame that did not change since the last one (the background, the perches
-    // at rest) is kept as a picture: the next frame with the same start begins from it.
-    struct CommandKey {
-        DrawCommand::Kind kind;
-        const Sprite* sprite;
-        Vec2 corners[4];
-        Vec2 uv0, uv1;
-        Color color;
-        bool operator==(const CommandKey& o) const {
-            if (kind != o.kind || sprite != o.sprite || !(uv0 == o.uv0) || !(uv1 == o.uv1) || !(color == o.color)) return false;
-            for (int i = 0; i < 4; ++i)
-                if (!(corners[i] == o.corners[i])) return false;
-            return true;
-        }
-    };
-    std::vector<CommandKey> lastKeys, keys, cachedKeys;
-    Color cachedClear;
-    SDL_Surface* cached = nullptr;
-    bool reuseStart = true;
-
-    void MakeKeys(const DrawList& list) {
-        keys.clear();
-        for (const DrawCommand& c : list.commands) {
-            if (c.kind == DrawCommand::Kind::Text) break;  // texts end the cacheable start
-            keys.push_back({c.kind, c.sprite, {c.corners[0], c.corners[1], c.corners[2], c.corners[3]}, c.uv0, c.uv1, c.color});
-        }
-    }
-
-    static size_t CommonPrefix(const std::vector<CommandKey>& a, const std::vector<CommandKey>& b) {
-        size_t n = 0;
-        while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
-        return n;
+        const TextureEntry* e = textures.Recent(c.sprite, frame - 1);
+        return e && e->opaque;
     }
 
     void Draw(const DrawList& list) {
         ++frame;
+        textures.SetFrame(frame);
         UpdateSize();
-        size_t start = 0, snapshotAt = 0;
-        if (surface && reuseStart) {
-            MakeKeys(list);
-            const bool sameSize = cached && cached->w == surface->w && cached->h == surface->h;
-            if (sameSize && !cachedKeys.empty() && list.clearColor == cachedClear &&
-                CommonPrefix(keys, cachedKeys) == cachedKeys.size() && !ExactChoiceChanges(list, cachedKeys.size())) {
-                std::memcpy(surface->pixels, cached->pixels, static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h));
-                start = cachedKeys.size();
-            } else {
-                snapshotAt = CommonPrefix(keys, lastKeys);
-            }
-            lastKeys.swap(keys);
-        }
+        FrameReuse::Plan plan;
+        if (surface) plan = reuse.Begin(list, *surface, [&](size_t n) { return !ExactChoiceChanges(list, n); });
+        const size_t start = plan.start, snapshotAt = plan.snapshotAt;
         if (start == 0) {
             SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
             if (!CoveredByFirst(list)) {
@@ -735,8 +287,8 @@ struct RenderBackend::Impl {
                     if (!c.sprite) break;
                     float pxW = 0, pxH = 0;
                     const bool candidate = ExactCandidate(c, pxW, pxH);
-                    if (candidate && StableSize(c.sprite, pxW, pxH) && DrawExact(c, pxW, pxH)) break;
-                    TextureEntry* e = TextureFor(*c.sprite, pxW, pxH);
+                    if (candidate && textures.StableSize(c.sprite, pxW, pxH) && DrawExact(c, pxW, pxH)) break;
+                    TextureEntry* e = textures.For(*c.sprite, pxW, pxH);
                     if (!e) break;
                     if (e->pixels) {
                         // Our own pixels go straight into the surface: the renderer's queue must be
@@ -749,8 +301,8 @@ struct RenderBackend::Impl {
                     break;
                 }
                 case DrawCommand::Kind::Dot:
-                    if (SDL_Texture* d = Dot()) {
-                        if (dotPixels) {
+                    if (SDL_Texture* d = textures.Dot()) {
+                        if (SDL_Surface* dotPixels = textures.DotPixels()) {
                             SDL_RenderFlush(renderer);
                             BlitAffine(c, *dotPixels);
                         } else {
@@ -795,6 +347,7 @@ std::unique_ptr<RenderBackend> RenderBackend::CreateOffscreen(int width, int hei
         Log::Error(std::string("Software renderer failed: ") + SDL_GetError());
         return nullptr;
     }
+    impl->Attach();
     impl->UpdateSize();
     return std::unique_ptr<RenderBackend>(new RenderBackend(std::move(impl)));
 }
@@ -818,6 +371,7 @@ std::unique_ptr<RenderBackend> RenderBackend::CreateForWindow(void* sdlWindow, b
         Log::Error(std::string("Renderer failed: ") + SDL_GetError());
         return nullptr;
     }
+    impl->Attach();
     impl->UpdateSize();
     return std::unique_ptr<RenderBackend>(new RenderBackend(std::move(impl)));
 }
@@ -839,6 +393,7 @@ void RenderBackend::Resize(int width, int height) {
     SDL_FreeSurface(impl_->surface);
     impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
     impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface);
+    impl_->Attach();
     impl_->UpdateSize();
 }
 
@@ -881,12 +436,11 @@ PixelImage RenderBackend::ReadPixels() const {
 bool RenderBackend::SavePNG(const std::string& path) const { return ReadPixels().SavePNG(path); }
 
 void RenderBackend::SetReuseFrameStart(bool on) {
-    impl_->reuseStart = on;
-    if (!on) impl_->cachedKeys.clear();
+    impl_->reuse.SetEnabled(on);
 }
 
 int RenderBackend::lastCommandCount() const { return impl_->lastCount; }
-int RenderBackend::textureCount() const { return static_cast<int>(impl_->textures.size() + impl_->texts.size()); }
+int RenderBackend::textureCount() const { return impl_->textures.count() + impl_->texts.count(); }
 
 std::string RenderBackend::FontPath(bool bold) {
     static const std::string regular = FindFont(false), heavy = FindFont(true);

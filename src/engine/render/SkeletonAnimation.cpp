@@ -133,6 +133,186 @@ int SkeletonData::FindSlot(const std::string& slotName) const {
     return -1;
 }
 
+namespace {
+
+// Reads one skeleton document section by section into `data`; each section may refer only to
+// what the ones before it read (slots to bones, skins to slots, animations to both).
+struct SkeletonReader {
+    SkeletonData& data;
+    const std::string& name;
+
+    void Warn(const std::string& what) const { Log::Warning("Skeleton " + name + ": " + what); }
+
+    // Parents come first, so world transforms are one pass in list order.
+    void Bones(const Json& list) {
+        for (const auto& b : list) {
+            if (!b.is_object()) continue;
+            SkeletonData::Bone bone;
+            bone.name = Str(b, "name");
+            const std::string parent = Str(b, "parent");
+            if (!parent.empty()) {
+                bone.parent = data.FindBone(parent);
+                if (bone.parent < 0) Warn("bone " + bone.name + " has an unknown parent " + parent);
+            }
+            bone.position = {Num(b, "x", 0), Num(b, "y", 0)};
+            bone.rotation = Num(b, "rotation", 0);
+            bone.scale = {Num(b, "scaleX", 1), Num(b, "scaleY", 1)};
+            data.bones.push_back(std::move(bone));
+        }
+    }
+
+    void Slots(const Json& list) {
+        for (const auto& s : list) {
+            if (!s.is_object()) continue;
+            SkeletonData::Slot slot;
+            slot.name = Str(s, "name");
+            slot.bone = data.FindBone(Str(s, "bone"));
+            if (slot.bone < 0) {
+                Warn("slot " + slot.name + " is on an unknown bone");
+                slot.bone = 0;
+            }
+            slot.color = ParseColor(s.value("color", Json()), Color::White());
+            const std::string setup = Str(s, "attachment");
+            if (!setup.empty()) slot.attachment = AttachmentIndex(slot, setup);
+            data.slots.push_back(std::move(slot));
+        }
+    }
+
+    // An object of skin name -> slot name -> attachment name -> placement, or a list of names.
+    void Skins(const Json& skins) {
+        if (skins.is_array()) {
+            for (const auto& s : skins) {
+                if (!s.is_string()) continue;
+                data.skins.push_back(s.get<std::string>());
+                data.skinData.push_back(SkeletonData::Skin{s.get<std::string>(), std::vector<std::vector<int>>(data.slots.size())});
+            }
+            return;
+        }
+        if (!skins.is_object()) return;
+        for (const auto& [skinName, skinDoc] : skins.items()) {
+            SkeletonData::Skin skin;
+            skin.name = skinName;
+            skin.lookup.resize(data.slots.size());
+            if (skinDoc.is_object())
+                for (const auto& [slotName, slotDoc] : skinDoc.items()) SkinSlot(skin, slotName, slotDoc);
+            data.skins.push_back(skinName);
+            data.skinData.push_back(std::move(skin));
+        }
+    }
+
+    void SkinSlot(SkeletonData::Skin& skin, const std::string& slotName, const Json& slotDoc) {
+        const int slot = data.FindSlot(slotName);
+        if (slot < 0 || !slotDoc.is_object()) {
+            Warn("skin " + skin.name + " names an unknown slot " + slotName);
+            return;
+        }
+        for (const auto& [attName, a] : slotDoc.items()) {
+            if (!a.is_object()) continue;
+            SkeletonData::Attachment att;
+            att.name = attName;
+            const std::string image = Str(a, "image");
+            if (!image.empty()) att.sprite = Resources::LoadSprite(image);
+            att.local = Affine2::TRS({Num(a, "x", 0), Num(a, "y", 0)}, Num(a, "rotation", 0), {Num(a, "scaleX", 1), Num(a, "scaleY", 1)});
+            const int index = AttachmentIndex(data.slots[static_cast<size_t>(slot)], attName);
+            auto& row = skin.lookup[static_cast<size_t>(slot)];
+            if (row.size() <= static_cast<size_t>(index)) row.resize(static_cast<size_t>(index) + 1, -1);
+            row[static_cast<size_t>(index)] = static_cast<int>(data.attachments.size());
+            data.attachments.push_back(std::move(att));
+        }
+    }
+
+    void Animations(const Json& list) {
+        for (const auto& [animName, anim] : list.items()) {
+            SkeletonData::Animation animation;
+            animation.name = animName;
+            float lastKey = 0;
+            if (anim.is_object()) {
+                if (auto bones = anim.find("bones"); bones != anim.end() && bones->is_object())
+                    for (const auto& [boneName, timelines] : bones->items()) BoneTimelines(animation, boneName, timelines, lastKey);
+                if (auto slots = anim.find("slots"); slots != anim.end() && slots->is_object())
+                    for (const auto& [slotName, timelines] : slots->items()) SlotTimelines(animation, slotName, timelines, lastKey);
+                animation.duration = std::max(0.f, Num(anim, "duration", lastKey));
+            }
+            data.animations.push_back(std::move(animation));
+        }
+    }
+
+    void BoneTimelines(SkeletonData::Animation& animation, const std::string& boneName, const Json& timelines, float& lastKey) {
+        using BoneTimeline = SkeletonData::BoneTimeline;
+        const int bone = data.FindBone(boneName);
+        if (bone < 0 || !timelines.is_object()) {
+            Warn("animation " + animation.name + " names an unknown bone " + boneName);
+            return;
+        }
+        for (const auto& [kindName, keys] : timelines.items()) {
+            BoneTimeline tl;
+            tl.bone = bone;
+            if (kindName == "rotate") tl.kind = BoneTimeline::Rotate;
+            else if (kindName == "translate") tl.kind = BoneTimeline::Translate;
+            else if (kindName == "scale") tl.kind = BoneTimeline::Scale;
+            else {
+                Warn("animation " + animation.name + " has an unknown timeline " + kindName);
+                continue;
+            }
+            if (!keys.is_array()) continue;
+            const float fallback = tl.kind == BoneTimeline::Scale ? 1.f : 0.f;
+            for (const auto& k : keys) {
+                if (!k.is_object()) continue;
+                SkeletonData::Key key;
+                key.time = Num(k, "time", 0);
+                if (tl.kind == BoneTimeline::Rotate) key.x = Num(k, "value", 0);
+                else {
+                    key.x = Num(k, "x", fallback);
+                    key.y = Num(k, "y", fallback);
+                }
+                key.curve = ParseCurve(k);
+                lastKey = std::max(lastKey, key.time);
+                tl.keys.push_back(key);
+            }
+            if (tl.keys.empty()) continue;
+            SortKeys(tl.keys);
+            animation.bones.push_back(std::move(tl));
+        }
+    }
+
+    void SlotTimelines(SkeletonData::Animation& animation, const std::string& slotName, const Json& timelines, float& lastKey) {
+        const int slot = data.FindSlot(slotName);
+        if (slot < 0 || !timelines.is_object()) {
+            Warn("animation " + animation.name + " names an unknown slot " + slotName);
+            return;
+        }
+        SkeletonData::SlotTimeline tl;
+        tl.slot = slot;
+        if (auto keys = timelines.find("attachment"); keys != timelines.end() && keys->is_array()) {
+            for (const auto& k : *keys) {
+                if (!k.is_object()) continue;
+                SkeletonData::AttachmentKey key;
+                key.time = Num(k, "time", 0);
+                const std::string att = Str(k, "name");
+                key.attachment = att.empty() ? -1 : AttachmentIndex(data.slots[static_cast<size_t>(slot)], att);
+                lastKey = std::max(lastKey, key.time);
+                tl.attachment.push_back(key);
+            }
+            SortKeys(tl.attachment);
+        }
+        if (auto keys = timelines.find("color"); keys != timelines.end() && keys->is_array()) {
+            for (const auto& k : *keys) {
+                if (!k.is_object()) continue;
+                SkeletonData::ColorKey key;
+                key.time = Num(k, "time", 0);
+                key.color = ParseColor(k.value("color", Json()), Color::White());
+                key.curve = ParseCurve(k);
+                lastKey = std::max(lastKey, key.time);
+                tl.color.push_back(key);
+            }
+            SortKeys(tl.color);
+        }
+        if (!tl.attachment.empty() || !tl.color.empty()) animation.slots.push_back(std::move(tl));
+    }
+};
+
+}  // namespace
+
 std::shared_ptr<SkeletonData> SkeletonData::FromJson(const Json& doc, const std::string& name) {
     auto data = std::make_shared<SkeletonData>();
     data->name = name;
@@ -141,174 +321,12 @@ std::shared_ptr<SkeletonData> SkeletonData::FromJson(const Json& doc, const std:
         Log::Error("Skeleton " + name + " is not a JSON object");
         return data;
     }
-    auto warn = [&](const std::string& what) { Log::Warning("Skeleton " + name + ": " + what); };
-
-    // Bones: parents come first, so world transforms are one pass in list order.
-    if (auto it = doc.find("bones"); it != doc.end() && it->is_array()) {
-        for (const auto& b : *it) {
-            if (!b.is_object()) continue;
-            Bone bone;
-            bone.name = Str(b, "name");
-            const std::string parent = Str(b, "parent");
-            if (!parent.empty()) {
-                bone.parent = data->FindBone(parent);
-                if (bone.parent < 0) warn("bone " + bone.name + " has an unknown parent " + parent);
-            }
-            bone.position = {Num(b, "x", 0), Num(b, "y", 0)};
-            bone.rotation = Num(b, "rotation", 0);
-            bone.scale = {Num(b, "scaleX", 1), Num(b, "scaleY", 1)};
-            data->bones.push_back(std::move(bone));
-        }
-    }
+    SkeletonReader read{*data, name};
+    if (auto it = doc.find("bones"); it != doc.end() && it->is_array()) read.Bones(*it);
     if (data->bones.empty()) data->bones.push_back(Bone{"root"});
-
-    std::vector<std::string> setupNames;
-    if (auto it = doc.find("slots"); it != doc.end() && it->is_array()) {
-        for (const auto& s : *it) {
-            if (!s.is_object()) continue;
-            Slot slot;
-            slot.name = Str(s, "name");
-            slot.bone = data->FindBone(Str(s, "bone"));
-            if (slot.bone < 0) {
-                warn("slot " + slot.name + " is on an unknown bone");
-                slot.bone = 0;
-            }
-            slot.color = ParseColor(s.value("color", Json()), Color::White());
-            const std::string setup = Str(s, "attachment");
-            if (!setup.empty()) slot.attachment = AttachmentIndex(slot, setup);
-            data->slots.push_back(std::move(slot));
-        }
-    }
-
-    // Skins: an object of skin name -> slot name -> attachment name -> placement.
-    if (auto it = doc.find("skins"); it != doc.end()) {
-        if (it->is_object()) {
-            for (auto& [skinName, skinDoc] : it->items()) {
-                Skin skin;
-                skin.name = skinName;
-                skin.lookup.resize(data->slots.size());
-                if (skinDoc.is_object()) {
-                    for (auto& [slotName, slotDoc] : skinDoc.items()) {
-                        const int slot = data->FindSlot(slotName);
-                        if (slot < 0 || !slotDoc.is_object()) {
-                            warn("skin " + skinName + " names an unknown slot " + slotName);
-                            continue;
-                        }
-                        for (auto& [attName, a] : slotDoc.items()) {
-                            if (!a.is_object()) continue;
-                            Attachment att;
-                            att.name = attName;
-                            const std::string image = Str(a, "image");
-                            if (!image.empty()) att.sprite = Resources::LoadSprite(image);
-                            att.local = Affine2::TRS({Num(a, "x", 0), Num(a, "y", 0)}, Num(a, "rotation", 0),
-                                                     {Num(a, "scaleX", 1), Num(a, "scaleY", 1)});
-                            const int index = AttachmentIndex(data->slots[static_cast<size_t>(slot)], attName);
-                            auto& row = skin.lookup[static_cast<size_t>(slot)];
-                            if (row.size() <= static_cast<size_t>(index)) row.resize(static_cast<size_t>(index) + 1, -1);
-                            row[static_cast<size_t>(index)] = static_cast<int>(data->attachments.size());
-                            data->attachments.push_back(std::move(att));
-                        }
-                    }
-                }
-                data->skins.push_back(skinName);
-                data->skinData.push_back(std::move(skin));
-            }
-        } else if (it->is_array()) {  // names only
-            for (auto& s : *it) {
-                if (!s.is_string()) continue;
-                data->skins.push_back(s.get<std::string>());
-                data->skinData.push_back(Skin{s.get<std::string>(), std::vector<std::vector<int>>(data->slots.size())});
-            }
-        }
-    }
-
-    if (auto it = doc.find("animations"); it != doc.end() && it->is_object()) {
-        for (auto& [animName, anim] : it->items()) {
-            Animation animation;
-            animation.name = animName;
-            float lastKey = 0;
-            if (!anim.is_object()) {
-                data->animations.push_back(std::move(animation));
-                continue;
-            }
-            if (auto bones = anim.find("bones"); bones != anim.end() && bones->is_object()) {
-                for (auto& [boneName, timelines] : bones->items()) {
-                    const int bone = data->FindBone(boneName);
-                    if (bone < 0 || !timelines.is_object()) {
-                        warn("animation " + animName + " names an unknown bone " + boneName);
-                        continue;
-                    }
-                    for (auto& [kindName, keys] : timelines.items()) {
-                        BoneTimeline tl;
-                        tl.bone = bone;
-                        if (kindName == "rotate") tl.kind = BoneTimeline::Rotate;
-                        else if (kindName == "translate") tl.kind = BoneTimeline::Translate;
-                        else if (kindName == "scale") tl.kind = BoneTimeline::Scale;
-                        else {
-                            warn("animation " + animName + " has an unknown timeline " + kindName);
-                            continue;
-                        }
-                        if (!keys.is_array()) continue;
-                        const float fallback = tl.kind == BoneTimeline::Scale ? 1.f : 0.f;
-                        for (const auto& k : keys) {
-                            if (!k.is_object()) continue;
-                            Key key;
-                            key.time = Num(k, "time", 0);
-                            if (tl.kind == BoneTimeline::Rotate) key.x = Num(k, "value", 0);
-                            else {
-                                key.x = Num(k, "x", fallback);
-                                key.y = Num(k, "y", fallback);
-                            }
-                            key.curve = ParseCurve(k);
-                            lastKey = std::max(lastKey, key.time);
-                            tl.keys.push_back(key);
-                        }
-                        if (tl.keys.empty()) continue;
-                        SortKeys(tl.keys);
-                        animation.bones.push_back(std::move(tl));
-                    }
-                }
-            }
-            if (auto slots = anim.find("slots"); slots != anim.end() && slots->is_object()) {
-                for (auto& [slotName, timelines] : slots->items()) {
-                    const int slot = data->FindSlot(slotName);
-                    if (slot < 0 || !timelines.is_object()) {
-                        warn("animation " + animName + " names an unknown slot " + slotName);
-                        continue;
-                    }
-                    SlotTimeline tl;
-                    tl.slot = slot;
-                    if (auto keys = timelines.find("attachment"); keys != timelines.end() && keys->is_array()) {
-                        for (const auto& k : *keys) {
-                            if (!k.is_object()) continue;
-                            AttachmentKey key;
-                            key.time = Num(k, "time", 0);
-                            const std::string att = Str(k, "name");
-                            key.attachment = att.empty() ? -1 : AttachmentIndex(data->slots[static_cast<size_t>(slot)], att);
-                            lastKey = std::max(lastKey, key.time);
-                            tl.attachment.push_back(key);
-                        }
-                        SortKeys(tl.attachment);
-                    }
-                    if (auto keys = timelines.find("color"); keys != timelines.end() && keys->is_array()) {
-                        for (const auto& k : *keys) {
-                            if (!k.is_object()) continue;
-                            ColorKey key;
-                            key.time = Num(k, "time", 0);
-                            key.color = ParseColor(k.value("color", Json()), Color::White());
-                            key.curve = ParseCurve(k);
-                            lastKey = std::max(lastKey, key.time);
-                            tl.color.push_back(key);
-                        }
-                        SortKeys(tl.color);
-                    }
-                    if (!tl.attachment.empty() || !tl.color.empty()) animation.slots.push_back(std::move(tl));
-                }
-            }
-            animation.duration = std::max(0.f, Num(anim, "duration", lastKey));
-            data->animations.push_back(std::move(animation));
-        }
-    }
+    if (auto it = doc.find("slots"); it != doc.end() && it->is_array()) read.Slots(*it);
+    if (auto it = doc.find("skins"); it != doc.end()) read.Skins(*it);
+    if (auto it = doc.find("animations"); it != doc.end() && it->is_object()) read.Animations(*it);
     return data;
 }
 
