@@ -50,7 +50,7 @@ void CrossPromoContainer::Start() {
 }
 
 void CrossPromoContainer::OnDestroy() {
-    if (ISDownloader* downloader = _listenedDownloader.get()) downloader->AllDownloadDoneCallback.RemoveListener(_allDoneListener);
+    _allDoneListener.Disconnect();
 }
 
 void CrossPromoContainer::OnApplicationQuit() {
@@ -149,7 +149,7 @@ void CrossPromoContainer::CrossPromoInit() {
     if (_listenedDownloader.get() != downloader) {
         _listenedDownloader = downloader;
         engine::Ref<CrossPromoContainer> self = this;
-        _allDoneListener = downloader->AllDownloadDoneCallback.AddListener([self] {
+        _allDoneListener = downloader->AllDownloadDoneCallback.Connect([self] {
             engine::Log::Info("All Downloaded");
             if (auto* strip = self.get(); strip && strip->gameObject().activeInHierarchy()) strip->ShowCrossAd();
         });

@@ -14,6 +14,7 @@
 #include "crosspromo/CrossPromoData.h"
 #include "crosspromo/CrossPromoServerResponse.h"
 #include "engine/core/Component.h"
+#include "engine/ui/Event.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 
 namespace ISPlugins::CrossPromo {
@@ -54,7 +55,7 @@ private:
     bool _isInitCrossPromo = false;
     bool _isRequesting = false;
     engine::Ref<engine::ui::HorizontalLayoutGroup> _layoutGroup;
-    int _allDoneListener = 0;  // one handler on the downloader per strip
+    engine::ui::Connection _allDoneListener;  // one handler on the downloader per strip
     engine::Ref<ISDownloader> _listenedDownloader;
     std::set<std::string> _shownPackages;
 };

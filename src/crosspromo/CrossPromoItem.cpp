@@ -21,7 +21,7 @@ void SetActive(engine::GameObject* go, bool value) {
 
 void CrossPromoItem::Awake() {
     _button = gameObject().GetComponent<engine::ui::Button>();
-    if (auto* b = _button.get()) b->onClick.AddListener([this] { ClickAd(); });
+    if (auto* b = _button.get()) b->onClick.AddListener(*this, [this] { ClickAd(); });
 }
 
 void CrossPromoItem::OnEnable() {

@@ -30,7 +30,7 @@ protected:
         engine::Http::SetTransport(std::move(fake));
         ISCrossPromo::Instance()->Init();
         downloader = ISDownloader::Instance();
-        downloader->AllDownloadDoneCallback.AddListener([this] { ++allDone; });
+        allDoneListening = downloader->AllDownloadDoneCallback.Connect([this] { ++allDone; });
     }
     // An entry saved under its package, served as a PNG unless said otherwise.
     CrossPromoData Entry(const std::string& package, const std::string& url, int type = 0) {
@@ -45,6 +45,7 @@ protected:
     FakeHttpTransport* table = nullptr;
     ISDownloader* downloader = nullptr;
     int allDone = 0;
+    engine::ui::Connection allDoneListening;
 };
 
 TEST_F(DownloaderTest, CacheNamesAreTheUpperCaseMd5OfTheAddressAsAscii) {
