@@ -23,6 +23,7 @@
 #include "shop/PopupShop.h"
 #include "tutorial/HandPointHint.h"
 #include "tutorial/TutorialHand.h"
+#include "ui/BoardKeys.h"
 #include "ui/ButtonAd.h"
 #include "ui/ButtonItem.h"
 #include "ui/CanvasHelper.h"
@@ -313,6 +314,7 @@ UIGameController* BuildHud() {
     root->AddComponent<CanvasHelper>();
     auto* hud = root->AddComponent<UIGameController>();
     hud->canvas = canvas;
+    root->AddComponent<BoardKeys>()->hud = hud;
 
     // Banner area: the screen's bottom edge, below the safe area's content.
     RectTransform* banner = engine::ui::CreateUIObject("PanelBannerAd", &root->transform());

@@ -163,6 +163,11 @@ def branch(style, variant):
 # ---------------------------------------------------------------- board pieces
 
 def board_pieces():
+    # The keyboard focus around a branch: drawn near the size it is shown (4.6 x 1.1 units), so its
+    # line is even all round; a dark edge keeps it readable on sky and on grass.
+    write("Board/FocusRing", svg(460, 110,
+        '<rect x="6" y="6" width="448" height="98" rx="44" fill="#fff3a0" fill-opacity="0.14" stroke="#2b2233" stroke-width="10"/>'
+        '<rect x="6" y="6" width="448" height="98" rx="44" fill="none" stroke="#ffd23f" stroke-width="6"/>'))
     write("Board/IconOk", svg(96, 96,
         f'<circle cx="48" cy="48" r="42" fill="#3cb95a" stroke="#ffffff" stroke-width="6"/>'
         f'<path d="M28 50 L42 64 L69 34" fill="none" stroke="#ffffff" stroke-width="11" stroke-linecap="round" stroke-linejoin="round"/>'))
@@ -359,6 +364,9 @@ def interface():
     write("UI/LabelBox", svg(300, 90,
         # Opaque, so slice seams never show through a stretched box.
         f'<rect x="4" y="4" width="292" height="82" rx="38" fill="#3d4f68" stroke="#c9d3de" stroke-width="4"/>', border=(45, 42, 45, 42)))
+    # The shuffle-mode hint: drawn at its shown size, so its rim is as thick at the ends as along the sides.
+    write("UI/ShufflePill", svg(860, 160,
+        '<rect x="4" y="4" width="852" height="152" rx="70" fill="#3d4f68" stroke="#c9d3de" stroke-width="5"/>'))
     write("UI/CountBadge", svg(60, 60, f'<circle cx="30" cy="30" r="26" fill="#f0584a" stroke="#ffffff" stroke-width="5"/>'))
     write("UI/AdBadge", svg(90, 64,
         f'<rect x="3" y="3" width="84" height="58" rx="16" fill="#ffcc33" stroke="{INK}" stroke-width="4"/>'
