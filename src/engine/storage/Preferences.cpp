@@ -72,9 +72,11 @@ sqlite3* Db() {
         return nullptr;
     }
     sqlite3_busy_timeout(s.db, 5000);
-    // WAL keeps the last committed value readable whatever moment a writer dies at; FULL syncs
-    // every commit so it also survives a power cut.
-    if (!Exec(s.db, "PRAGMA journal_mode=WAL") || !Exec(s.db, "PRAGMA synchronous=FULL") ||
+    // WAL keeps the last committed value readable whatever moment a writer dies at: a commit
+    // that returned is in the log file, which the system keeps when the process is killed.
+    // NORMAL syncs the log only at checkpoints, so a save does not wait for the disk; a power
+    // cut can lose the last commits before a checkpoint, never leave a half-written one.
+    if (!Exec(s.db, "PRAGMA journal_mode=WAL") || !Exec(s.db, "PRAGMA synchronous=NORMAL") ||
         !Exec(s.db, "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)")) {
         s.Close();
         return nullptr;
