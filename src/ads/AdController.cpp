@@ -538,6 +538,7 @@ engine::Json AdController::DumpState() const {
     j["banner_visible"] = sim.banner() != nullptr;
     j["rewarded_request_pending"] = IsWaitLoadDoneAndShowReward;
     j["rewarded_format"] = _isUseRewardInter ? "rewarded_interstitial" : "rewarded";
+    j["clock"] = Now();
     if (_lastTimeShowAds != kNever) j["last_interstitial_time"] = _lastTimeShowAds;
     else j["last_interstitial_time"] = nullptr;
     return j;

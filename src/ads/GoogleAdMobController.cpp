@@ -304,6 +304,8 @@ void GoogleAdMobController::HandleRewardShowFailed() {
 }
 
 void GoogleAdMobController::HandleRewardClosed() {
+    // A reward that arrived before the close in the same frame still belongs to this ad.
+    for (int n = GameInfo::IsRewardEarnedCallback.Take(); n > 0; --n) HandleRewardEarned();
     Log::Info("HandleRewardedAdClosed event received");
     _rewardedOnScreen.reset();
     EndShownReward();
