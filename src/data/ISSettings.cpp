@@ -122,6 +122,8 @@ auto ISSettings::Fields() {
             Field{"_MaxIOSInter", &A::_MaxIOSInter},
             Field{"_MaxAndroidReward", &A::_MaxAndroidReward},
             Field{"_MaxIOSReward", &A::_MaxIOSReward},
+            Field{"_MaxUserId", &A::_MaxUserId},
+            Field{"_MaxTestDevices", &A::_MaxTestDevices},
         }},
         Section{"_Debugging", &ISSettings::_Debugging, std::tuple{
             Field{"_EnableDebug", &D::_EnableDebug},

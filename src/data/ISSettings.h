@@ -54,6 +54,9 @@ public:
             _AndroidRewardInter, _IOSRewardInter, _AndroidOpenAd, _AndroidOpenAd2, _AndroidOpenAd3, _IOSOpenAd,
             _IOSOpenAd2, _IOSOpenAd3, _MaxAndroidAppId, _MaxIOSAppId, _MaxAndroidBanner, _MaxIOSBanner,
             _MaxAndroidInter, _MaxIOSInter, _MaxAndroidReward, _MaxIOSReward;
+        // The AppLovin MAX session's user id and the advertising ids of test devices (comma
+        // separated); both empty in a build for players.
+        std::string _MaxUserId, _MaxTestDevices;
 
         static const std::string& AndroidBanner();
         static const std::string& IOSBanner();

@@ -42,6 +42,19 @@ void IntegrationSettingManager::InitAdmobConfig() {
     PLUGIN_ID::MAX_IOS_BANNER = Ad::MaxIOSBanner();
     PLUGIN_ID::MAX_IOS_INTERSTITIAL = Ad::MaxIOSInter();
     PLUGIN_ID::MAX_IOS_REWARD = Ad::MaxIOSReward();
+    if (const auto* settings = ISSettings::Get()) {
+        ISCONST::Max::UserId = settings->_AdConfig._MaxUserId;
+        ISCONST::Max::TestDevices.clear();
+        std::string id;
+        for (char c : settings->_AdConfig._MaxTestDevices + ",") {
+            if (c == ',') {
+                if (!id.empty()) ISCONST::Max::TestDevices.push_back(id);
+                id.clear();
+            } else if (c != ' ') {
+                id += c;
+            }
+        }
+    }
 }
 
 void IntegrationSettingManager::InitRemoteConfig() {

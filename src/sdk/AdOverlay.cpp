@@ -18,7 +18,7 @@ using engine::DrawCommand;
 using engine::Rect;
 
 // The game's palette: night plum, cream, leaf green, berry.
-constexpr Color kDim = Color::Hex(0x0b0612, 0.86f);
+constexpr Color kDim = Color::Hex(0x140c1e);
 constexpr Color kCard = Color::Hex(0x2a1a3a);
 constexpr Color kCardEdge = Color::Hex(0xf6c453);
 constexpr Color kCream = Color::Hex(0xfff4dc);
@@ -82,7 +82,9 @@ void AdOverlay::Draw(engine::DrawList& out) {
     }
     if (!ad) return;
     const float unit = std::min(w / 1080.f, h / 1920.f);
-    Solid(out, {0, 0, w, h}, kDim);
+    // A full-screen ad is opaque, as on a phone: nothing of the game under it needs drawing.
+    out.commands.clear();
+    out.clearColor = kDim;
     const Rect card{w * 0.08f, h * 0.24f, w * 0.84f, h * 0.50f};
     Solid(out, {card.x - 6 * unit, card.y - 6 * unit, card.width + 12 * unit, card.height + 12 * unit}, kCardEdge);
     Solid(out, card, kCard);

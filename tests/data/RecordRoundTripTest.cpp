@@ -153,7 +153,7 @@ const std::vector<RecordCase>& Cases() {
                                      "_AndroidRewardInter", "_IOSRewardInter", "_AndroidOpenAd", "_AndroidOpenAd2",
                                      "_AndroidOpenAd3", "_IOSOpenAd", "_IOSOpenAd2", "_IOSOpenAd3", "_MaxAndroidAppId",
                                      "_MaxIOSAppId", "_MaxAndroidBanner", "_MaxIOSBanner", "_MaxAndroidInter", "_MaxIOSInter",
-                                     "_MaxAndroidReward", "_MaxIOSReward"})
+                                     "_MaxAndroidReward", "_MaxIOSReward", "_MaxUserId", "_MaxTestDevices"})
                  ads[key] = std::string("unit") + key;
              return Json{{"_General",
                           {{"_PackageNameIOS", "id123"},

@@ -10,6 +10,7 @@
 #include "ads/GoogleAdMobController.h"
 #include "analytics/AnalyticController.h"
 #include "core/GameInfo.h"
+#include "data/GameConfig.h"
 #include "data/ISCONST.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
@@ -361,6 +362,63 @@ TEST_F(AdFlowTest, PaidImpressionsCarryEveryParameterInDoublePrecision) {
     EXPECT_EQ(p["adunitid"]["value"], "roost-admob-android-interstitial");
     EXPECT_FALSE(p["network"]["value"].get<std::string>().empty());
     EXPECT_DOUBLE_EQ(p["value"]["value"].get<double>(), 0.123457);
+}
+
+TEST_F(AdFlowTest, TheBranchSelectionInterstitialWaitsForItsDelayAndLevelAndTheDayGateHoldsAllRun) {
+    ISCONST::RemoteConfig::WaitTimeBetweenShowInterAd = 0;
+    Start(0, [] {
+        auto& config = Consts::GameConfig::Instance();
+        config.EnableTime = true;
+        config.TimeConfig = {{0, 60}, {3, 5}};
+    });
+    Advance(2);
+    auto* max = Ads().AppLovinController.get();
+    ASSERT_NE(max, nullptr);
+    ASSERT_TRUE(max->IsInterstitialAdLoaded());
+    DataManager::Instance().UserData.SetCurrentLevel(4);
+    Ads().ShowApplovinFullAdsIfPossible(nullptr);
+    Frames(1);
+    EXPECT_EQ(sim.onScreen(), nullptr);  // before 60 s
+    Advance(60);
+    DataManager::Instance().UserData.SetCurrentLevel(3);
+    Ads().ShowApplovinFullAdsIfPossible(nullptr);
+    Frames(1);
+    EXPECT_EQ(sim.onScreen(), nullptr);  // below level 5
+    DataManager::Instance().UserData.SetCurrentLevel(4);
+    int closed = 0;
+    Ads().ShowApplovinFullAdsIfPossible([&] { ++closed; });
+    Frames(2);
+    ASSERT_NE(sim.onScreen(), nullptr);
+    EXPECT_EQ(sim.onScreen()->network, AdNetwork::Max);
+    EXPECT_FALSE(Admob().IsBannerShown());
+    Advance(4);
+    EXPECT_EQ(closed, 1);
+    EXPECT_NE(Ads().lastTimeShowAds(), AdController::kNever);
+    Advance(1.1);
+    EXPECT_TRUE(Admob().IsBannerShown());  // back a second after the close
+
+    // The fifth MAX interstitial is a milestone of its own, never of the total.
+    DataManager::Instance().SaveGameData.NumInterAdView = 4;
+    DataManager::Instance().SaveGameData.NumVideoAdView = 6;
+    Ads().ShowApplovinFullAdsIfPossible(nullptr);
+    Advance(4);
+    EXPECT_EQ(Count("campaign_ad_inter_view_5"), 1);
+    EXPECT_EQ(Count("campaign_ad_total_view_10"), 0);
+}
+
+TEST_F(AdFlowTest, AnUnmetDayRequirementKeepsTheBranchSelectionInterstitialOffForTheRun) {
+    Start(0, [] {
+        auto& config = Consts::GameConfig::Instance();
+        config.EnableTime = true;
+        config.TimeConfig = {{1, 3}};
+        DataManager::Instance().SaveGameData.UserActiveDay = 2;
+    });
+    Advance(2);
+    DataManager::Instance().SaveGameData.UserActiveDay = 5;  // too late for this run
+    Ads().ShowApplovinFullAdsIfPossible(nullptr);
+    Advance(1);
+    EXPECT_EQ(sim.onScreen(), nullptr);
+    EXPECT_FALSE(Ads().conditions(12));
 }
 
 TEST(AdRulesTest, TheRewardedInterstitialShareAndTheMaxRetryWaits) {

@@ -1,0 +1,104 @@
+// The ads' share of a frame: the per-frame hand-over (the AdMob controller's step over its
+// flags and the sim's tick with nothing due, then with one callback a frame through the
+// worker), and a whole frame of the full board with a full-screen ad drawn over it.
+#include <benchmark/benchmark.h>
+
+#include "ads/AdController.h"
+#include "ads/GoogleAdMobController.h"
+#include "board/GameController.h"
+#include "core/GameInfo.h"
+#include "data/GameConfig.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Window.h"
+#include "scenes/BoardContent.h"
+#include "sdk/AdSim.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+struct Controllers {
+    Controllers() {
+        engine::Log::SetConsoleEnabled(false);
+        runtime = std::make_unique<engine::Runtime>();
+        engine::SceneManager::CreateScene("Bench");
+        auto* go = engine::GameObject::Create("AdController");
+        admob = engine::GameObject::Create("GoogleAdMobController", &go->transform())->AddComponent<GoogleAdMobController>();
+        go->AddComponent<AdController>();
+        runtime->Step(kDt);
+    }
+    std::unique_ptr<engine::Runtime> runtime;
+    GoogleAdMobController* admob = nullptr;
+};
+
+Controllers& TheControllers() {
+    static Controllers c;
+    return c;
+}
+
+void BM_HandOverIdleFrame(benchmark::State& state) {
+    auto& c = TheControllers();
+    auto& sim = sdk::AdSim::Get();
+    for (auto _ : state) {
+        sim.Tick();
+        c.admob->Update();
+    }
+}
+BENCHMARK(BM_HandOverIdleFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_HandOverOneCallbackAFrame(benchmark::State& state) {
+    auto& c = TheControllers();
+    auto& sim = sdk::AdSim::Get();
+    for (auto _ : state) {
+        sim.Deliver(0, [] { GameInfo::IsInterLoadedCallback.Set(); });
+        sim.Tick();  // hands it to the worker and waits for it
+        c.admob->Update();
+    }
+}
+BENCHMARK(BM_HandOverOneCallbackAFrame)->Unit(benchmark::kMicrosecond);
+
+struct Board {
+    Board() {
+        engine::Log::SetConsoleEnabled(false);
+        engine::Resources::SetRoot(ROOST_ASSETS_DIR);
+        window = engine::Window::Create({.width = 1080, .height = 1920, .headless = true});
+        runtime = std::make_unique<engine::Runtime>();
+        Scenes::BoardContent::RegisterBoardTestScene(1);
+        engine::SceneManager::LoadScene(Scenes::BoardContent::BOARD_TEST_SCENE);
+        runtime->Step(kDt);
+        game = engine::FindObjectOfType<Puzzle::GameController>();
+        Puzzle::LevelData level(12);
+        for (int k = 0; k < 40; ++k) level[static_cast<size_t>(k % 12)].push_back(k / 4);
+        game->InitLevel(level);
+        runtime->Advance(3.0, kDt);
+    }
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::Runtime> runtime;
+    Puzzle::GameController* game = nullptr;
+};
+
+void BM_FullBoardFrameWithAdOverlay(benchmark::State& state) {
+    static Board b;
+    auto& sim = sdk::AdSim::Get();
+    sdk::ScreenAd ad;
+    ad.format = sdk::AdFormat::Rewarded;
+    ad.unitId = "roost-admob-android-rewarded";
+    ad.settings.outcome = sdk::ShowOutcome::WaitForScript;
+    ad.settings.duration = 1e9;  // the countdown runs for the whole benchmark
+    sim.SetPauseHook([](bool) {});
+    sim.Present(ad, nullptr);
+    engine::Window& window = *b.window;
+    b.runtime->onDraw = [&window] { window.Render(); };
+    for (auto _ : state) b.runtime->Step(kDt);
+    b.runtime->onDraw = nullptr;
+    state.counters["commands"] = window.renderer().lastCommandCount();
+    sim.Close();
+}
+BENCHMARK(BM_FullBoardFrameWithAdOverlay)->Unit(benchmark::kMillisecond);
+
+}  // namespace
