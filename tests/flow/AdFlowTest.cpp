@@ -139,6 +139,24 @@ TEST_F(AdFlowTest, ARequestWaitingForItsLoadIsDroppedWithTheAlertAfter15SecondsA
     EXPECT_EQ(paid, 0);
 }
 
+TEST_F(AdFlowTest, ARequestWhoseButtonsScreenWentAwayIsDroppedWithTheAlert) {
+    Start(0, [this] { Format(AdNetwork::AdMob, AdFormat::Rewarded).loadLatency = 5; });
+    Advance(1);
+    bool onScreen = true;
+    Ads().host.RequesterOnScreen = [&] { return onScreen; };
+    int paid = 0;
+    Ads().ShowRewardAds([&] { ++paid; });
+    Advance(1);
+    EXPECT_TRUE(Ads().IsWaitLoadDoneAndShowReward);
+    onScreen = false;  // the player left that screen
+    Frames(1);
+    EXPECT_FALSE(Ads().IsWaitLoadDoneAndShowReward);
+    EXPECT_TRUE(AlertShown());
+    Advance(6);  // the load comes in: nothing shows unasked
+    EXPECT_EQ(sim.onScreen(), nullptr);
+    EXPECT_EQ(paid, 0);
+}
+
 TEST_F(AdFlowTest, OfflineTheAlertShowsAtOnceAndTwoFailedLoadsEndAWaitingRequestWithIt) {
     Format(AdNetwork::AdMob, AdFormat::Rewarded).outcome = sdk::ShowOutcome::WaitForScript;
     Start();
