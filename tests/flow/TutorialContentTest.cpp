@@ -1,7 +1,8 @@
 // The packaged tutorials played on the packaged levels, in the game scene, following the hand as
 // a new player would: every pointed tap is a sensible one (a branch with birds to pick up, or a
 // valid move for the selection), every tutorial runs to its end without an error, and its
-// caption never covers a branch. The level order shuffle stays on, as in the game.
+// caption never covers a branch, nor the hand's body a branch other than its own, on a phone's
+// and a tablet's screen. The level order shuffle stays on, as in the game.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -25,6 +26,7 @@ namespace {
 
 class TutorialContentTest : public FlowFixture {
 protected:
+
     static engine::Rect BranchRect(const Puzzle::Branch& b) {
         auto* hit = b.GetComponent<engine::BoxCollider2D>();
         auto* camera = engine::Camera::main();
@@ -40,7 +42,11 @@ protected:
     }
 };
 
-TEST_F(TutorialContentTest, EveryPackagedTutorialTeachesSensibleTapsAndRunsToItsEnd) {
+// 9:16, 9:20 and 3:4 screens.
+class TutorialContentOnScreenTest : public TutorialContentTest, public ::testing::WithParamInterface<engine::Vec2> {};
+
+TEST_P(TutorialContentOnScreenTest, EveryPackagedTutorialTeachesSensibleTapsAndRunsToItsEnd) {
+    engine::Screen::SetSize(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y));
     StartGameScene();
     Advance(0.5);  // level 1's own start
     auto& tutorials = *Tutorial::TutorialManager::Instance();
@@ -80,6 +86,15 @@ TEST_F(TutorialContentTest, EveryPackagedTutorialTeachesSensibleTapsAndRunsToIts
                     EXPECT_TRUE(game.IsValidMove(from, pointed)) << "the hand shows a move that is not one";
                 else
                     EXPECT_TRUE(!pointed->IsEmpty() && pointed->CanClick()) << "the hand shows nothing to pick up";
+                // The fingertip is on its branch; the middle of the hand is on no other one.
+                engine::ui::Canvas::UpdateAll();
+                engine::Vec2 corners[4];
+                engine::FindGameObject("TutorialHand")->GetComponent<engine::ui::RectTransform>()->GetWorldCorners(corners);
+                const engine::Vec2 middle{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+                for (int i = 0; i < game.BranchCount(); ++i)
+                    if (game.GetBranch(i) != pointed)
+                        EXPECT_FALSE(Overlap({middle.x, middle.y, 1, 1}, BranchRect(*game.GetBranch(i))))
+                            << "the hand covers branch " << i;
                 pointed->OnPointerDown({});
                 ++taps;
             }
@@ -93,6 +108,13 @@ TEST_F(TutorialContentTest, EveryPackagedTutorialTeachesSensibleTapsAndRunsToIts
             EXPECT_TRUE(game.GetBranch(i)->CanClick() || game.GetBranch(i)->IsSolve()) << "branch " << i << " stays locked";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, TutorialContentOnScreenTest,
+                         ::testing::Values(engine::Vec2{1080, 1920}, engine::Vec2{1080, 2400}, engine::Vec2{1536, 2048}),
+                         [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param.x)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.y));
+                         });
 
 TEST_F(TutorialContentTest, AnAidsHintWaitsForAnOpenPopupToClose) {
     StartGameScene();
