@@ -22,6 +22,9 @@ public:
     virtual void OnShuffleModeEnded() = 0;
     /// The board is solved.
     virtual void OnVictory() = 0;
+    /// The board can no longer be won without undo or an extra branch (true), or that light
+    /// goes out: the board changed or the level ended.
+    virtual void OnStuckChanged(bool stuck) { (void)stuck; }
     /// The solved level's end, with the player's current classic level.
     virtual void OnLevelEnd(int currentLevel) = 0;
     /// The win sequence has run its course: the level-complete popup is due.

@@ -124,6 +124,40 @@ void GameController::InitLevel(LevelData& levelData) {
             _birdFlyingStatus.emplace_back(bird, false);
         }
     }
+    // Par: the shortest solution of the level as the player meets it, found off the main thread.
+    _parWorker.Ask(CurrentBoard(), Rule(), SolverWorker::Question::Shortest, PAR_STATES);
+}
+
+LevelData GameController::CurrentBoard() const {
+    LevelData board;
+    board.reserve(_branches.size());
+    for (const auto& branch : _branches) {
+        auto& ids = board.emplace_back();
+        if (!branch) continue;
+        for (const auto& bird : branch->Birds())
+            if (bird) ids.push_back(bird->id);
+    }
+    return board;
+}
+
+void GameController::BoardChanged() {
+    SetStuck(false);
+    if (!_isPlaying) return;
+    _stuckWorker.Ask(CurrentBoard(), Rule(), SolverWorker::Question::Winnable, STUCK_STATES);
+}
+
+void GameController::SetStuck(bool stuck) {
+    if (_isStuck == stuck) return;
+    _isStuck = stuck;
+    if (auto* listener = Tell()) listener->OnStuckChanged(stuck);
+}
+
+void GameController::Update() {
+    if (auto answer = _parWorker.Take(); answer && answer->solved() && answer->minimal)
+        _shortestMoves = static_cast<int>(answer->moves.size());
+    // Only a proof lights it: a check that ran out of states says nothing.
+    if (auto answer = _stuckWorker.Take(); answer && _isPlaying)
+        SetStuck(answer->status == SolveResult::Status::Unsolvable);
 }
 
 void GameController::PlaceOffScreen(Bird& bird, const Branch& branch) const {
@@ -157,6 +191,11 @@ void GameController::Reset() {
     _isPlaying = true;
     _histories.clear();
     ++_levelSerial;
+    _movesMade = 0;
+    _shortestMoves.reset();
+    _parWorker.Cancel();
+    _stuckWorker.Cancel();
+    SetStuck(false);
 }
 
 void GameController::SetupBranch(Branch& branch, BranchDirection direction) {
@@ -244,6 +283,8 @@ void GameController::OnClickHandle(Branch* branch) {
         const int count = MoveRules::BirdsThatFit(from, to);
         for (int i = 0; i < count; ++i) MakeMove(selected, branch, RUN_GAP * static_cast<float>(i));
         if (!selected->IsEmpty()) selected->UnHighlightBirds();
+        ++_movesMade;
+        if (!IsSolved()) BoardChanged();
     } else {
         selected->UnHighlightBirds();
         // Seen and heard: the destination shakes with a cross, and a soft "no".
@@ -300,6 +341,8 @@ bool GameController::IsSolved() const {
 void GameController::Victory() {
     if (!_isPlaying) return;
     _isPlaying = false;
+    _stuckWorker.Cancel();
+    SetStuck(false);
     if (auto* listener = Tell()) listener->OnVictory();
     for (auto& branch : _branches) {
         if (!branch) continue;
@@ -366,6 +409,7 @@ bool GameController::Undo() {
     if (auto* listener = Tell()) listener->OnUndoAvailable(false);
     UndoMove(record);
     --DataManager::Instance().SaveGameData.freeUndo;
+    BoardChanged();
     return true;
 }
 
@@ -429,6 +473,7 @@ bool GameController::Shuffle(Branch& branch) {
     }
     branch.Shuffle();
     --DataManager::Instance().SaveGameData.freeShuffle;
+    BoardChanged();
     if (_isShuffleMode) ToggleShuffleMode();
     if (auto* listener = Tell()) {
         listener->OnUndoAvailable(false);
@@ -456,6 +501,7 @@ void GameController::AddBranch() {
     SetupBranch(*branch, left ? BranchDirection::LEFT : BranchDirection::RIGHT);
     (left ? _levelBase->leftBranches : _levelBase->rightBranches)->AddNewBranch(branch);
     --DataManager::Instance().SaveGameData.freeBranch;
+    BoardChanged();
 }
 
 void GameController::ShowMoveHint() {

@@ -5,6 +5,7 @@
 // listener. Also runs in the stand-alone test scene, where there is no application controller
 // and the listener is never called.
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "board/BranchDirection.h"
 #include "board/LevelBase.h"
 #include "board/MoveHistory.h"
+#include "board/SolverWorker.h"
 #include "engine/core/Routine.h"
 #include "core/BaseController.h"
 #include "levels/LevelData.h"
@@ -85,11 +87,26 @@ public:
     LevelBase* levelBase() const { return _levelBase.get(); }
     void SetLevelBase(LevelBase* stage) { _levelBase = stage; }
 
+    // Par and the stuck light.
+    /// Tap-moves made since the level was built (an undo takes none back).
+    int MovesMade() const { return _movesMade; }
+    /// The level's shortest solution as built, once the worker has proven it.
+    std::optional<int> ShortestMoves() const { return _shortestMoves; }
+    /// The board as it stands can no longer be won without undo or an extra branch.
+    bool IsStuck() const { return _isStuck; }
+    /// The board as it stands, in board order (what the stuck check is asked about).
+    LevelData CurrentBoard() const;
+    /// Searches on the worker threads give up past these many states: an undecided check
+    /// shows nothing.
+    static constexpr std::size_t PAR_STATES = 2'000'000;
+    static constexpr std::size_t STUCK_STATES = 300'000;
+
     /// Who hears what the board tells; it must outlive the controller (null: nobody).
     void SetListener(BoardListener* listener) { _listener = listener; }
 
     void Awake() override;
     void Start() override;
+    void Update() override;
 
 private:
     /// The listener while an application controller was present at wake-up, else null.
@@ -97,6 +114,10 @@ private:
     void SetPending(Bird* bird, bool pending);
     void PlaceOffScreen(Bird& bird, const Branch& branch) const;
     engine::Routine WinRoutine();
+    SolveRule Rule() const { return freeBranchAfterSolve ? SolveRule::Classic : SolveRule::Challenge; }
+    /// The board changed: a lit stuck light is stale; ask about the new board.
+    void BoardChanged();
+    void SetStuck(bool stuck);
 
     engine::Ref<LevelBase> _levelBase;
     BoardListener* _listener = nullptr;
@@ -112,6 +133,12 @@ private:
     engine::Ref<Branch> _selectBranch;
     std::vector<MoveHistory> _histories;
     engine::RoutineHandle _winRoutine;
+    int _movesMade = 0;
+    std::optional<int> _shortestMoves;
+    bool _isStuck = false;
+    // Declared last: destroyed first, so their threads end before anything they might touch.
+    SolverWorker _parWorker;
+    SolverWorker _stuckWorker;
 };
 
 }  // namespace Puzzle

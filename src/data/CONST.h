@@ -13,6 +13,7 @@ struct CONST {
     static constexpr const char* PLAYER_PREF_SAVE_GAME_DATA = "SaveGameData";
     static constexpr const char* PLAYER_PREF_SETTING_DATA = "SettingData";
     static constexpr const char* PLAYER_PREF_USER_DATA = "UserData";
+    static constexpr const char* PLAYER_PREF_BEST_MOVES = "BestMoves";
 
     static constexpr const char* VERSION_NAME = "0.1";
     static constexpr int VERSION_CODE = 1;

@@ -61,6 +61,12 @@ DataManager::DataManager() {
     InitUserData();
     InitSettingData();
     InitSaveGameData();
+    BestMoves = Load<::BestMoves>(Consts::CONST::PLAYER_PREF_BEST_MOVES, nullptr);
+}
+
+void DataManager::RecordBestMoves(EMode mode, int levelIndex, int moves) {
+    if (!BestMoves.Record(mode, levelIndex, moves)) return;
+    engine::Preferences::SetString(Consts::CONST::PLAYER_PREF_BEST_MOVES, BestMoves.ToJsonText());
 }
 
 std::string DataManager::UnreadableKey(const std::string& key, int attempt) {

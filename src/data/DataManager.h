@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/BestMoves.h"
 #include "data/SaveGameData.h"
 #include "data/SettingData.h"
 #include "data/UserData.h"
@@ -22,6 +23,8 @@ public:
     ::SaveGameData SaveGameData;
     ::UserData UserData;
     ::SettingData SettingData;
+    /// Read at start like the others, but written only when a win improves it.
+    ::BestMoves BestMoves;
 
     /// Run after every save of UserData, in list order.
     std::vector<std::function<void()>> OnUserChangeCallback;
@@ -32,6 +35,8 @@ public:
     void SaveSetting();
     /// When given, `savegameData` becomes the live record; then the live record is written.
     void SaveGame(const ::SaveGameData* savegameData = nullptr);
+    /// Keeps a won level's moves when they beat the record, and then stores it at once.
+    void RecordBestMoves(EMode mode, int levelIndex, int moves);
 
     /// While one lives, saves of the records are held back; when the outermost one ends, every
     /// record saved meanwhile is written in one store transaction (a crash leaves all of them or

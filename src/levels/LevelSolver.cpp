@@ -396,7 +396,10 @@ SolveResult LevelSolver::ShortestWithin(const LevelData& level, std::size_t maxS
         }
         if (maxDepth >= 0 && depth >= maxDepth) break;
         Board s = Unpack(set.node(i), n);
-        ++r.explored;
+        if (Stopped(++r.explored)) {
+            r.status = SolveResult::Status::GaveUp;
+            return r;
+        }
         batch.clear();
         ForEachMove(s, _rule, _partial, [&](int, int, const Board& next) {
             Key k = Pack(next);
@@ -451,7 +454,10 @@ SolveResult LevelSolver::Any(const LevelData& level, std::size_t maxStates) cons
         stack.pop_back();
         std::int64_t idx = set.Insert(p.key, p.parent);
         if (idx < 0) continue;
-        ++r.explored;
+        if (Stopped(++r.explored)) {
+            r.status = SolveResult::Status::GaveUp;
+            return r;
+        }
         Board s = Unpack(p.key, n);
         if (Won(s)) {
             r.status = SolveResult::Status::Solved;
@@ -501,7 +507,10 @@ SolveResult LevelSolver::BestFirst(const LevelData& level, std::size_t maxStates
     while (!open.empty()) {
         Open o = open.top();
         open.pop();
-        ++r.explored;
+        if (Stopped(++r.explored)) {
+            r.status = SolveResult::Status::GaveUp;
+            return r;
+        }
         Board s = Unpack(set.node(o.node), n);
         std::int64_t goal = -1;
         ForEachMove(s, _rule, _partial, [&](int, int, const Board& next) {

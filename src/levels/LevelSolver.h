@@ -4,6 +4,7 @@
 //
 // States are canonical: branch order does not matter to the rule, so each state is stored
 // with its branches sorted, 4 bits per bird, 16 bits per branch, three 64-bit words in all.
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -53,6 +54,10 @@ public:
     /// best-first search, else any.
     SolveResult Solve(const LevelData& level, std::size_t maxShortestStates = 4'000'000) const;
 
+    /// A search polls `stop` now and then and gives up (GaveUp) once it reads true; for a
+    /// search on a worker thread that a newer question makes pointless. Null: never stops.
+    void SetStop(const std::atomic<bool>* stop) { _stop = stop; }
+
     /// Applies one tap-move to level data under this rule; false (unchanged) if not allowed.
     bool Apply(LevelData& level, SolverMove move) const;
     /// True when every branch is empty or four of one colour.
@@ -64,8 +69,12 @@ public:
 private:
     SolveResult BestFirst(const LevelData& level, std::size_t maxStates, int weight) const;
     SolveResult ShortestWithin(const LevelData& level, std::size_t maxStates, int maxDepth) const;
+    bool Stopped(std::uint64_t explored) const {
+        return _stop && (explored & 1023) == 0 && _stop->load(std::memory_order_relaxed);
+    }
     SolveRule _rule;
     bool _partial = true;
+    const std::atomic<bool>* _stop = nullptr;
 };
 
 }  // namespace Puzzle

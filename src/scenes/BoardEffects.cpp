@@ -3,6 +3,8 @@
 #include "ads/AdController.h"
 #include "analytics/AnalyticController.h"
 #include "flow/LevelSceneManager.h"
+#include "board/GameController.h"
+#include "data/DataManager.h"
 #include "flow/MainController.h"
 #include "ui/PopupComplete.h"
 #include "ui/PopupController.h"
@@ -52,6 +54,18 @@ void BoardEffects::OnShuffleModeEnded() {
 
 void BoardEffects::OnVictory() {
     if (auto* hud = Hud()) hud->SetUIOnWin();
+    // The record is written now, not when the popup's Continue is pressed: a quit in between keeps it.
+    auto* main = MainController::Instance();
+    if (!main || !main->Game || !main->LevelSceneManager) return;
+    const auto& progression = *main->LevelSceneManager;
+    const bool challenge = progression.mode == EMode::Challenge;
+    DataManager::Instance().RecordBestMoves(progression.mode,
+                                            challenge ? progression.CurrentChallengeLevel() : progression.CurrentLevel(),
+                                            main->Game->MovesMade());
+}
+
+void BoardEffects::OnStuckChanged(bool stuck) {
+    if (auto* hud = Hud()) hud->SetStuckHint(stuck);
 }
 
 void BoardEffects::OnLevelEnd(int currentLevel) {
@@ -60,8 +74,10 @@ void BoardEffects::OnLevelEnd(int currentLevel) {
 }
 
 void BoardEffects::OnWinSequenceEnded() {
-    if (auto* main = MainController::Instance(); main && main->Popup && main->Popup->PopupComplete)
-        main->Popup->PopupComplete->Show();
+    auto* main = MainController::Instance();
+    if (!main || !main->Popup || !main->Popup->PopupComplete) return;
+    if (main->Game) main->Popup->PopupComplete->SetPar(main->Game->MovesMade(), main->Game->ShortestMoves());
+    main->Popup->PopupComplete->Show();
 }
 
 }  // namespace Scenes

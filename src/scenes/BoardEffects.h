@@ -17,6 +17,7 @@ public:
     void OnAidsChanged() override;
     void OnShuffleModeEnded() override;
     void OnVictory() override;
+    void OnStuckChanged(bool stuck) override;
     void OnLevelEnd(int currentLevel) override;
     void OnWinSequenceEnded() override;
 };

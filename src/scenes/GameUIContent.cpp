@@ -304,6 +304,20 @@ void BuildHelpers(UIGameController& hud, engine::Transform& safe) {
     hud.BtnAddBranch = HelperButton("BtnAddBranch", row->transform(), "IconBranch", "Branch");
     hud.BtnShuffle = HelperButton("BtnShuffle", row->transform(), "IconShuffle", "Shuffle");
     hud.BtnUndo = HelperButton("BtnUndo", row->transform(), "IconUndo", "Undo");
+
+    // The stuck light: a gentle caption over the row and a badge on the two aids that help.
+    RectTransform* hint = Node("StuckHint", safe, {0.5f, 0}, {0.5f, 0}, {720, 76}, {0, 412});
+    AddImage(hint->gameObject(), "LabelBox", kStretch);
+    Label("Caption", hint->transform(), "Stuck? Undo or add a branch", 40, {0.5f, 0.5f}, {680, 64}, {0, 0}, kInk);
+    hud.StuckHint = &hint->gameObject();
+    hint->gameObject().SetActive(false);
+    for (ButtonItem* item : {hud.BtnUndo.get(), hud.BtnAddBranch.get()}) {
+        GameObject& badge = Node("StuckBadge", item->transform(), {0, 1}, {0.5f, 0.5f}, {64, 64}, {14, -14})->gameObject();
+        AddImage(badge, "CountBadge")->color = Color::Hex(0xf5b041);
+        AddText(badge, "?", 40);
+        badge.SetActive(false);
+        (item == hud.BtnUndo.get() ? hud.UndoStuckBadge : hud.BranchStuckBadge) = &badge;
+    }
 }
 
 }  // namespace
@@ -477,6 +491,8 @@ void BuildComplete(PopupController& popups, GameObject& holder) {
     popup->bird2Label = Label("Bird2Caption", body->transform(), "Party", 38, {0.5f, 0.66f}, {300, 50}, {170, -180}, kInk);
     for (const char* bird : {"Shop/BirdSkinDefault", "Shop/BirdSkinParty", "Shop/BirdSkinWinter"})
         if (auto sprite = UISprite(bird)) popup->birdIcons.push_back(sprite);
+
+    popup->parText = Label("Par", body->transform(), "", 46, {0.5f, 0.485f}, {760, 64}, {0, 0}, kInk);
 
     RectTransform* reward = Node("Reward", body->transform(), {0.5f, 0.36f}, {0.5f, 0.5f}, {420, 110});
     AddImage(reward->gameObject(), "LabelBox", kStretch);

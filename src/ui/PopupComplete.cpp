@@ -148,3 +148,13 @@ void PopupComplete::OnRewardMoreGem() {
         Hide();
     });
 }
+
+std::string PopupComplete::ParText(int moves, std::optional<int> best) {
+    std::string text = std::to_string(moves) + (moves == 1 ? " move" : " moves");
+    if (best) text += " \u2014 best " + std::to_string(*best);
+    return text;
+}
+
+void PopupComplete::SetPar(int moves, std::optional<int> best) {
+    if (auto* label = parText.get()) label->text = ParText(moves, best);
+}

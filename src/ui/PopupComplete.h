@@ -4,6 +4,7 @@
 // (shown after 2 s) records the win, may show an interstitial and starts the next level; the
 // more-gems button plays a rewarded ad, pays a multiple of the reward and moves on without one.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ public:
     engine::Ref<engine::ui::Button> BtnMoreGem;
     engine::Ref<engine::ui::Text> receiveCoin;
     engine::Ref<engine::ui::Text> adsReceiveCoin;
+    /// The player's moves against the shortest solution: "14 moves — best 12".
+    engine::Ref<engine::ui::Text> parText;
     engine::Ref<ISPlugins::CrossPromo::CrossPromoContainer> crossPromoContainer;
     engine::Ref<engine::ui::Image> bird1Image, bird2Image;
     /// Under each card, what it shows ("Party" for Shop/BirdSkinParty, "Classic" for the default).
@@ -42,6 +45,9 @@ public:
     void EnableButtons();
     void DisableButtons();
     void UpdateCompleteBirdsImage();
+    /// Shows the moves made and, when known, the shortest solution.
+    void SetPar(int moves, std::optional<int> best);
+    static std::string ParText(int moves, std::optional<int> best);
 
     void OnClickContinue();
     void OnClickMoreGem();

@@ -222,6 +222,7 @@ engine::Routine UIGameController::PlayingEntry() {
 
 void UIGameController::SetUIOnWin() {
     _layout = Layout::Win;
+    SetStuckHint(false);
     if (auto* ads = Ads()) ads->SetResetWaitShowReward();
     if (auto* analytics = Analytics()) analytics->LogGameplayNext(DataManager::Instance().UserData.CurrentLevel() + 1);
     SetActive(tutorialHand, false);
@@ -338,6 +339,12 @@ void UIGameController::UpdateItemButtons() {
 
 void UIGameController::DisableUndo() { SetInteractable(BtnUndo, false); }
 void UIGameController::EnableUndo() { SetInteractable(BtnUndo, true); }
+
+void UIGameController::SetStuckHint(bool stuck) {
+    SetActive(StuckHint, stuck);
+    SetActive(UndoStuckBadge, stuck);
+    SetActive(BranchStuckBadge, stuck);
+}
 
 void UIGameController::PaidUse(const std::string& positionName, ButtonItem* button, std::function<void()> onReward) {
     if (auto* analytics = Analytics()) analytics->AdVideoPositionName = positionName;

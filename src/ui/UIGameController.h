@@ -40,6 +40,8 @@ public:
     engine::Ref<engine::GameObject> PanelBannerAd;
     engine::Ref<engine::GameObject> HelperButtons;
     engine::Ref<ButtonItem> BtnAddBranch, BtnUndo, BtnShuffle;
+    /// The stuck light: a caption over the aid buttons and a badge on undo and extra branch.
+    engine::Ref<engine::GameObject> StuckHint, UndoStuckBadge, BranchStuckBadge;
     engine::Ref<engine::ui::Button> BtnReplay;
     engine::Ref<engine::GameObject> LobbyMenu;
     /// The win celebration: a banner and its confetti, shown on the emptied board.
@@ -80,6 +82,8 @@ public:
     void UpdateItemButtons();
     void DisableUndo();
     void EnableUndo();
+    /// Lights or puts out the hint "Stuck? Undo or add a branch".
+    void SetStuckHint(bool stuck);
 
     void HandleReplay();
     void ShowInterAds(const std::string& positionName);

@@ -192,6 +192,13 @@ LevelData Deal(int colourCount, int empty, const std::vector<int>& palette, Rng&
     return level;
 }
 
+// Whether the moves, played under `rule`, are all allowed and win.
+bool WinsUnder(LevelData level, const std::vector<Puzzle::SolverMove>& moves, SolveRule rule) {
+    for (const auto& m : moves)
+        if (!Puzzle::MoveRules::Apply(level, m.from, m.to, rule)) return false;
+    return Puzzle::MoveRules::IsWon(level);
+}
+
 // Whether a solution moves only part of a run somewhere.
 bool UsesPartialMove(LevelData level, const std::vector<Puzzle::SolverMove>& moves, SolveRule rule) {
     Puzzle::LevelSolver solver(rule);
@@ -225,17 +232,21 @@ std::vector<Candidate> Deals(const SeriesPlan& plan, const Target& t, const std:
             double dead = RandomPlayouts(level, plan.rule, plan.playouts, MixSeed(plan.seed ^ 0x5eed, t.lv, attempt))
                               .DeadEndShare();
             if (std::abs(dead - t.dead) > deadTolerance) continue;
+            int classicMoves = 0;
+            if (plan.lockMatters) {
+                // The lock matters when the classic rule wins in fewer moves. Most boards show at
+                // once that it does not: a classic shortest solution that also wins with the lock.
+                Puzzle::SolveResult classic = Puzzle::LevelSolver(SolveRule::Classic).Shortest(level, plan.maxStates);
+                if (!classic.solved() || WinsUnder(level, classic.moves, plan.rule)) continue;
+                classicMoves = static_cast<int>(classic.moves.size());
+            }
             Puzzle::SolveResult r = solver.Shortest(level, plan.maxStates);
             if (!r.solved()) continue;
             int moves = static_cast<int>(r.moves.size());
             if (std::abs(moves - t.moves) > plan.tolerance) continue;
             // A shortest solution without a partial move shows one is not needed: no second search.
             if (t.partial && !UsesPartialMove(level, r.moves, plan.rule)) continue;
-            if (plan.lockMatters) {
-                // The lock matters when the classic rule wins in fewer moves.
-                auto classic = Puzzle::LevelSolver(SolveRule::Classic).SolvableWithin(level, moves - 1, plan.maxStates);
-                if (classic != true) continue;
-            }
+            if (plan.lockMatters && moves <= classicMoves) continue;
             if (t.partial && t.partialNeeded) {
                 auto whole = Puzzle::LevelSolver(plan.rule, false).SolvableWithin(level, moves, plan.maxStates);
                 if (whole != false) continue;

@@ -1,0 +1,69 @@
+#include "board/SolverWorker.h"
+
+namespace Puzzle {
+
+SolverWorker::~SolverWorker() {
+    {
+        std::lock_guard lock(_mutex);
+        _quit = true;
+        _stop = true;
+    }
+    _wake.notify_all();
+    if (_thread.joinable()) _thread.join();
+}
+
+void SolverWorker::Ask(LevelData board, SolveRule rule, Question question, std::size_t maxStates) {
+    {
+        std::lock_guard lock(_mutex);
+        _next = Job{std::move(board), rule, question, maxStates, ++_asked};
+        _answer.reset();
+        _ready = false;
+        _stop = true;  // the search in hand, if any, is of an older board
+        if (!_thread.joinable()) _thread = std::thread([this] { Run(); });
+    }
+    _wake.notify_one();
+}
+
+void SolverWorker::Cancel() {
+    std::lock_guard lock(_mutex);
+    ++_asked;
+    _next.reset();
+    _answer.reset();
+    _ready = false;
+    _stop = true;
+}
+
+std::optional<SolveResult> SolverWorker::Take() {
+    if (!_ready.load(std::memory_order_acquire)) return std::nullopt;
+    std::lock_guard lock(_mutex);
+    _ready = false;
+    std::optional<SolveResult> answer = std::move(_answer);
+    _answer.reset();
+    return answer;
+}
+
+void SolverWorker::Run() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(_mutex);
+            _wake.wait(lock, [this] { return _quit || _next.has_value(); });
+            if (_quit) return;
+            job = std::move(*_next);
+            _next.reset();
+            _stop = false;
+        }
+        LevelSolver solver(job.rule);
+        solver.SetStop(&_stop);
+        SolveResult result = job.question == Question::Shortest ? solver.Shortest(job.board, job.maxStates)
+                                                                : solver.Any(job.board, job.maxStates);
+        std::lock_guard lock(_mutex);
+        // Only the latest question's answer counts; a stopped search's never does.
+        if (job.serial == _asked && !_next) {
+            _answer = std::move(result);
+            _ready.store(true, std::memory_order_release);
+        }
+    }
+}
+
+}  // namespace Puzzle

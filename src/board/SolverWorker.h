@@ -1,0 +1,59 @@
+#pragma once
+// One solver question at a time on a thread of its own, for questions about the board in play
+// (its shortest solution, whether it can still be won). Asking again stops the question
+// before it, whose answer is then never delivered; answers are picked up by polling from the
+// main thread. The main thread only ever takes a short lock to hand a question over or an
+// answer back, never for a search.
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "levels/LevelData.h"
+#include "levels/LevelSolver.h"
+
+namespace Puzzle {
+
+class SolverWorker {
+public:
+    enum class Question {
+        Shortest,  ///< a shortest solution (breadth-first)
+        Winnable,  ///< any solution, or proof that none is left (depth-first)
+    };
+
+    SolverWorker() = default;
+    ~SolverWorker();
+    SolverWorker(const SolverWorker&) = delete;
+    SolverWorker& operator=(const SolverWorker&) = delete;
+
+    /// Replaces any question in hand; the thread starts with the first question.
+    void Ask(LevelData board, SolveRule rule, Question question, std::size_t maxStates);
+    /// Forgets the question in hand and any answer not yet taken.
+    void Cancel();
+    /// The answer to the latest question, once, when it is ready; nothing before.
+    std::optional<SolveResult> Take();
+
+private:
+    struct Job {
+        LevelData board;
+        SolveRule rule = SolveRule::Classic;
+        Question question = Question::Winnable;
+        std::size_t maxStates = 0;
+        std::uint64_t serial = 0;
+    };
+    void Run();
+
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::optional<Job> _next;
+    std::optional<SolveResult> _answer;
+    std::uint64_t _asked = 0;  // serial of the latest question
+    bool _quit = false;
+    std::atomic<bool> _stop{false};
+    std::atomic<bool> _ready{false};
+    std::thread _thread;
+};
+
+}  // namespace Puzzle

@@ -1,0 +1,164 @@
+// Par and the stuck light: the board counts the player's moves, learns the level's shortest
+// solution off the main thread, and lights the stuck hint only once a worker has proven that
+// the board as it stands cannot be won; any change to the board puts the light out at once.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "BoardFixture.h"
+#include "board/BoardListener.h"
+#include "board/SolverWorker.h"
+#include "flow/MainController.h"
+#include "levels/LevelSolver.h"
+
+namespace board_test {
+namespace {
+
+using Puzzle::GameController;
+using Puzzle::LevelData;
+using Puzzle::SolverWorker;
+using Puzzle::SolveRule;
+
+class StuckRecorder final : public Puzzle::BoardListener {
+public:
+    std::vector<std::string> calls;
+    void OnFirstLevelWanted() override {}
+    void OnLobbyWanted() override {}
+    void OnBranchSelected() override {}
+    void OnUndoAvailable(bool) override {}
+    void OnAidsChanged() override {}
+    void OnShuffleModeEnded() override {}
+    void OnVictory() override { calls.push_back("victory"); }
+    void OnLevelEnd(int) override {}
+    void OnWinSequenceEnded() override {}
+    void OnStuckChanged(bool stuck) override { calls.push_back(stuck ? "stuck" : "not stuck"); }
+    std::vector<std::string> Take() { return std::exchange(calls, {}); }
+};
+
+// Winnable as built; flying the {0,0} of branch 3 onto the empty branch leaves no way out.
+const LevelData kTrap{{0, 2, 2, 1}, {2, 1, 2, 1}, {0, 1, 0, 0}, {}};
+
+class ParAndStuckTest : public BoardFixture {
+protected:
+    GameController& BoardWithMain() {
+        {
+            engine::Runtime::BuildGuard guard;
+            engine::GameObject::Create("Main")->AddComponent<MainController>();
+            board = engine::GameObject::Create("Game2")->AddComponent<GameController>();
+            board->SetLevelBase(game->levelBase());
+            board->SetListener(&recorder);
+        }
+        game->Reset();
+        Frames(1);
+        return *board;
+    }
+    void Play(int from, int to) {
+        board->OnClickHandle(board->GetBranch(from));
+        board->OnClickHandle(board->GetBranch(to));
+    }
+    // The worker answers on its own time: frames run (each polls it) until `done`, or 10 s.
+    template <class F>
+    bool FramesUntil(F done) {
+        for (auto start = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() - start < std::chrono::seconds(10);) {
+            Frames(1);
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+
+    // Frames with real time between them, for the worker to answer.
+    void RealTime(int ms) {
+        for (int i = 0; i < ms / 2; ++i) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    StuckRecorder recorder;
+    GameController* board = nullptr;
+};
+
+TEST_F(ParAndStuckTest, AProvenDeadEndLightsTheHintAndUndoPutsItOut) {
+    GameController& b = BoardWithMain();
+    b.InitLevel(LevelData(kTrap));
+    Advance(2);
+    Play(2, 3);
+    EXPECT_EQ(b.MovesMade(), 1);
+    ASSERT_TRUE(FramesUntil([&] { return b.IsStuck(); }));
+    EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"stuck"}));
+
+    Advance(2);  // undo waits for the birds to land
+    ASSERT_TRUE(b.Undo());
+    EXPECT_FALSE(b.IsStuck());
+    EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"not stuck"}));
+    EXPECT_EQ(b.MovesMade(), 1) << "an undo takes no move back";
+    // The board as built can be won: its check lights nothing.
+    RealTime(200);
+    EXPECT_FALSE(b.IsStuck());
+    EXPECT_TRUE(recorder.Take().empty());
+}
+
+TEST_F(ParAndStuckTest, AnExtraBranchAndANewLevelPutTheLightOut) {
+    GameController& b = BoardWithMain();
+    b.InitLevel(LevelData(kTrap));
+    Advance(2);
+    Play(2, 3);
+    ASSERT_TRUE(FramesUntil([&] { return b.IsStuck(); }));
+    recorder.Take();
+    DataManager::Instance().SaveGameData.freeBranch = 1;
+    b.AddBranch();
+    EXPECT_FALSE(b.IsStuck());
+    EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"not stuck"}));
+    // With the extra branch the board can be won again: nothing lights.
+    RealTime(200);
+    EXPECT_FALSE(b.IsStuck());
+
+    Play(0, 4);
+    b.InitLevel(LevelData(kTrap));
+    EXPECT_FALSE(b.IsStuck());
+    EXPECT_EQ(b.MovesMade(), 0);
+}
+
+TEST_F(ParAndStuckTest, TheShortestSolutionOfTheLevelAsBuiltIsLearnedOffTheMainThread) {
+    GameController& b = BoardWithMain();
+    const LevelData level{{0, 1, 2, 0}, {1, 2, 0, 1}, {2, 0, 1, 2}, {}, {}};
+    b.InitLevel(LevelData(level));
+    const auto shortest = Puzzle::LevelSolver(SolveRule::Classic).Shortest(level);
+    ASSERT_TRUE(shortest.solved());
+    ASSERT_TRUE(FramesUntil([&] { return b.ShortestMoves().has_value(); }));
+    EXPECT_EQ(*b.ShortestMoves(), static_cast<int>(shortest.moves.size()));
+    b.Reset();
+    EXPECT_FALSE(b.ShortestMoves().has_value());
+}
+
+TEST(SolverWorker, OnlyTheLatestQuestionIsAnswered) {
+    SolverWorker worker;
+    // A large board first, then a small one: the large one's search is stopped, never answered.
+    LevelData large{{0, 1, 2, 3}, {4, 5, 6, 7}, {8, 9, 0, 1}, {2, 3, 4, 5}, {6, 7, 8, 9}, {1, 0, 3, 2},
+                    {5, 4, 7, 6}, {9, 8, 1, 0}, {3, 2, 5, 4}, {7, 6, 9, 8}, {}, {}};
+    worker.Ask(large, SolveRule::Classic, SolverWorker::Question::Shortest, 50'000'000);
+    worker.Ask({{0, 0, 1, 1}, {1, 1, 0, 0}, {}}, SolveRule::Classic, SolverWorker::Question::Shortest, 1000);
+    std::optional<Puzzle::SolveResult> answer;
+    for (int i = 0; i < 5000 && !answer; ++i) {
+        answer = worker.Take();
+        if (!answer) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_TRUE(answer->solved());
+    EXPECT_EQ(answer->moves.size(), 3u);
+    EXPECT_FALSE(worker.Take().has_value()) << "an answer is taken once";
+
+    // A cancelled question is never answered.
+    worker.Ask({{0, 0, 1, 1}, {1, 1, 0, 0}, {}}, SolveRule::Classic, SolverWorker::Question::Winnable, 1000);
+    worker.Cancel();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(worker.Take().has_value());
+}
+
+}  // namespace
+}  // namespace board_test
