@@ -306,9 +306,9 @@ void BuildHelpers(UIGameController& hud, engine::Transform& safe) {
     hud.BtnUndo = HelperButton("BtnUndo", row->transform(), "IconUndo", "Undo");
 
     // The stuck light: a gentle caption over the row and a badge on the two aids that help.
-    RectTransform* hint = Node("StuckHint", safe, {0.5f, 0}, {0.5f, 0}, {720, 76}, {0, 412});
+    RectTransform* hint = Node("StuckHint", safe, {0.5f, 0}, {0.5f, 0}, {720, 76}, {0, 430});
     AddImage(hint->gameObject(), "LabelBox", kStretch);
-    Label("Caption", hint->transform(), "Stuck? Undo or add a branch", 40, {0.5f, 0.5f}, {680, 64}, {0, 0}, kInk);
+    Label("Caption", hint->transform(), "Stuck? Undo or add a branch", 40, {0.5f, 0.5f}, {680, 64});
     hud.StuckHint = &hint->gameObject();
     hint->gameObject().SetActive(false);
     for (ButtonItem* item : {hud.BtnUndo.get(), hud.BtnAddBranch.get()}) {
@@ -492,7 +492,7 @@ void BuildComplete(PopupController& popups, GameObject& holder) {
     for (const char* bird : {"Shop/BirdSkinDefault", "Shop/BirdSkinParty", "Shop/BirdSkinWinter"})
         if (auto sprite = UISprite(bird)) popup->birdIcons.push_back(sprite);
 
-    popup->parText = Label("Par", body->transform(), "", 46, {0.5f, 0.485f}, {760, 64}, {0, 0}, kInk);
+    popup->parText = Label("Par", body->transform(), "", 46, {0.5f, 0.47f}, {760, 64}, {0, 0}, kInk);
 
     RectTransform* reward = Node("Reward", body->transform(), {0.5f, 0.36f}, {0.5f, 0.5f}, {420, 110});
     AddImage(reward->gameObject(), "LabelBox", kStretch);
