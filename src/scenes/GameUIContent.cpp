@@ -492,7 +492,7 @@ void BuildComplete(PopupController& popups, GameObject& holder) {
     for (const char* bird : {"Shop/BirdSkinDefault", "Shop/BirdSkinParty", "Shop/BirdSkinWinter"})
         if (auto sprite = UISprite(bird)) popup->birdIcons.push_back(sprite);
 
-    popup->parText = Label("Par", body->transform(), "", 46, {0.5f, 0.47f}, {760, 64}, {0, 0}, kInk);
+    popup->parText = Label("Par", body->transform(), "", 36, {0.5f, 0.276f}, {760, 46}, {0, 0}, kInk);
 
     RectTransform* reward = Node("Reward", body->transform(), {0.5f, 0.36f}, {0.5f, 0.5f}, {420, 110});
     AddImage(reward->gameObject(), "LabelBox", kStretch);
