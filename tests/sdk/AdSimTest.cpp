@@ -6,6 +6,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/render/DrawList.h"
+#include "engine/render/Screen.h"
+#include "sdk/AdOverlay.h"
 #include "sdk/AdSim.h"
 
 namespace {
@@ -202,6 +205,42 @@ TEST(AdSimSettingsTest, AnOverrideChangesOnlyWhatItNamesAndBadTextIsRefused) {
         EXPECT_FALSE(t.Apply(engine::Json::parse(bad), &error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AdSimTest, TheAdCoversTheGameAndItsCloseButtonWorksOnlyAfterTheCountdown) {
+    engine::Screen::SetSize(1080, 1920);
+    sdk::AdOverlay overlay;
+    EXPECT_FALSE(overlay.Pointer({540, 960}, true));  // no ad: the game gets the touch
+    ASSERT_TRUE(sim.Present(Ad(AdFormat::Interstitial, sdk::ShowOutcome::WaitForScript), nullptr));
+    At(0);
+    const engine::Rect close = sdk::AdOverlay::CloseButton(1080, 1920);
+    const engine::Vec2 onClose{close.x + close.width / 2, close.y + close.height / 2};
+    EXPECT_TRUE(overlay.Pointer({540, 1800}, true));  // swallowed, wherever it lands
+    EXPECT_TRUE(overlay.Pointer(onClose, false));
+    EXPECT_NE(sim.onScreen(), nullptr);  // the button does not show during the countdown
+
+    engine::DrawList list;
+    list.width = 1080;
+    list.height = 1920;
+    list.Add(engine::DrawCommand::Kind::Solid, nullptr);  // the game's frame
+    overlay.Draw(list);
+    for (const auto& c : list.commands) EXPECT_NE(c.text, "Close");
+
+    At(2.1);
+    list.Clear();
+    overlay.Draw(list);
+    bool closeShown = false;
+    for (const auto& c : list.commands) closeShown = closeShown || c.text == "Close";
+    EXPECT_TRUE(closeShown);
+    EXPECT_TRUE(overlay.Pointer(onClose, true));
+    EXPECT_TRUE(overlay.Pointer(onClose, false));
+    EXPECT_EQ(sim.onScreen(), nullptr);
+    At(2.2);
+    EXPECT_EQ(events, (std::vector<std::string>{"opened", "closed"}));
 }
 
 }  // namespace
