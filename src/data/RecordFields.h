@@ -41,6 +41,12 @@ struct Section {
     Table fields;
 };
 
+// Spelled out: not every compiler deduces an aggregate's arguments by itself yet.
+template <class R, class T>
+Field(const char*, T R::*) -> Field<R, T>;
+template <class R, class T, class Table>
+Section(const char*, T R::*, Table) -> Section<R, T, Table>;
+
 template <class T>
 struct Codec {
     static engine::Json Write(const T& value) { return value; }
