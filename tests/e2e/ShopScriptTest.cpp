@@ -209,5 +209,59 @@ TEST(ShopScriptTest, ABranchStyleChosenInTheLobbyShowsFromTheNextLevel) {
     EXPECT_LT(changed, 300) << "more than the wood changed";
 }
 
+TEST(ShopScriptTest, ThreeWatchedVideosUnlockTheBackgroundAndAClosedOneCountsNothing) {
+    RoostProcess roost;
+    const auto dump = roost.dir() / "dump.json";
+    // Each press asks for a rewarded ad; it shows once loaded, and the ad commands end it.
+    const auto script = roost.Write("s.txt", std::string(kOpenShop) +
+                                                 "expect text ShopBackground2/Value 0/3\n"
+                                                 "tap ShopBackground2/BtnAd\n"
+                                                 "wait 1\n"
+                                                 "ad finish\n"
+                                                 "wait 1\n"
+                                                 "expect text ShopBackground2/Value 1/3\n"
+                                                 "tap ShopBackground2/BtnAd\n"
+                                                 "wait 1\n"
+                                                 "ad close\n"
+                                                 "wait 1\n"
+                                                 "expect text ShopBackground2/Value 1/3\n"
+                                                 "tap ShopBackground2/BtnAd\n"
+                                                 "wait 1\n"
+                                                 "ad finish\n"
+                                                 "wait 1\n"
+                                                 "expect text ShopBackground2/Value 2/3\n"
+                                                 "tap ShopBackground2/BtnAd\n"
+                                                 "wait 1\n"
+                                                 "ad finish\n"
+                                                 "wait 1\n"
+                                                 "expect active ShopBackground2/BtnSelected\n"
+                                                 "expect active ShopBackground0/BtnUse\n"
+                                                 "dump " + dump.string() + "\n"
+                                                 "quit\n");
+    const ProcessResult run = roost.Headless("--script " + script.string());
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    std::ifstream in(dump);
+    const auto d = engine::Json::parse(in, nullptr, false);
+    ASSERT_TRUE(d.is_object());
+    EXPECT_EQ(d["shop"]["Background"]["owned"], engine::Json::array({0, 2}));
+    EXPECT_EQ(d["shop"]["Background"]["selected"], 2);
+    EXPECT_EQ(d["shop"]["Background"]["videos"]["2"], 3);
+    const engine::Json save = roost.Record("SaveGameData");
+    EXPECT_EQ(save["unlockBackgrounds"], engine::Json::array({0, 2}));
+    EXPECT_EQ(save["BackgroundUnlockCount"]["2"], 3);
+
+    // Three rewards, each reported with the unlock's position; the closed ad reported none.
+    const auto rewards = roost.LogLines("firebase_analytics", "ad_video_reward");
+    ASSERT_EQ(rewards.size(), 3u);
+    for (const auto& r : rewards) {
+        EXPECT_EQ(Param(r, "ad_video_position"), "UnlockBackground2");
+        EXPECT_EQ(Param(r, "ad_video_rewardType"), "Background");
+    }
+    const auto shows = roost.LogLines("firebase_analytics", "ad_video_show");
+    EXPECT_EQ(shows.size(), 4u);
+    for (const auto& s : shows) EXPECT_EQ(Param(s, "ad_video_position"), "UnlockBackground2");
+}
+
 }  // namespace
 }  // namespace e2e
