@@ -37,13 +37,36 @@ void GameController::Awake() {
     if (main) main->RegisterBoard(this);
 }
 
+void GameController::SetPlayArea(float bottom, float top) {
+    _hasPlayArea = true;
+    _playBottom = bottom;
+    _playTop = std::max(bottom, top);
+}
+
+float GameController::ColumnY() const {
+    // A column's branches hang about its origin with the birds above them: the drawn board's
+    // middle is about 0.2 below the origin.
+    return _hasPlayArea ? (_playBottom + _playTop) / 2 + 0.2f : 0.5f;
+}
+
+void GameController::PlaceColumns() {
+    auto* camera = engine::Camera::main();
+    if (!camera || !_levelBase) return;
+    // The columns stand just past the screen's side edges, so the branches reach in from them.
+    const float h = camera->orthographicSize * camera->aspect();
+    const float cx = transform().localPosition().x;
+    const float y = ColumnY();
+    auto place = [](Branches* column, engine::Vec3 to) {
+        if (column && column->transform().position() != to) column->transform().SetPosition(to);
+    };
+    place(_levelBase->leftBranches.get(), {cx - h - 0.15f, y, 0});
+    place(_levelBase->rightBranches.get(), {cx + h + 0.15f, y, 0});
+}
+
+void GameController::LateUpdate() { PlaceColumns(); }
+
 void GameController::Start() {
-    if (auto* camera = engine::Camera::main(); camera && _levelBase) {
-        const float h = camera->orthographicSize * camera->aspect();
-        const float cx = transform().localPosition().x;
-        if (_levelBase->leftBranches) _levelBase->leftBranches->transform().SetPosition({cx - h - 0.15f, 0.5f, 0});
-        if (_levelBase->rightBranches) _levelBase->rightBranches->transform().SetPosition({cx + h + 0.15f, 0.5f, 0});
-    }
+    PlaceColumns();
     if (isTest) {
         InitLevel(QGDManager::Instance().GetClassicLevelData(level));
         return;

@@ -104,11 +104,20 @@ public:
     /// Who hears what the board tells; it must outlive the controller (null: nobody).
     void SetListener(BoardListener* listener) { _listener = listener; }
 
+    /// The world rows the board may use, bottom and top (the screen less the interface); the
+    /// board centres itself in them. Unset, it stands where the design put it.
+    void SetPlayArea(float bottom, float top);
+    bool HasPlayArea() const { return _hasPlayArea; }
+    /// The world height the columns stand at: the middle of the play area, or the design's.
+    float ColumnY() const;
+
     void Awake() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
 
 private:
+    void PlaceColumns();
     /// The listener while an application controller was present at wake-up, else null.
     BoardListener* Tell() const { return _isHasMainController ? _listener : nullptr; }
     void SetPending(Bird* bird, bool pending);
@@ -133,6 +142,8 @@ private:
     engine::Ref<Branch> _selectBranch;
     std::vector<MoveHistory> _histories;
     engine::RoutineHandle _winRoutine;
+    bool _hasPlayArea = false;
+    float _playBottom = 0, _playTop = 0;
     int _movesMade = 0;
     std::optional<int> _shortestMoves;
     bool _isStuck = false;

@@ -1,6 +1,7 @@
 #include "scenes/BoardContent.h"
 #include "scenes/BackgroundCover.h"
 #include "scenes/BoardEffects.h"
+#include "scenes/BoardFraming.h"
 
 #include <cctype>
 
@@ -334,6 +335,7 @@ GameController* BoardContent::AddBoard(bool isTest, int level) {
     controller->isTest = isTest;
     controller->level = level;
     controller->SetListener(&BoardEffects::Instance());
+    controller->gameObject().AddComponent<BoardFraming>()->game = controller;
     return controller;
 }
 

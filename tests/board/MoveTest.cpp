@@ -243,7 +243,10 @@ TEST_F(MoveTest, BranchesAlternateColumnsAndStandAtTheScreenEdges) {
     const float h = 5.0f * engine::Camera::main()->aspect();
     EXPECT_NEAR(stage->leftBranches->transform().position().x, -h - 0.15f, 1e-4);
     EXPECT_NEAR(stage->rightBranches->transform().position().x, h + 0.15f, 1e-4);
-    EXPECT_NEAR(stage->leftBranches->transform().position().y, 0.5f, 1e-4);
+    // Both columns stand at the middle of the play area the framing measured (0.5 without one).
+    ASSERT_TRUE(game->HasPlayArea());
+    EXPECT_NEAR(stage->leftBranches->transform().position().y, game->ColumnY(), 1e-4);
+    EXPECT_NEAR(stage->rightBranches->transform().position().y, game->ColumnY(), 1e-4);
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         const bool left = i % 2 == 0;
