@@ -58,6 +58,36 @@ void BM_FullBoardFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FullBoardFrame)->Unit(benchmark::kMillisecond);
 
+// Frames with runs in the air: every branch with birds sends its top run to the next branch
+// that takes it, and the frames are timed while they fly (their bowed paths, the wings beating).
+void BM_FullBoardFrameInFlight(benchmark::State& state) {
+    Board& b = TheBoard();
+    engine::Window& window = *b.window;
+    b.runtime->onDraw = [&window] { window.Render(); };
+    int flying = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (b.game->BirdFlyingStatus().empty() || flying == 0) {
+            for (int from = 0; from < b.game->BranchCount(); ++from)
+                for (int to = 0; to < b.game->BranchCount(); ++to)
+                    if (b.game->IsValidMove(b.game->GetBranch(from), b.game->GetBranch(to))) {
+                        b.game->OnClickHandle(b.game->GetBranch(from));
+                        b.game->OnClickHandle(b.game->GetBranch(to));
+                        break;
+                    }
+            flying = 40;  // about two thirds of a flight
+        }
+        state.ResumeTiming();
+        b.runtime->Step(Board::kDt);
+        --flying;
+    }
+    b.runtime->onDraw = nullptr;
+    int pending = 0;
+    for (const auto& [bird, p] : b.game->BirdFlyingStatus()) pending += p;
+    state.counters["pending"] = pending;
+}
+BENCHMARK(BM_FullBoardFrameInFlight)->Unit(benchmark::kMillisecond);
+
 // The same with every command drawn every frame (no kept frame start): the cost of a frame in
 // which the background and the perches change.
 void BM_FullBoardFrameDrawingEverything(benchmark::State& state) {
