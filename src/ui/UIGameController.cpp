@@ -135,6 +135,18 @@ void UIGameController::Update() {
 }
 
 void UIGameController::LateUpdate() {
+    // A popup's ribbon stands where the lobby's title does: the title steps aside meanwhile, so
+    // the two ribbons never show one over the other.
+    if (auto* lobby = LobbyMenu.get(); lobby && lobby->activeSelf())
+        if (auto* title = lobby->transform().Find("Title")) {
+            bool popupOpen = false;
+            if (auto* popups = Popups()) {
+                engine::Transform& holder = popups->transform();
+                for (int i = 0; i < holder.childCount() && !popupOpen; ++i)
+                    popupOpen = holder.GetChild(i)->gameObject().activeSelf();
+            }
+            if (title->gameObject().activeSelf() == popupOpen) title->gameObject().SetActive(!popupOpen);
+        }
     // The helper row stands on the banner area, whatever height the banner reported.
     auto* helpers = HelperButtons.get();
     auto* banner = PanelBannerAd.get();

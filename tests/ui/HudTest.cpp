@@ -335,6 +335,21 @@ TEST_F(HudTest, TheWinBannerFillsTheEmptiedBoardAndGoesBeforeThePopupOrOnALayout
     EXPECT_FALSE(hud->winBanner->activeSelf());
 }
 
+TEST_F(HudTest, TheLobbyTitleStepsAsideWhileAPopupWithItsOwnRibbonIsOpen) {
+    user().SetCurrentLevel(3);
+    Build();
+    hud->SetUIOnLobby();
+    Frames(1);
+    engine::GameObject& title = hud->LobbyMenu->transform().Find("Title")->gameObject();
+    EXPECT_TRUE(title.activeSelf());
+    hud->OnClickSettings();
+    Frames(1);
+    EXPECT_FALSE(title.activeSelf()) << "two ribbons, one over the other";
+    popups->HideAll();
+    Frames(1);
+    EXPECT_TRUE(title.activeSelf());
+}
+
 TEST_F(HudTest, TheWinLayoutLocksTheHelpersAndLogsTheClassicNumber) {
     user().SetCurrentLevel(4);
     Build();
