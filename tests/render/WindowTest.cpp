@@ -144,4 +144,16 @@ TEST_F(RealWindowTest, DrawsAtTheWindowsSizeAndOpensOnlyWebAddresses) {
     }
 }
 
+TEST_F(RealWindowTest, FullscreenAndBackGivesTheWindowItsSizeAndTheScreenItsLayoutAgain) {
+    window->SetFullscreen(true);
+    EXPECT_TRUE(window->fullscreen());
+    window->SetFullscreen(false);
+    EXPECT_FALSE(window->fullscreen());
+    EXPECT_EQ(window->pixelWidth(), 270);
+    EXPECT_EQ(window->pixelHeight(), 480);
+    EXPECT_EQ(Screen::width(), 270);
+    EXPECT_EQ(Screen::height(), 480);
+    EXPECT_EQ(Screen::safeArea(), (Rect{0, 0, 270, 480}));
+}
+
 }  // namespace

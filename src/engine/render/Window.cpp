@@ -129,7 +129,12 @@ void Window::SetBackgrounded(Runtime& runtime, bool value) {
 
 void Window::SetFullscreen(bool on) {
     if (!sdlWindow_) return;
-    SDL_SetWindowFullscreen(static_cast<SDL_Window*>(sdlWindow_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    auto* window = static_cast<SDL_Window*>(sdlWindow_);
+    // Out of fullscreen the window gets back the size it had before, which not every window
+    // manager (or none at all) restores by itself.
+    if (on && !fullscreen_) SDL_GetWindowSize(window, &windowedW_, &windowedH_);
+    SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!on && fullscreen_ && windowedW_ > 0 && windowedH_ > 0) SDL_SetWindowSize(window, windowedW_, windowedH_);
     fullscreen_ = on;
     SyncScreen();
 }

@@ -77,6 +77,7 @@ private:
     DrawList list_;
     bool headless_ = false;
     bool fullscreen_ = false;
+    int windowedW_ = 0, windowedH_ = 0;  // the window's size before fullscreen
     bool backgrounded_ = false;
     bool ownsVideo_ = false;
     int screenSaver_ = -1;  // as last applied; -1: not yet (SDL's own default is off)
