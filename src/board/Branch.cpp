@@ -241,6 +241,10 @@ void Branch::ShowRefusal() {
     _refusing = true;
     mark->sprite = icWrong;
     mark->SetEnabled(true);
+    // Just past the last perch, towards the middle of the screen: it never covers a bird.
+    const engine::Vec3 tip = Slot(STACK_SIZE - 1)->transform().position();
+    const float inward = direction == BranchDirection::LEFT ? 1.f : -1.f;
+    mark->transform().SetPosition({tip.x + inward * 0.62f, tip.y + 0.32f, tip.z});
     engine::Ref<Branch> self(this);
     const float rest = _refusalRestX;
     auto shake = [self, rest](float u) {

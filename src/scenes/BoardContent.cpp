@@ -206,10 +206,11 @@ const engine::Template& BoardContent::BranchTemplate(int style) {
                 status->sortingOrder = 20;
                 status->SetEnabled(false);
                 branch->status = status;
-                engine::GameObject* refusalObject = Child(root, "Refusal", {kBranchLength * 0.62f, 1.05f, 0});
+                // Just past the tip, in the open middle of the screen: it never covers a bird.
+                engine::GameObject* refusalObject = Child(root, "Refusal", {kBranchLength + 0.28f, 0.42f, 0});
                 auto* refusal = refusalObject->AddComponent<engine::SpriteRenderer>();
                 refusal->sprite = wrong;
-                refusal->size = {0.6f, 0.6f};
+                refusal->size = {0.5f, 0.5f};
                 refusal->sortingOrder = 21;
                 refusal->SetEnabled(false);
                 branch->refusal = refusal;
