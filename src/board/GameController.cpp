@@ -61,6 +61,16 @@ void GameController::PlaceColumns() {
     };
     place(_levelBase->leftBranches.get(), {cx - h - 0.15f, y, 0});
     place(_levelBase->rightBranches.get(), {cx + h + 0.15f, y, 0});
+    // Solved birds fly off towards the upper corners: keep those past the screen's sides (each
+    // bird ends up to 1.5 off its corner), or on a wide screen they would end their flight in view.
+    const float eye = camera->transform().position().x;
+    auto aim = [](engine::GameObject* anchor, float x) {
+        if (!anchor) return;
+        const engine::Vec3 p = anchor->transform().position();
+        if (p.x != x) anchor->transform().SetPosition({x, p.y, p.z});
+    };
+    aim(_levelBase->leftFlyingPos.get(), std::min(-4.5f, eye - h - 1.7f));
+    aim(_levelBase->rightFlyingPos.get(), std::max(4.5f, eye + h + 1.7f));
 }
 
 void GameController::LateUpdate() { PlaceColumns(); }
