@@ -108,6 +108,7 @@ std::string Autoplay::TapBranch(int index) {
 std::string Autoplay::PlayOneLevel() {
     auto* main = MainController::Instance();
     if (!main || !main->UIGame || !main->LevelSceneManager) return "the game is not running";
+    if (auto error = DismissPopups(); !error.empty()) return error;
     if (!InLevel()) {
         if (main->LevelSceneManager->isFinished || main->UIGame->layout() == UIGameController::Layout::ComingSoon)
             return "coming soon: no level left to play";
@@ -124,6 +125,9 @@ std::string Autoplay::PlayOneLevel() {
 }
 
 std::string Autoplay::DismissPopups() {
+    // The consent dialog has no close: a player who plays on accepts it.
+    if (FindClickable("BtnAccpet"))
+        if (auto error = driver_.TapNamed("BtnAccpet"); !error.empty()) return error;
     // A dialog over the board (the rate popup after a win, the challenge announcement) takes the
     // taps meant for the branches; a player closes it first.
     for (int i = 0; i < 5; ++i) {

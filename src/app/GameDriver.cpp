@@ -17,6 +17,7 @@
 #include "engine/render/Window.h"
 #include "data/ISCONST.h"
 #include "engine/net/Http.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "flow/MainController.h"
 
@@ -31,6 +32,15 @@ double WallSeconds() {
 Puzzle::GameController* Board() {
     if (auto* main = MainController::Instance(); main && main->Game) return main->Game.get();
     return engine::FindObjectOfType<Puzzle::GameController>();
+}
+
+// The popup (or other top-level element) that a covering object belongs to.
+std::string CoverName(engine::GameObject& hit) {
+    for (engine::Transform* t = &hit.transform(); t; t = t->parent())
+        if (t->gameObject().name().rfind("Popup", 0) == 0 && t->gameObject().name() != "PopupController" &&
+            t->gameObject().name() != "PopupCanvas")
+            return t->gameObject().name();
+    return hit.name();
 }
 
 bool TakesClicks(const engine::GameObject& go) {
@@ -175,6 +185,14 @@ std::string GameDriver::TapNamed(const std::string& name) {
     if (auto covered = AdOnScreenError(); !covered.empty()) return covered;
     engine::GameObject* target = FindClickable(name);
     if (!target) return "no active element named " + name + " takes taps";
+    // A finger lands on whatever is on top: a dialog's shade over the button takes the tap.
+    if (const auto point = engine::ui::EventSystem::ScreenPointOf(*target)) {
+        engine::GameObject* hit = engine::Input::Raycast(*point);
+        bool reaches = false;
+        for (engine::Transform* t = hit ? &hit->transform() : nullptr; t && !reaches; t = t->parent())
+            reaches = &t->gameObject() == target;
+        if (hit && !reaches) return name + " is covered by " + CoverName(*hit);
+    }
     engine::Ref<engine::GameObject> ref(target);
     runtime_.Post([ref] {
         auto* go = ref.get();

@@ -28,11 +28,13 @@
 #include "engine/audio/SdlAudio.h"
 #include "engine/render/Window.h"
 #include "engine/ui/EventSystem.h"
+#include "data/ConfigGame.h"
 #include "flow/LevelSceneManager.h"
 #include "flow/MainController.h"
 #include "scenes/BoardContent.h"
 #include "scenes/GameScenes.h"
 #include "scenes/SoundBank.h"
+#include "sdk/EventLog.h"
 
 namespace {
 
@@ -57,6 +59,7 @@ const char* kUsage =
     "  --stats             at exit, print frame time percentiles, frames over budget and peak memory\n"
     "  --now ISO8601       headless: the clock starts at this local date-time (an offset may be given)\n"
     "  --test-level N      open the stand-alone board test scene on classic level N instead\n"
+    "  --version           print the version and stop\n"
     "  --help              this text\n";
 
 bool ParseInt(const char* s, int& out) {
@@ -173,6 +176,9 @@ int main(int argc, char** argv) {
         if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
             std::fputs(kUsage, stdout);
             return 0;
+        } else if (!std::strcmp(a, "--version")) {
+            std::printf("roost %s\n", engine::Application::version().c_str());
+            return 0;
         } else if (!std::strcmp(a, "--test-level")) {
             if (!hasValue || !ParseInt(argv[++i], o.testLevel) || o.testLevel < 1)
                 return Fail("--test-level needs a level number", nullptr);
@@ -237,6 +243,11 @@ int main(int argc, char** argv) {
         return kExitAlreadyRunning;
     }
     (void)engine::Resources::root();
+    Consts::ConfigGame::Load();  // the packaged switches, before anything reads them
+    // Every address the game opens is on the record, headless or not.
+    engine::Application::AddUrlListener([](const std::string& url) {
+        sdk::EventLog::AppendFields("system", "open_url", engine::Json{{"url", url}});
+    });
     Scenes::SoundBank::Install();  // the game's sounds are synthesised on first use
 
     // Headless, the calendar steps with the frames (from --now or the wall clock); a window
@@ -246,6 +257,7 @@ int main(int argc, char** argv) {
     o.window.headless = o.headless;
     o.window.fullscreen = o.fullscreen;
     o.window.vsync = false;
+    o.window.title = "Roost " + engine::Application::version();
     o.window.iconPath = (engine::Resources::root() / "Icon/roost.svg").string();
     auto win = engine::Window::Create(o.window);
     if (!win) {

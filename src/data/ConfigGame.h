@@ -1,5 +1,9 @@
 #pragma once
-// Build switches. The ones with a remote key are overwritten once by remote configuration.
+// Build switches, read at start from the packaged assets/ConfigGame.json (a member left out
+// keeps the value below). The ones with a remote key are overwritten once by remote
+// configuration.
+#include "engine/core/Json.h"
+
 namespace Consts {
 
 struct ConfigGame {
@@ -15,6 +19,12 @@ struct ConfigGame {
     static inline bool CheckOnlyInternetReachAbility = true; // "check_only_internet_reach_ability"
     static inline bool EnableCrossPromo = true;              // "enable_cross_promo"
     static inline int LevelForStartShowCrossPromo = 5;       // "level_show_cross_promo"
+
+    /// Reads assets/ConfigGame.json (once per call); a missing file keeps every value, a member
+    /// of the wrong type keeps its value and is logged.
+    static void Load();
+    /// The same from a parsed object.
+    static void Apply(const engine::Json& json);
 };
 
 }  // namespace Consts

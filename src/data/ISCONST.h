@@ -19,6 +19,8 @@ struct ISCONST {
     struct General {
         static inline std::string PackageNameIOS;
         static inline std::string LinkPolicy;
+        /// The desktop store page; empty: the mobile market link (which a desktop refuses).
+        static inline std::string StoreUrl;
         static inline std::string ProbeUrl;
         static inline std::string ProbeMarker;
     };

@@ -32,6 +32,7 @@ const ISSettings& ISSettings::OrEmpty() {
 
 const std::string& ISSettings::GeneralSettings::PackageNameIOS() { return OrEmpty()._General._PackageNameIOS; }
 const std::string& ISSettings::GeneralSettings::LinkPolicy() { return OrEmpty()._General._LinkPolicy; }
+const std::string& ISSettings::GeneralSettings::StoreUrl() { return OrEmpty()._General._StoreUrl; }
 const std::string& ISSettings::GeneralSettings::ProbeUrl() { return OrEmpty()._General._ProbeUrl; }
 const std::string& ISSettings::GeneralSettings::ProbeMarker() { return OrEmpty()._General._ProbeMarker; }
 const std::string& ISSettings::GeneralSettings::CrossPromoServerUrl() { return OrEmpty()._General._CrossPromoServerUrl; }
@@ -83,6 +84,7 @@ auto ISSettings::Fields() {
         Section{"_General", &ISSettings::_General, std::tuple{
             Field{"_PackageNameIOS", &G::_PackageNameIOS},
             Field{"_LinkPolicy", &G::_LinkPolicy},
+            Field{"_StoreUrl", &G::_StoreUrl},
             Field{"_ProbeUrl", &G::_ProbeUrl},
             Field{"_ProbeMarker", &G::_ProbeMarker},
             Field{"_CrossPromoServerUrl", &G::_CrossPromoServerUrl},

@@ -14,6 +14,8 @@ public:
     struct GeneralSettings {
         std::string _PackageNameIOS;
         std::string _LinkPolicy;
+        /// The store page a desktop opens (the mobile build's is the market link).
+        std::string _StoreUrl;
         // The connection probe: a plain-HTTP page and a text found in its first 80 characters.
         std::string _ProbeUrl;
         std::string _ProbeMarker;
@@ -22,6 +24,7 @@ public:
 
         static const std::string& PackageNameIOS();
         static const std::string& LinkPolicy();
+        static const std::string& StoreUrl();
         static const std::string& ProbeUrl();
         static const std::string& ProbeMarker();
         static const std::string& CrossPromoServerUrl();

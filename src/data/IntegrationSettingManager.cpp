@@ -63,6 +63,7 @@ void IntegrationSettingManager::InitRemoteConfig() {
         return;
     }
     ISCONST::General::LinkPolicy = ISSettings::GeneralSettings::LinkPolicy();
+    ISCONST::General::StoreUrl = ISSettings::GeneralSettings::StoreUrl();
     ISCONST::General::PackageNameIOS = ISSettings::GeneralSettings::PackageNameIOS();
     ISCONST::General::ProbeUrl = ISSettings::GeneralSettings::ProbeUrl();
     ISCONST::General::ProbeMarker = ISSettings::GeneralSettings::ProbeMarker();

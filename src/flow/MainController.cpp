@@ -218,7 +218,9 @@ void MainController::ApplyProbeResult(const std::string& html) {
 }
 
 void MainController::OpenAppInStore() {
-    engine::Application::OpenURL("market://details?id=" + engine::Application::identifier());
+    // A desktop has no market app: its store page is a web address kept as a setting.
+    if (!ISCONST::General::StoreUrl.empty()) engine::Application::OpenURL(ISCONST::General::StoreUrl);
+    else engine::Application::OpenURL("market://details?id=" + engine::Application::identifier());
 }
 
 void MainController::OnTokenReceived(const void*, const firebase::messaging::TokenReceivedEventArgs& token) {

@@ -38,17 +38,16 @@ GameObject* Child(GameObject& parent, const char* name) { return GameObject::Cre
 
 void BuildLoading() {
     GameObject* go = GameObject::Create("LoadingController");
-    auto* loading = go->AddComponent<LoadingController>();
-    GameObject* slider = Child(*go, "SliderBar");
-    slider->SetActive(false);
-    loading->sliderBar = slider->AddComponent<engine::ui::Slider>();
-    loading->loadingText = Child(*go, "LoadingText")->AddComponent<engine::ui::Text>();
+    BuildLoadingScreen(*go->AddComponent<LoadingController>());
 }
 
 void BuildGame() {
     auto* game = BoardContent::AddBoard(false, 1);
-    GameObject::Create("LevelSceneManager")->AddComponent<LevelSceneManager>();
-    auto* hud = BuildHud();
+    // The level manager and the HUD persist: a reload of the scene (the debug stage buttons)
+    // builds only what went with it.
+    auto* main = MainController::Instance();
+    if (!main || !main->LevelSceneManager) GameObject::Create("LevelSceneManager")->AddComponent<LevelSceneManager>();
+    UIGameController* hud = main && main->UIGame ? main->UIGame.get() : BuildHud();
     // Reads assets/Tutorials.json when the scene starts, with the board and the HUD's hand.
     auto* tutorials = GameObject::Create("TutorialManager")->AddComponent<Tutorial::TutorialManager>();
     tutorials->game = game;

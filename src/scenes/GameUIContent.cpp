@@ -18,12 +18,16 @@
 #include "crosspromo/CrossPromoContainer.h"
 #include "crosspromo/CrossPromoItem.h"
 #include "engine/render/VideoPlayer.h"
+#include "engine/ui/Slider.h"
+#include "flow/LoadingController.h"
 #include "flow/MainController.h"
 #include "scenes/ShopContent.h"
 #include "shop/PopupShop.h"
 #include "tutorial/HandPointHint.h"
 #include "tutorial/TutorialHand.h"
 #include "ui/BoardKeys.h"
+#include "engine/ui/InputField.h"
+#include "ui/Box5Star.h"
 #include "ui/ButtonAd.h"
 #include "ui/ButtonItem.h"
 #include "ui/CanvasHelper.h"
@@ -554,6 +558,47 @@ void BuildSaveFailureNotice(engine::Transform& canvas) {
     band->gameObject().SetActive(false);
 }
 
+// The debug dialog: a level field with Go, then rows of paired buttons.
+PopupDebug* BuildDebug(GameObject& holder) {
+    Dialog d{};
+    auto* debug = MakeDialog<PopupDebug>(holder, "PopupDebug", "Debug", {860, 880}, true, d);
+    RectTransform* field = Node("InputLevel", *d.body, {0.5f, 1}, {0.5f, 0.5f}, {400, 110}, {-130, -200});
+    auto* box = AddImage(field->gameObject(), "LabelBox", kStretch, true);
+    auto* input = field->gameObject().AddComponent<engine::ui::InputField>();
+    input->targetGraphic = box;
+    input->characterLimit = 12;
+    input->textComponent = Label("Text", field->transform(), "", 50, {0.5f, 0.5f}, {360, 90});
+    input->placeholder = Label("Placeholder", field->transform(), "Level", 44, {0.5f, 0.5f}, {360, 90}, {0, 0},
+                               Color::White().WithAlpha(0.6f));
+    debug->InputLevel = input;
+    debug->BtnGoto = TextButton("BtnGoto", *d.body, "Green", "Go", {0.5f, 1}, {220, 110}, {220, -200}, 48);
+    struct Row {
+        const char* left;
+        const char* leftCaption;
+        const char* right;
+        const char* rightCaption;
+    };
+    const Row rows[] = {
+        {"BtnAddGem", "+1000 gems", "BtnDiffGem", "-1000 gems"},
+        {"BtnAddKey", "+1 key", "BtnSubKey", "-1 key"},
+        {"BtnNextStage", "Next stage", "BtnPrevStage", "Prev stage"},
+    };
+    engine::ui::Button* made[6] = {};
+    for (int i = 0; i < 3; ++i) {
+        const float y = -360.0f - 150.0f * static_cast<float>(i);
+        made[i * 2] = TextButton(rows[i].left, *d.body, "Blue", rows[i].leftCaption, {0.5f, 1}, {340, 120}, {-185, y}, 40);
+        made[i * 2 + 1] =
+            TextButton(rows[i].right, *d.body, "Orange", rows[i].rightCaption, {0.5f, 1}, {340, 120}, {185, y}, 40);
+    }
+    debug->BtnAddGem = made[0];
+    debug->BtnDiffGem = made[1];
+    debug->BtnAddKey = made[2];
+    debug->BtnSubKey = made[3];
+    debug->BtnNextStage = made[4];
+    debug->BtnPrevStage = made[5];
+    return debug;
+}
+
 }  // namespace
 
 PopupController* BuildPopups(GameObject& parent) {
@@ -568,35 +613,41 @@ PopupController* BuildPopups(GameObject& parent) {
     SettingSwitch(*d.body, "Music", "IconMusic", "Music", ToggleSetting::SettingEnum::MUSIC, -200);
     SettingSwitch(*d.body, "Sound", "IconSound", "Sound", ToggleSetting::SettingEnum::SOUND, -340);
     SettingSwitch(*d.body, "Vibration", "IconVibrate", "Vibration", ToggleSetting::SettingEnum::VIBRATION, -480);
-    TextButton("BtnPrivacyPolicy", *d.body, "Blue", "Privacy policy", {0.5f, 0}, {480, 120}, {0, 190}, 42);
-    Label("Version", *d.body, "Version", 34, {0.5f, 0}, {600, 50}, {0, 80}, kInk);
+    setting->BtnPrivacyPolicy =
+        TextButton("BtnPrivacyPolicy", *d.body, "Blue", "Privacy policy", {0.5f, 0}, {480, 120}, {0, 190}, 42);
+    setting->Version = Label("Version", *d.body, "Version", 34, {0.5f, 0}, {600, 50}, {0, 80}, kInk);
     popups->PopupSetting = setting;
 
     auto* rate = MakeDialog<PopupRate>(holder, "PopupRate", "Rate us", {860, 700}, true, d);
     Label("Text", *d.body, "Enjoying Roost?", 52, {0.5f, 0.72f}, {760, 80}, {0, 0}, kInk);
     RectTransform* stars = Node("Box5Star", *d.body, {0.5f, 0.5f}, {0.5f, 0.5f}, {760, 130}, {0, 0});
     stars->gameObject().AddComponent<engine::ui::HorizontalLayoutGroup>()->spacing = 14;
+    auto* picker = stars->gameObject().AddComponent<Box5Star>();
     for (int i = 1; i <= 5; ++i) {
         GameObject& star = Node("Star" + std::to_string(i), stars->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {130, 130})->gameObject();
-        AddImage(star, "StarEmpty", 0, true);
-        star.AddComponent<engine::ui::Button>();
+        star.AddComponent<engine::ui::Button>()->targetGraphic = AddImage(star, "StarEmpty", 0, true);
+        star.AddComponent<UIButtonEffect>();
         AddImage(Fill("Light", star.transform())->gameObject(), "Star");
+        picker->ArrStar.push_back(star.AddComponent<StarRate>());
     }
-    TextButton("BtnRate", *d.body, "Green", "Rate", {0.5f, 0}, {420, 140}, {0, 120});
+    rate->Box5Star = picker;
+    rate->BtnRate = TextButton("BtnRate", *d.body, "Green", "Rate", {0.5f, 0}, {420, 140}, {0, 120});
     popups->PopupRate = rate;
 
     auto* gdpr = MakeDialog<PopupGDPR>(holder, "PopupGDPR", "Privacy", {860, 760}, false, d);
     auto* desc = Label("Desc", *d.body, "We use your data to show ads and improve the game.", 42, {0.5f, 0.62f},
                        {720, 260}, {0, 0}, kInk);
     desc->wrap = true;
-    TextButton("BtnPrivacyPolicy", *d.body, "Blue", "Privacy policy", {0.5f, 0}, {460, 120}, {0, 260}, 40);
-    TextButton("BtnAccpet", *d.body, "Green", "Accept", {0.5f, 0}, {420, 140}, {0, 110});
+    gdpr->Desc = desc;
+    gdpr->BtnPrivacyPolicy =
+        TextButton("BtnPrivacyPolicy", *d.body, "Blue", "Privacy policy", {0.5f, 0}, {460, 120}, {0, 260}, 40);
+    gdpr->BtnAccpet = TextButton("BtnAccpet", *d.body, "Green", "Accept", {0.5f, 0}, {420, 140}, {0, 110});
     popups->PopupGDPR = gdpr;
 
     auto* version = MakeDialog<PopupUpdateNewVersion>(holder, "PopupUpdateNewVersion", "New version", {860, 640},
                                                       true, d);
     Label("Text", *d.body, "A new version of Roost is ready.", 44, {0.5f, 0.6f}, {720, 160}, {0, 0}, kInk);
-    TextButton("BtnUpdate", *d.body, "Green", "Update", {0.5f, 0}, {420, 140}, {0, 110});
+    version->BtnUpdate = TextButton("BtnUpdate", *d.body, "Green", "Update", {0.5f, 0}, {420, 140}, {0, 110});
     popups->PopupUpdateNewVersion = version;
 
     auto* noInternet = MakeDialog<PopupNoInternet>(holder, "PopupNoInternet", "No internet", {860, 700}, false, d);
@@ -618,7 +669,7 @@ PopupController* BuildPopups(GameObject& parent) {
     alert->BtnOk = TextButton("BtnOk", *d.body, "Green", "OK", {0.5f, 0}, {360, 140}, {0, 110});
     popups->PopupAlert = alert;
 
-    popups->PopupDebug = MakeDialog<PopupDebug>(holder, "PopupDebug", "Debug", {860, 900}, true, d);
+    popups->PopupDebug = BuildDebug(holder);
 
     BuildComplete(*popups, holder);
 
@@ -629,22 +680,53 @@ PopupController* BuildPopups(GameObject& parent) {
     auto* pause = MakeDialog<PopupPause>(holder, "PopupPause", "Paused", {860, 900}, true, d);
     SettingSwitch(*d.body, "Music", "IconMusic", "Music", ToggleSetting::SettingEnum::MUSIC, -200);
     SettingSwitch(*d.body, "Sound", "IconSound", "Sound", ToggleSetting::SettingEnum::SOUND, -340);
-    TextButton("BtnHome", *d.body, "Orange", "Home", {0.5f, 0}, {420, 140}, {0, 190});
-    Label("Version", *d.body, "Version", 34, {0.5f, 0}, {600, 50}, {0, 80}, kInk);
+    pause->BtnHome = TextButton("BtnHome", *d.body, "Orange", "Home", {0.5f, 0}, {420, 140}, {0, 190});
+    pause->Version = Label("Version", *d.body, "Version", 34, {0.5f, 0}, {600, 50}, {0, 80}, kInk);
     popups->PopupPause = pause;
 
     auto* challenge = MakeDialog<PopupChallengeMode>(holder, "PopupChallengeMode", "Challenge", {860, 700}, true, d);
     Picture("Icon", *d.body, "IconChallenge", {0.5f, 0.64f}, {180, 180});
     Label("Text", *d.body, "Challenge levels are open!", 46, {0.5f, 0.42f}, {720, 100}, {0, 0}, kInk);
-    auto* play = TextButton("BtnPlay", *d.body, "Purple", "Play", {0.5f, 0}, {380, 140}, {0, 110});
-    engine::Ref<PopupChallengeMode> challengeRef = challenge;
-    play->onClick.AddListener(*challenge, [challengeRef] {
-        if (auto* p = challengeRef.get()) p->Hide();
-        if (auto* main = MainController::Instance(); main && main->UIGame) main->UIGame->OnClickChallenge();
-    });
+    challenge->BtnPlay = TextButton("BtnPlay", *d.body, "Purple", "Play", {0.5f, 0}, {380, 140}, {0, 110});
     popups->PopupChallengeMode = challenge;
     BuildSaveFailureNotice(canvasObject->transform());
     return popups;
+}
+
+void BuildLoadingScreen(LoadingController& loading) {
+    GameObject& root = loading.gameObject();
+    MakeCanvas(root, 0);
+    root.AddComponent<CanvasHelper>();
+    // The meadow of the game, tall enough (9:16) to cover every screen shape from 3:4 to 9:20.
+    RectTransform* sky = Node("Background", root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {1440, 2560});
+    auto* meadow = sky->gameObject().AddComponent<engine::ui::Image>();
+    meadow->sprite = engine::Resources::LoadSprite("Sprites/Backgrounds/Meadow");
+    meadow->raycastTarget = false;
+
+    RectTransform* safe = Fill("SafeArea", root.transform());
+    RectTransform* title = Node("Title", safe->transform(), {0.5f, 0.7f}, {0.5f, 0.5f}, {820, 190});
+    AddImage(title->gameObject(), "Ribbon");
+    Label("GameName", title->transform(), "Roost", 112, {0.5f, 0.58f}, {640, 140});
+    Label("Subtitle", safe->transform(), "Sort the birds, one colour per branch", 42, {0.5f, 0.63f}, {960, 70}, {0, 0},
+          kInk);
+
+    Label("Caption", safe->transform(), "Loading...", 56, {0.5f, 0.2f}, {700, 80}, {0, 90}, kInk);
+    RectTransform* bar = Node("SliderBar", safe->transform(), {0.5f, 0.2f}, {0.5f, 0.5f}, {760, 64});
+    AddImage(bar->gameObject(), "SliderBack", 22);
+    RectTransform* area = engine::ui::CreateUIObject("FillArea", &bar->transform());
+    area->Stretch(6, 6, 6, 6);
+    RectTransform* fill = engine::ui::CreateUIObject("Fill", &area->transform());
+    fill->anchorMin = {0, 0};
+    fill->anchorMax = {0, 1};
+    fill->sizeDelta = {0, 0};
+    fill->pivot = {0, 0.5f};
+    AddImage(fill->gameObject(), "SliderFill", 20);
+    auto* slider = bar->gameObject().AddComponent<engine::ui::Slider>();
+    slider->fillRect = fill;
+    slider->interactable = false;  // it shows progress; nobody drags it
+    bar->gameObject().SetActive(false);
+    loading.sliderBar = slider;
+    loading.loadingText = Label("Percent", safe->transform(), "", 46, {0.5f, 0.2f}, {400, 70}, {0, -80}, kInk);
 }
 
 void RegisterUITemplates() {

@@ -6,6 +6,7 @@ class GameObject;
 }
 class UIGameController;
 class PopupController;
+class LoadingController;
 
 namespace Scenes {
 
@@ -13,6 +14,9 @@ namespace Scenes {
 UIGameController* BuildHud();
 /// The popup canvas with the popup controller and one of every popup, under `parent`.
 PopupController* BuildPopups(engine::GameObject& parent);
+/// The loading screen's canvas (background, the game's name, the bar and its labels) on the
+/// loading controller's object.
+void BuildLoadingScreen(LoadingController& loading);
 /// Templates the interface instantiates by resource path (the flying coin).
 void RegisterUITemplates();
 

@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "data/ConfigGame.h"
+#include "engine/core/Application.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Tween.h"
 #include "flow/MainController.h"
@@ -66,3 +67,5 @@ std::string PopupBase::PopupTypeName() const {
     if (const auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
     return name;
 }
+
+std::string PopupBase::VersionText() { return "Version " + engine::Application::version(); }

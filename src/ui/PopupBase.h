@@ -38,6 +38,12 @@ public:
     void OnClickClose();
     /// The popup's type name without namespace ("PopupSetting"): the close position suffix.
     std::string PopupTypeName() const;
+    /// The button Return presses; null when there is none.
+    virtual engine::ui::Button* MainButton() const { return nullptr; }
+    /// Whether Escape closes it (as its close button does); popups without one stay.
+    virtual bool ClosesOnEscape() const { return BtnClose.get() != nullptr; }
+    /// "Version " and the application's version string.
+    static std::string VersionText();
 
 protected:
     engine::Transform* _transform = nullptr;

@@ -1,5 +1,14 @@
 #pragma once
-// Shown and hidden like every popup; its own buttons come with the secondary dialogs.
+// The settings dialog of the lobby: music, sound and vibration switches (ToggleSetting), the
+// privacy policy and the version.
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "ui/PopupBase.h"
 
-class PopupSetting : public PopupBase {};
+class PopupSetting : public PopupBase {
+public:
+    engine::Ref<engine::ui::Button> BtnPrivacyPolicy;
+    engine::Ref<engine::ui::Text> Version;
+
+    void Start() override;
+};

@@ -14,7 +14,9 @@
 #include "data/DataManager.h"
 #include "data/GameConfig.h"
 #include "data/ISCONST.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/ui/InputField.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Screen.h"
 #include "engine/core/Tween.h"
@@ -27,6 +29,7 @@
 #include "ui/WinConfettiEffect.h"
 #include "ui/PopupController.h"
 #include "ui/PopupDebug.h"
+#include "ui/PopupGDPR.h"
 #include "ui/PopupPause.h"
 #include "ui/PopupSetting.h"
 #include "ui/PopupUpdateNewVersion.h"
@@ -123,9 +126,57 @@ void UIGameController::Start() {
     InitBannerAd();
     if (GameConfig::Instance().EnableTime)
         if (auto* ads = Ads()) ads->InitTime();
+    StartCoroutine(ShowConsentAfterStart());
+}
+
+engine::Routine UIGameController::ShowConsentAfterStart() {
+    // A frame later: every scene-start hook (this one's HideAll included) has run by then.
+    co_await engine::NextFrame();
+    if (!ISCONST::RemoteConfig::EnableGDPR || DataManager::Instance().UserData.IsAcceptGDPR()) co_return;
+    if (auto* popups = Popups()) ShowPopup(popups->PopupGDPR);
+}
+
+PopupBase* UIGameController::TopPopup() const {
+    auto* popups = Popups();
+    if (!popups) return nullptr;
+    // Later children draw over earlier ones.
+    for (int i = popups->transform().childCount() - 1; i >= 0; --i) {
+        auto& go = popups->transform().GetChild(i)->gameObject();
+        if (!go.activeSelf()) continue;
+        if (auto* popup = go.GetComponent<PopupBase>()) return popup;
+    }
+    return nullptr;
+}
+
+void UIGameController::HandleKeys() {
+    using engine::Input;
+    using engine::KeyCode;
+    const bool escape = Input::GetKeyDown(KeyCode::Escape);
+    const bool enter = Input::GetKeyDown(KeyCode::Return);
+    if (!escape && !enter) return;
+    // Typing into a field: Return ends the edit there, not here.
+    if (engine::ui::InputField::focused()) return;
+    if (PopupBase* top = TopPopup()) {
+        if (escape) {
+            if (top->ClosesOnEscape()) PressButton(top->BtnClose.get());
+        } else {
+            PressButton(top->MainButton());
+        }
+        return;
+    }
+    if (escape && _layout == Layout::Playing && BtnPause && BtnPause->gameObject().activeInHierarchy()) OnClickPause();
+}
+
+void UIGameController::PressButton(engine::ui::Button* button) {
+    // As a click: only a button that is on screen and takes clicks.
+    if (!button || !button->isActiveAndEnabled() || !button->IsInteractable()) return;
+    engine::PointerEventData e;
+    e.target = &button->gameObject();
+    button->OnPointerClick(e);
 }
 
 void UIGameController::Update() {
+    HandleKeys();
     if (_isLoadRewardFirstTime) return;
     auto* ads = Ads();
     if (!ads || !ads->IsInitialized()) return;

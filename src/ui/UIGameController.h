@@ -20,6 +20,7 @@
 
 class ButtonAd;
 class WinConfettiEffect;
+class PopupBase;
 class ButtonItem;
 namespace Tutorial {
 class TutorialHand;
@@ -123,10 +124,18 @@ public:
     bool IsLoadRewardFirstTime() const { return _isLoadRewardFirstTime; }
     int LevelWhenStart() const { return _levelWhenStart; }
 
+    /// The popup drawn on top, or null when none is open.
+    PopupBase* TopPopup() const;
+
 private:
     engine::Routine PlayingEntry();
     engine::Routine Celebrate();
     void HideWinBanner();
+    engine::Routine ShowConsentAfterStart();
+    /// Escape closes the top popup as its close button does, or pauses a level; Return presses
+    /// the top popup's main button.
+    void HandleKeys();
+    static void PressButton(engine::ui::Button* button);
     engine::Routine LoadBannerAtEndOfFrame();
     void PaidUse(const std::string& positionName, ButtonItem* button, std::function<void()> onReward);
     void LoadNextLevelIn(EMode mode, const char* gameMode, const char* positionName);

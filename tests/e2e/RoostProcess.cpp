@@ -37,6 +37,12 @@ RoostProcess::RoostProcess() {
     // No app-open ad over the first seconds of the game scene unless a test asks for ads: most
     // scripts tap as soon as the game shows. Tests of ads write their own ad_sim.json.
     Write("ad_sim.json", R"({"admob": {"app_open": {"fill": "fail"}}})");
+    SetRemote("enable_gdpr", "false");
+}
+
+void RoostProcess::SetRemote(const std::string& key, const std::string& value) {
+    remote_[key] = value;
+    Write("remote_config.json", remote_.dump());
 }
 
 RoostProcess::~RoostProcess() {

@@ -23,7 +23,11 @@ public:
     /// Writes a file into the data folder (a script, the remote values) and returns its path.
     std::filesystem::path Write(const std::string& name, const std::string& text) const;
     /// Turns the remote branch-order shuffle off, so `tap branch I` means level-data entry I.
-    void KeepBranchOrder() const { Write("remote_config.json", R"({"swap_branch_each_level": "false"})"); }
+    void KeepBranchOrder() { SetRemote("swap_branch_each_level", "false"); }
+    /// A remote configuration value, written into remote_config.json with the others. Every
+    /// run starts with "enable_gdpr" "false" (no consent dialog over the board); tests of the
+    /// dialog set it back to "true".
+    void SetRemote(const std::string& key, const std::string& value);
     /// roost --headless --data-dir DIR <args>, waiting for it to end.
     ProcessResult Headless(const std::string& args) const;
     /// roost with any arguments (the data folder is added), the environment prefix first.
@@ -42,6 +46,7 @@ public:
 
 private:
     std::filesystem::path dir_;
+    engine::Json remote_ = engine::Json::object();
 };
 
 }  // namespace e2e

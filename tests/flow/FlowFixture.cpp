@@ -55,6 +55,8 @@ FlowFixture::~FlowFixture() {
 void FlowFixture::ResetProcessState() {
     GameInfo::Reset();
     DataManager::Reset();
+    // The consent dialog would hold the game clock; these players answered it long ago.
+    DataManager::Instance().UserData.SetIsAcceptGDPR(true);
     Consts::GameConfig::ResetInstance();
     // Level data lands where the tests expect it.
     Consts::GameConfig::Instance().SwapBranchEachLevel = false;

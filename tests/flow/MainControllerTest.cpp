@@ -261,9 +261,17 @@ TEST_F(MainControllerTest, StartUpSettingsReferenceSizeAndStoreLink) {
     EXPECT_TRUE(log->Contains("Bundle ID: " + engine::Application::identifier()));
     EXPECT_EQ(main.gameObject().scene(), &engine::SceneManager::persistentScene());
     EXPECT_FALSE(main.IngameDebugLog->activeSelf());  // release settings: no console
+    // The store page: the desktop's web address; without one, the mobile link, which is refused.
+    ISCONST::General::StoreUrl = "https://store.example/roost";
     main.OpenAppInStore();
     ASSERT_FALSE(engine::Application::openedUrls().empty());
-    EXPECT_EQ(engine::Application::openedUrls().back(), "market://details?id=" + engine::Application::identifier());
+    EXPECT_EQ(engine::Application::openedUrls().back(), "https://store.example/roost");
+    ISCONST::General::StoreUrl.clear();
+    const auto opened = engine::Application::openedUrls().size();
+    main.OpenAppInStore();
+    EXPECT_EQ(engine::Application::openedUrls().size(), opened);
+    EXPECT_TRUE(log->Contains("Open URL refused (only http and https addresses are opened): market://details?id=" +
+                              engine::Application::identifier()));
 }
 
 TEST_F(MainControllerTest, ServicesUpSubscribeMessagingAndLogLoadingStart) {

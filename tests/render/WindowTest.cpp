@@ -140,7 +140,8 @@ TEST_F(RealWindowTest, DrawsAtTheWindowsSizeAndOpensOnlyWebAddresses) {
 
     for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "/usr/bin/xterm", "market://details?id=x"}) {
         Application::OpenURL(url);
-        EXPECT_EQ(log->CountContaining(std::string("Not opened (only http and https addresses are): ") + url), 1) << url;
+        EXPECT_FALSE(Application::OpenURL(url)) << url;
+        EXPECT_EQ(log->CountContaining(std::string("Open URL refused (only http and https addresses are opened): ") + url), 2) << url;
     }
 }
 

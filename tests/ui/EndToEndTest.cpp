@@ -77,7 +77,8 @@ protected:
 
 TEST_F(EndToEndTest, FromTheLobbyThroughTheCompletePopupToTheNextLevel) {
     // A first run goes straight into level 1; the second one opens on the lobby.
-    ASSERT_EQ(Run("first", "wait 9\nquit\n"), 0) << Output("first");
+    // The consent dialog comes up on the first run; once accepted it never shows again.
+    ASSERT_EQ(Run("first", "wait 9\ntap BtnAccpet\nquit\n"), 0) << Output("first");
     const UserData before = StoredUser();
     ASSERT_EQ(before.CurrentLevel(), 0);
 

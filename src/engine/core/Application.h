@@ -28,10 +28,20 @@ struct Application {
     static bool quitRequested();
     static void ResetQuit();
 
-    /// Hands the address to the system (or to the hook that a backend or test installs).
-    static void OpenURL(const std::string& url);
+    /// Hands an http or https address to the opener (the system browser in a window; headless
+    /// runs only record it) and tells the listeners; any other address is refused with a
+    /// warning and false.
+    static bool OpenURL(const std::string& url);
+    /// An http or https address with no spaces or control characters.
+    static bool IsOpenableUrl(const std::string& url);
+    /// Every address opened in this run, in order.
     static const std::vector<std::string>& openedUrls();
+    /// What opens an address (none: only recorded).
     static void SetUrlOpener(std::function<void(const std::string&)> opener);
+    /// Told of every address opened (the event log records them).
+    static void AddUrlListener(std::function<void(const std::string&)> listener);
+    /// Starts xdg-open with the address as its one argument (posix_spawn, no shell).
+    static bool OpenInSystemBrowser(const std::string& url);
 
     static NetworkReachability internetReachability();
     static void SetInternetReachability(NetworkReachability r);

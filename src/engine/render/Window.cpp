@@ -83,12 +83,9 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
             Log::Warning("Window icon not loaded: " + options.iconPath);
         }
     }
-    // Addresses come from settings and a promotion server: only web pages go to the system
-    // (a file: or other scheme could open local programs or files).
-    Application::SetUrlOpener([](const std::string& url) {
-        if (url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0) SDL_OpenURL(url.c_str());
-        else Log::Warning("Not opened (only http and https addresses are): " + url);
-    });
+    // With a window, addresses (only web pages pass Application::OpenURL) go to the system
+    // browser; headless runs only record them.
+    Application::SetUrlOpener([](const std::string& url) { Application::OpenInSystemBrowser(url); });
     w->fullscreen_ = options.fullscreen;
     w->renderer_ = RenderBackend::CreateForWindow(win, options.vsync, options.gpu);
     if (!w->renderer_) return nullptr;

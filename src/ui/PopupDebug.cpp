@@ -1,0 +1,71 @@
+#include "ui/PopupDebug.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+
+#include "data/DataManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "flow/LevelSceneManager.h"
+#include "flow/MainController.h"
+
+void PopupDebug::Start() {
+    StartBase();
+    const auto wire = [this](const engine::Ref<engine::ui::Button>& button, void (PopupDebug::*handler)()) {
+        if (auto* b = button.get()) b->onClick.AddListener([this, handler] { (this->*handler)(); });
+    };
+    wire(BtnGoto, &PopupDebug::GotoLevel);
+    wire(BtnAddKey, &PopupDebug::AddKey);
+    wire(BtnSubKey, &PopupDebug::SubKey);
+    wire(BtnNextStage, &PopupDebug::NextStage);
+    wire(BtnPrevStage, &PopupDebug::PrevStage);
+    if (auto* b = BtnAddGem.get())
+        b->onClick.AddListener([] {
+            if (auto* main = MainController::Instance()) main->AddGem(kGems);
+        });
+    if (auto* b = BtnDiffGem.get())
+        b->onClick.AddListener([] {
+            if (auto* main = MainController::Instance()) main->DiffGem(kGems);
+        });
+}
+
+std::optional<int> PopupDebug::ParseLevel(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [p, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || p != end) return std::nullopt;
+    return value;
+}
+
+void PopupDebug::GotoLevel() {
+    const auto level = ParseLevel(InputLevel ? InputLevel->text() : "");
+    if (!level) {
+        engine::Log::Info("Go to: not a level number");
+        return;
+    }
+    if (auto* main = MainController::Instance(); main && main->LevelSceneManager) main->LevelSceneManager->GotoLevel(*level);
+    Hide();
+}
+
+void PopupDebug::AddKey() {
+    auto& user = DataManager::Instance().UserData;
+    user.SetKey(user.Key() < INT32_MAX ? user.Key() + 1 : user.Key());
+    engine::Log::Info(fmt::format("Add 1 key, current key = {}", user.Key()));
+}
+
+void PopupDebug::SubKey() {
+    auto& user = DataManager::Instance().UserData;
+    user.SetKey(std::max(0, user.Key() - 1));  // never below none
+    engine::Log::Info(fmt::format("Subtract 1 key, current key = {}", user.Key()));
+}
+
+void PopupDebug::NextStage() { ChangeStage(1); }
+void PopupDebug::PrevStage() { ChangeStage(-1); }
+
+void PopupDebug::ChangeStage(int delta) {
+    auto& save = DataManager::Instance().SaveGameData;
+    save.currentStage = std::clamp(save.currentStage + delta, 0, kLastStage);
+    if (auto* scene = engine::SceneManager::GetActiveScene()) engine::SceneManager::LoadScene(scene->name());
+}

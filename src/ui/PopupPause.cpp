@@ -1,0 +1,21 @@
+#include "ui/PopupPause.h"
+
+#include "board/GameController.h"
+#include "flow/MainController.h"
+#include "ui/PopupController.h"
+#include "ui/UIGameController.h"
+
+void PopupPause::Start() {
+    StartBase();
+    if (auto* label = Version.get()) label->text = VersionText();
+    if (auto* home = BtnHome.get()) home->onClick.AddListener([this] { OnClickHome(); });
+}
+
+void PopupPause::OnClickHome() {
+    auto* main = MainController::Instance();
+    if (!main) return Hide();
+    if (auto* game = main->Game.get()) game->Reset();
+    if (auto* hud = main->UIGame.get()) hud->SetUIOnLobby();
+    if (auto* popups = main->Popup.get()) popups->HideAll();
+    else Hide();
+}

@@ -1,0 +1,11 @@
+#include "ui/PopupUpdateNewVersion.h"
+
+#include "flow/MainController.h"
+
+void PopupUpdateNewVersion::Start() {
+    StartBase();
+    if (auto* update = BtnUpdate.get())
+        update->onClick.AddListener([] {
+            if (auto* main = MainController::Instance()) main->OpenAppInStore();
+        });
+}
