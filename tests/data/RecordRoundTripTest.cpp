@@ -158,6 +158,7 @@ const std::vector<RecordCase>& Cases() {
              return Json{{"_General",
                           {{"_PackageNameIOS", "id123"},
                            {"_LinkPolicy", "https://example.org/policy"},
+                           {"_StoreUrl", "https://example.org/store"},
                            {"_ProbeUrl", "http://example.org/probe"},
                            {"_ProbeMarker", "ok"},
                            {"_CrossPromoServerUrl", "https://promo.example.org"}}},
