@@ -167,7 +167,12 @@ std::string Autoplay::SolveLevel() {
     if (!InLevel()) return "no level is being played";
     constexpr int kAttempts = 3;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        if (!driver_.StepUntil(AllSettled, kPatience)) return "the birds did not settle";
+        // The consent dialog holds the game clock: nothing settles under it until it is answered.
+        for (int i = 0; i < 3 && !AllSettled(); ++i) {
+            if (auto error = DismissPopups(); !error.empty()) return error;
+            driver_.StepUntil([] { return AllSettled() || FindClickable("BtnAccpet"); }, kPatience);
+        }
+        if (!AllSettled()) return "the birds did not settle";
         if (auto error = DismissPopups(); !error.empty()) return error;
         if (auto error = FollowTutorial(); !error.empty()) return error;
         if (!Board() || !Board()->IsPlaying()) return "";

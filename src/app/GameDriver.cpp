@@ -43,6 +43,14 @@ std::string CoverName(engine::GameObject& hit) {
     return hit.name();
 }
 
+// Every component of the object and of its parents has had its Start.
+bool Started(engine::GameObject& go) {
+    for (engine::Transform* t = &go.transform(); t; t = t->parent())
+        for (const auto& c : t->gameObject().components())
+            if (c->isActiveAndEnabled() && !c->hasStarted()) return false;
+    return true;
+}
+
 bool TakesClicks(const engine::GameObject& go) {
     for (const auto& c : go.components())
         if (dynamic_cast<engine::IPointerClickHandler*>(c.get()) && c->isActiveAndEnabled()) return true;
@@ -185,6 +193,13 @@ std::string GameDriver::TapNamed(const std::string& name) {
     if (auto covered = AdOnScreenError(); !covered.empty()) return covered;
     engine::GameObject* target = FindClickable(name);
     if (!target) return "no active element named " + name + " takes taps";
+    // Something that just came on screen starts in the next frame; a finger is never faster.
+    for (int i = 0; i < 3 && target && !Started(*target); ++i) {
+        engine::Ref<engine::GameObject> ref(target);
+        Step();
+        target = ref.get();
+    }
+    if (!target || !target->activeInHierarchy()) return "no active element named " + name + " takes taps";
     // A finger lands on whatever is on top: a dialog's shade over the button takes the tap.
     if (const auto point = engine::ui::EventSystem::ScreenPointOf(*target)) {
         engine::GameObject* hit = engine::Input::Raycast(*point);

@@ -67,5 +67,9 @@ void PopupDebug::PrevStage() { ChangeStage(-1); }
 void PopupDebug::ChangeStage(int delta) {
     auto& save = DataManager::Instance().SaveGameData;
     save.currentStage = std::clamp(save.currentStage + delta, 0, kLastStage);
-    if (auto* scene = engine::SceneManager::GetActiveScene()) engine::SceneManager::LoadScene(scene->name());
+    // A copy: the name goes with the scene that the load replaces.
+    if (auto* scene = engine::SceneManager::GetActiveScene()) {
+        const std::string name = scene->name();
+        engine::SceneManager::LoadScene(name);
+    }
 }

@@ -251,6 +251,10 @@ void UIGameController::SetUIOnPlaying() {
     StopCoroutine(_celebration);
     HideWinBanner();
     SetActive(LobbyMenu, false);
+    // The top buttons come in with the entry below; not a frame earlier.
+    SetActive(BtnPause, false);
+    SetActive(BtnShop, false);
+    SetActive(BtnReplay, false);
     SetActive(PanelTop, true);
     SetActive(HelperButtons, true);
     SetActive(tutorialHand, false);

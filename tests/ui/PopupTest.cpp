@@ -1,10 +1,12 @@
 // The popup framework, the reward coins and the level-complete popup.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 
 #include "UiFixture.h"
 #include "crosspromo/CrossPromoContainer.h"
+#include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "levels/QGDManager.h"
 #include "engine/ui/EventSystem.h"
@@ -352,6 +354,57 @@ TEST_F(CompleteTest, ShownPromotionTilesAreLoggedWithThePopupsName) {
     EXPECT_EQ(shown[0]["params"]["cross_icon_position"]["value"], "PopupComplete");
     EXPECT_EQ(shown[0]["params"]["cross_icon_package"]["value"], "com.example.other");
     EXPECT_EQ(Events("cross_icon_click").size(), 1u);
+}
+
+}  // namespace
+}  // namespace ui_test
+
+namespace ui_test {
+namespace {
+
+// The consent dialog stops the game clock once; hidden with every popup at once, without an
+// answer, it gives the clock back instead of leaving the game frozen.
+TEST_F(PopupTest, EveryPopupHiddenAtOnceGivesBackTheClockTheConsentHeld) {
+    Build();
+    auto& consent = *popups->PopupGDPR;
+    consent.Show();
+    Frames(1);
+    EXPECT_EQ(engine::Time::timeScale(), 0);
+    EXPECT_TRUE(consent.holdsClock());
+    popups->HideAll();
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+    consent.Show();  // its clock stop belongs to the first activation only
+    Frames(1);
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+    consent.OnClickAccept();
+    EXPECT_FALSE(consent.IsShowing());
+    EXPECT_TRUE(user().IsAcceptGDPR());
+    EXPECT_EQ(Events("general_accept_gdpr").size(), 1u);
+}
+
+// Counted on real time, so a stopped game clock cannot keep it up; each show starts the count
+// again.
+TEST_F(PopupTest, TheLoadingPopupClosesTenRealSecondsAfterItsLatestShow) {
+    Build();
+    auto& loading = *popups->PopupLoading;
+    engine::Time::SetTimeScale(0);
+    loading.Show();
+    Advance(5);
+    loading.Show();
+    Advance(9.5);
+    EXPECT_TRUE(loading.IsShowing());
+    Advance(0.6);
+    EXPECT_FALSE(loading.IsShowing());
+    engine::Time::SetTimeScale(1);
+}
+
+TEST(PopupDebugText, OnlyAWholeNumberInRangeIsALevel) {
+    const std::pair<const char*, std::optional<int>> table[] = {
+        {"12", 12}, {"0", 0}, {"-3", -3}, {"2147483647", 2147483647}, {"99999999999", std::nullopt},
+        {"+-1", std::nullopt}, {"12abc", std::nullopt}, {"", std::nullopt}, {" 12", std::nullopt},
+        {"1.5", std::nullopt},
+    };
+    for (const auto& [text, level] : table) EXPECT_EQ(PopupDebug::ParseLevel(text), level) << '"' << text << '"';
 }
 
 }  // namespace
