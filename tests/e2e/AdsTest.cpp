@@ -43,7 +43,7 @@ TEST(AdsTest, AnAppOpenAdEndsTheLoadingWaitAndStaysOverTheGameUntilItCloses) {
 
 TEST(AdsTest, APaidExtraBranchComesWithAFinishedRewardedAdAndNotWithAClosedOne) {
     RoostProcess roost;
-    roost.Write("remote_config.json", R"({"swap_branch_each_level": "false", "rate_show_inter_reward": "0",
+    roost.Write("remote_config.json", R"({"enable_gdpr": "false", "swap_branch_each_level": "false", "rate_show_inter_reward": "0",
                                           "level_start_check_internet": "50"})");
     roost.Write("ad_sim.json", R"({"admob": {"app_open": {"fill": "fail"}, "rewarded": {"show": "wait"}}})");
     const auto before = roost.dir() / "before.json", paid = roost.dir() / "paid.json", closed = roost.dir() / "closed.json";
@@ -61,7 +61,7 @@ TEST(AdsTest, APaidExtraBranchComesWithAFinishedRewardedAdAndNotWithAClosedOne) 
         << run.err;
 
     RoostProcess second;
-    second.Write("remote_config.json", R"({"swap_branch_each_level": "false", "rate_show_inter_reward": "0",
+    second.Write("remote_config.json", R"({"enable_gdpr": "false", "swap_branch_each_level": "false", "rate_show_inter_reward": "0",
                                            "level_start_check_internet": "50"})");
     second.Write("ad_sim.json", R"({"admob": {"app_open": {"fill": "fail"}, "rewarded": {"show": "wait"}}})");
     const auto play = second.Write("s.txt", "await active BtnPause 15\n"
@@ -109,7 +109,7 @@ TEST(AdsTest, APaidExtraBranchComesWithAFinishedRewardedAdAndNotWithAClosedOne) 
 
 TEST(AdsTest, InterstitialsKeepTheirGapFromTheStartAndFromTheLastClose) {
     RoostProcess roost;
-    roost.Write("remote_config.json", R"({"inter_frequency": "30", "first_time_show_inter": "0",
+    roost.Write("remote_config.json", R"({"enable_gdpr": "false", "inter_frequency": "30", "first_time_show_inter": "0",
                                           "show_inter_when_click_button": "true"})");
     roost.Write("ad_sim.json", R"({"admob": {"app_open": {"fill": "fail"}, "interstitial": {"show": "wait"}}})");
     const auto script = roost.Write("s.txt", "await active BtnPause 15   # about 8 s after start\n"

@@ -28,7 +28,8 @@ TEST(CrossPromoTest, TheStripShowsTheFirstFourAppsAndTapsOpenThem) {
     ASSERT_TRUE(server.running());
     server.WriteList(roost_test::PromoServer::FiveApps());
     RoostProcess roost;
-    roost.Write("remote_config.json", R"({"swap_branch_each_level": "false", "level_show_cross_promo": "1"})");
+    roost.Write("remote_config.json",
+                R"({"enable_gdpr": "false", "swap_branch_each_level": "false", "level_show_cross_promo": "1"})");
     roost.Write("installed_apps.json", R"(["com.roost.promo.orchard"])");
     const auto script = roost.Write("play.txt", kWinAndTap);
     const std::string env = "ROOST_CROSSPROMO_URL=" + server.BaseUrl();

@@ -251,6 +251,7 @@ TEST_F(AdFlowTest, TheGapBeforeTheFirstInterstitialAfterEachOneAndAfterARewarded
 }
 
 TEST_F(AdFlowTest, EveryRequestIsNonPersonalisedUntilThePlayerAcceptsAndAcceptTellsEveryNetwork) {
+    DataManager::Instance().UserData.SetIsAcceptGDPR(false);  // a player who has not answered yet
     Start();
     Advance(2);
     const auto before = NetworkEvents("admob", "load_request");

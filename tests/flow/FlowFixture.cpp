@@ -55,7 +55,8 @@ FlowFixture::~FlowFixture() {
 void FlowFixture::ResetProcessState() {
     GameInfo::Reset();
     DataManager::Reset();
-    // The consent dialog would hold the game clock; these players answered it long ago.
+    // The consent dialog would hold the game clock; these players answered it long ago (a test
+    // of the consent itself takes the answer back).
     DataManager::Instance().UserData.SetIsAcceptGDPR(true);
     Consts::GameConfig::ResetInstance();
     // Level data lands where the tests expect it.

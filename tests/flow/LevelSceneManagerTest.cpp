@@ -313,7 +313,11 @@ TEST_F(LevelSceneManagerTest, TheNetworkWatchStartsAtTheConfiguredLevelAndOkClos
 }
 
 TEST_F(LevelSceneManagerTest, WithTheRealProbeTheFirstProbeComesAMinuteIntoTheWatch) {
-    StartInLobby([] { ConfigGame::CheckOnlyInternetReachAbility = false; });
+    StartInLobby([] {
+        ConfigGame::CheckOnlyInternetReachAbility = false;
+        // The probe counts game time, which the consent dialog would hold.
+        DataManager::Instance().UserData.SetIsAcceptGDPR(true);
+    });
     http->Set(ISCONST::General::ProbeUrl, {200, "<p>" + ISCONST::General::ProbeMarker + "</p>"});
     Levels().GotoLevel(ConfigGame::LevelStartCheckInternet);
     Advance(59);
