@@ -251,6 +251,86 @@ TEST_F(OffscreenUiTest, FramesStartingFromTheKeptPictureMatchDrawingEveryCommand
     fs::remove(svg);
 }
 
+// A frame that changes only parts of the last one draws just those parts again: over birds
+// moving, turning and breathing, a popup opening and closing, a changing text and a resize, every
+// frame must equal the frame drawn whole.
+TEST_F(OffscreenUiTest, AFrameDrawnByPartsEqualsTheFrameDrawnWhole) {
+    const fs::path dir = fs::temp_directory_path() / ("roost_parts_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    auto write = [&](const char* name, const char* body) {
+        std::ofstream(dir / name) << body;
+        auto s = std::make_shared<Sprite>();
+        s->file = (dir / name).string();
+        s->width = s->height = 40;
+        return s;
+    };
+    auto sky = write("sky.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><rect width="40" height="20" fill="#3377cc"/><rect y="20" width="40" height="20" fill="#77cc33"/></svg>)");
+    auto bird = write("bird.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><circle cx="20" cy="20" r="17" fill="#aa3311" fill-opacity="0.8"/><rect x="20" y="14" width="18" height="6" fill="#ffee00"/></svg>)");
+    GameObject::Create("Main Camera")->AddComponent<Camera>();
+    auto* back = GameObject::Create("sky")->AddComponent<SpriteRenderer>();
+    back->sprite = sky;
+    back->size = {12, 20};
+    back->sortingOrder = -10;
+    std::vector<SpriteRenderer*> birds;
+    for (int i = 0; i < 6; ++i) {
+        auto* r = GameObject::Create("bird")->AddComponent<SpriteRenderer>();
+        r->sprite = bird;
+        r->transform().SetPosition({-2.f + 0.8f * static_cast<float>(i), 0.5f * static_cast<float>(i % 3), 0});
+        birds.push_back(r);
+    }
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<ui::RectTransform>();
+    canvas->AddComponent<ui::Canvas>();
+    ui::RectTransform* counter = ui::CreateUIObject("Counter", &canvas->transform());
+    counter->SetAnchor({0.5f, 0.9f});
+    counter->sizeDelta = {600, 160};
+    auto* count = counter->gameObject().AddComponent<ui::Text>();
+    count->fontSize = 90;
+    ui::RectTransform* popup = ui::CreateUIObject("Popup", &canvas->transform());
+    popup->SetAnchor({0.5f, 0.5f});
+    popup->sizeDelta = {700, 500};
+    popup->gameObject().AddComponent<ui::Image>()->color = Color(0.1f, 0.1f, 0.2f, 0.85f);
+    ui::RectTransform* title = ui::CreateUIObject("Title", popup);
+    title->Stretch();
+    title->gameObject().AddComponent<ui::Text>()->text = "Paused";
+    popup->gameObject().SetActive(false);
+
+    auto parts = RenderBackend::CreateOffscreen(270, 480);
+    auto whole = RenderBackend::CreateOffscreen(270, 480);
+    ASSERT_TRUE(parts && whole);
+    whole->SetReuseFrameStart(false);
+    Screen::SetSize(270, 480);
+    DrawList list;
+    long long partialFrames = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        const float f = static_cast<float>(frame);
+        birds[0]->transform().SetPosition({-1 + 0.13f * f, -2, 0});                                    // flies
+        birds[1]->transform().SetRotation(11.f * f);                                                   // turns
+        birds[2]->transform().SetLocalScale({1 + 0.03f * static_cast<float>(frame % 4), 1 - 0.02f * static_cast<float>(frame % 3), 1});  // breathes
+        birds[3]->color = Color(1, 1, 1, frame % 5 == 0 ? 0.4f : 1.f);                                 // blinks
+        if (frame % 3 == 0) count->text = std::to_string(frame * 7);
+        if (frame == 6) popup->gameObject().SetActive(true);
+        if (frame == 9) popup->gameObject().SetActive(false);
+        if (frame == 13) {
+            parts->Resize(300, 520);
+            whole->Resize(300, 520);
+            Screen::SetSize(300, 520);
+        }
+        if (frame == 16) birds[4]->sprite = nullptr;  // a command goes away
+        BuildFrame(list);
+        parts->Draw(list);
+        whole->Draw(list);
+        if (parts->lastDrawnPixels() < 270LL * 480 / 2) ++partialFrames;
+        const PixelImage a = parts->ReadPixels(), b = whole->ReadPixels();
+        ASSERT_EQ(a.width, b.width);
+        int differ = 0;
+        for (size_t p = 0; p < a.pixels.size(); ++p) differ += !(a.pixels[p] == b.pixels[p]);
+        EXPECT_EQ(differ, 0) << "frame " << frame;
+    }
+    EXPECT_GE(partialFrames, 8) << "most frames change only small parts and are drawn by parts";
+    fs::remove_all(dir);
+}
+
 TEST_F(OffscreenUiTest, APictureLargerThanTheScreenStillCoversAllOfIt) {
     const fs::path svg = fs::temp_directory_path() / ("roost_veil_" + std::to_string(::getpid()) + ".svg");
     {

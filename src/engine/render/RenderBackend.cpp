@@ -48,7 +48,41 @@ std::string FindFont(bool bold) {
 }
 
 raster::Image View(const SDL_Surface& s) { return {static_cast<const std::uint32_t*>(s.pixels), s.w, s.h, s.pitch / 4}; }
-raster::Target TargetOf(SDL_Surface& s) { return {static_cast<std::uint32_t*>(s.pixels), s.w, s.h, s.pitch / 4}; }
+raster::Target TargetOf(SDL_Surface& s, const SDL_Rect& clip) {
+    return {static_cast<std::uint32_t*>(s.pixels), s.w, s.h, s.pitch / 4, clip.x, clip.y, clip.x + clip.w, clip.y + clip.h};
+}
+
+bool Overlap(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+long long Area(const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; }
+
+// One command as it lands on the screen: two frames whose commands compare equal at the same
+// place in the list show the same pixels under them.
+struct Part {
+    DrawCommand::Kind kind;
+    const Sprite* sprite;
+    std::uint64_t version;  // the sprite's in-memory pixels
+    Vec2 corners[4];
+    Vec2 uv0, uv1;
+    Color color;
+    std::size_t text;  // hash of the text
+    bool exact;        // drawn from an exact-size raster
+    SDL_Rect box;      // every pixel it may touch, within the screen
+    bool operator==(const Part& o) const {
+        if (kind != o.kind || sprite != o.sprite || version != o.version || !(uv0 == o.uv0) || !(uv1 == o.uv1) ||
+            !(color == o.color) || text != o.text || exact != o.exact || box.x != o.box.x || box.y != o.box.y ||
+            box.w != o.box.w || box.h != o.box.h)
+            return false;
+        for (int i = 0; i < 4; ++i)
+            if (!(corners[i] == o.corners[i])) return false;
+        return true;
+    }
+};
 
 bool Aligned(const DrawCommand& c) {
     const Vec2* p = c.corners;
@@ -84,6 +118,18 @@ struct RenderBackend::Impl {
     TextureCache textures;
     TextCache texts;
     FrameReuse reuse;
+    // Changed parts only: this and the last frame's commands, the parts of the surface drawn
+    // again this frame, and what the window has not been shown yet.
+    std::vector<Part> parts, lastParts;
+    std::vector<char> choiceChanged;
+    bool lastValid = false;
+    Color lastClear;
+    std::vector<SDL_Rect> dirty, unpresented;
+    bool presentAll = true;
+    SDL_Surface* shownOn = nullptr;
+    SDL_Rect clip{0, 0, 1 << 30, 1 << 30};
+    Color clearNow;
+    long long drawnPixels = 0;
     std::int64_t frame = 0;
     int lastCount = 0;
     int outW = 0, outH = 0;
@@ -121,7 +167,7 @@ struct RenderBackend::Impl {
     void BlitAffine(const DrawCommand& c, const SDL_Surface& src) {
         Vec2 p[4];
         for (int i = 0; i < 4; ++i) p[i] = {c.corners[i].x, static_cast<float>(outH) - c.corners[i].y};
-        raster::BlitAffine(TargetOf(*surface), View(src), p, c.uv0, c.uv1, raster::TintOf(c.color));
+        raster::BlitAffine(TargetOf(*surface, clip), View(src), p, c.uv0, c.uv1, raster::TintOf(c.color));
     }
 
     bool DrawExact(const DrawCommand& c, float pxW, float pxH) {
@@ -137,7 +183,7 @@ struct RenderBackend::Impl {
                            static_cast<int>(std::lround(std::min(p[0].y, p[3].y))), e->w, e->h};
         if (e->pixels) {
             SDL_RenderFlush(renderer);
-            raster::BlitUpright(TargetOf(*surface), View(*e->pixels), e->opaque, dst.x, dst.y, raster::TintOf(c.color));
+            raster::BlitUpright(TargetOf(*surface, clip), View(*e->pixels), e->opaque, dst.x, dst.y, raster::TintOf(c.color));
             return true;
         }
         SDL_SetTextureColorMod(e->texture, ToByte(c.color.r), ToByte(c.color.g), ToByte(c.color.b));
@@ -203,17 +249,25 @@ struct RenderBackend::Impl {
         SDL_RenderGeometry(renderer, tex, v, 4, idx, 6);
     }
 
-    void DrawText(const DrawCommand& c) {
+    // The text's image and where it lands; null when it cannot be drawn.
+    TextCache::Entry* PlaceText(const DrawCommand& c, SDL_FRect& dst) {
         const int px = std::clamp(static_cast<int>(std::lround(c.fontSize)), 4, 400);
         const int col = static_cast<int>(c.alignment) % 3, row = static_cast<int>(c.alignment) / 3;
         const int wrap = c.wrap ? std::max(1, static_cast<int>(c.rect.width)) : 0;
         TextCache::Entry* e = texts.For({c.text, px, c.bold, wrap, col}, frame);
-        if (!e) return;
+        if (!e) return nullptr;
         const float top = static_cast<float>(outH) - (c.rect.y + c.rect.height);
         const float w = static_cast<float>(e->w), h = static_cast<float>(e->h);
         const float x = col == 0 ? c.rect.x : col == 1 ? c.rect.x + (c.rect.width - w) / 2 : c.rect.x + c.rect.width - w;
         const float y = row == 0 ? top : row == 1 ? top + (c.rect.height - h) / 2 : top + c.rect.height - h;
-        const SDL_FRect dst{std::round(x), std::round(y), w, h};
+        dst = {std::round(x), std::round(y), w, h};
+        return e;
+    }
+
+    void DrawText(const DrawCommand& c) {
+        SDL_FRect dst;
+        TextCache::Entry* e = PlaceText(c, dst);
+        if (!e) return;
         SDL_SetTextureColorMod(e->texture, ToByte(c.color.r), ToByte(c.color.g), ToByte(c.color.b));
         SDL_SetTextureAlphaMod(e->texture, ToByte(c.color.a));
         SDL_RenderCopyF(renderer, e->texture, nullptr, &dst);
@@ -222,23 +276,119 @@ struct RenderBackend::Impl {
     void Evict() {
         // Sizes and texts not drawn for a few seconds go; they come back on demand.
         const std::int64_t old = frame - 180;
-        textures.Evict(old, [&](const Sprite* sp) { return reuse.Shows(sp); });
+        // Sprites on screen stay even when only other parts were drawn again for a while.
+        textures.Evict(old, [&](const Sprite* sp) {
+            if (reuse.Shows(sp)) return true;
+            for (const Part& p : lastParts)
+                if (p.sprite == sp) return true;
+            return false;
+        });
         texts.Evict(old);
     }
 
-    // The kept start is only reused while its sprites would be drawn the same way: the size
-    // bookkeeping runs for them as if they were drawn, and a sprite that just earned its exact
-    // size makes the start be drawn again.
-    bool ExactChoiceChanges(const DrawList& list, size_t count) {
-        bool changed = false;
-        for (size_t i = 0; i < count; ++i) {
-            float w, h;
-            if (!ExactCandidate(list.commands[i], w, h)) continue;
-            const int before = textures.StableFrames(list.commands[i].sprite);
-            const bool now = textures.StableSize(list.commands[i].sprite, w, h);
-            changed = changed || (now != (before >= 3));
+    // Every command's part of this frame, before anything is drawn. The size bookkeeping runs
+    // for every sprite, drawn again or not; a sprite that just earned (or lost) its exact size
+    // counts as changed, so a kept start or an unchanged part showing it is drawn again.
+    void Prepare(const DrawList& list) {
+        parts.clear();
+        choiceChanged.clear();
+        const SDL_Rect screen{0, 0, outW, outH};
+        for (const DrawCommand& c : list.commands) {
+            Part p{c.kind, c.sprite, c.sprite ? c.sprite->pixelsVersion : 0, {}, c.uv0, c.uv1, c.color, 0, false, {0, 0, 0, 0}};
+            bool changed = false;
+            if (c.kind == DrawCommand::Kind::Text) {
+                p.text = std::hash<std::string>{}(c.text);
+                SDL_FRect dst;
+                if (PlaceText(c, dst)) {
+                    p.corners[0] = {dst.x, dst.y};
+                    p.corners[1] = {dst.w, dst.h};
+                    p.box = {static_cast<int>(std::floor(dst.x)) - 1, static_cast<int>(std::floor(dst.y)) - 1,
+                             static_cast<int>(std::ceil(dst.w)) + 2, static_cast<int>(std::ceil(dst.h)) + 2};
+                }
+            } else {
+                float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+                for (int i = 0; i < 4; ++i) {
+                    p.corners[i] = c.corners[i];
+                    const Vec2 q = ToScreen(c.corners[i]);
+                    x0 = std::min(x0, q.x);
+                    y0 = std::min(y0, q.y);
+                    x1 = std::max(x1, q.x);
+                    y1 = std::max(y1, q.y);
+                }
+                const float lim = 1e7f;  // far off screen either way
+                x0 = std::clamp(x0, -lim, lim), x1 = std::clamp(x1, -lim, lim), y0 = std::clamp(y0, -lim, lim), y1 = std::clamp(y1, -lim, lim);
+                const int bx = static_cast<int>(std::floor(x0)) - 2, by = static_cast<int>(std::floor(y0)) - 2;
+                p.box = {bx, by, static_cast<int>(std::ceil(x1)) + 3 - bx, static_cast<int>(std::ceil(y1)) + 3 - by};
+                float w, h;
+                if (ExactCandidate(c, w, h)) {
+                    const int before = textures.StableFrames(c.sprite);
+                    p.exact = textures.StableSize(c.sprite, w, h);
+                    changed = p.exact != (before >= 3);
+                }
+            }
+            SDL_Rect inside;
+            if (!SDL_IntersectRect(&p.box, &screen, &inside)) inside = {0, 0, 0, 0};
+            p.box = inside;
+            parts.push_back(p);
+            choiceChanged.push_back(changed ? 1 : 0);
         }
-        return changed;
+    }
+
+    Vec2 ToScreen(Vec2 p) const { return {p.x, static_cast<float>(outH) - p.y}; }
+
+    bool ExactChoiceChanges(size_t count) const {
+        for (size_t i = 0; i < count && i < choiceChanged.size(); ++i)
+            if (choiceChanged[i]) return true;
+        return false;
+    }
+
+    // The parts of the surface this frame changes, merged into a few rectangles; false when
+    // the whole frame must be drawn.
+    bool FindChanges() {
+        dirty.clear();
+        if (!lastValid || !surface || !reuse.enabled() || !(lastClear == clearNow)) return false;
+        auto add = [&](const SDL_Rect& r) {
+            if (r.w > 0 && r.h > 0) dirty.push_back(r);
+        };
+        auto changedAt = [&](size_t i) { return !(parts[i] == lastParts[i]) || choiceChanged[i]; };
+        if (parts.size() == lastParts.size()) {
+            for (size_t i = 0; i < parts.size(); ++i)
+                if (changedAt(i)) {
+                    add(lastParts[i].box);
+                    add(parts[i].box);
+                }
+        } else {
+            // Commands came or went: everything between the common start and the common end.
+            size_t head = 0;
+            while (head < parts.size() && head < lastParts.size() && parts[head] == lastParts[head] && !choiceChanged[head]) ++head;
+            size_t tail = 0;
+            while (tail < parts.size() - head && tail < lastParts.size() - head &&
+                   parts[parts.size() - 1 - tail] == lastParts[lastParts.size() - 1 - tail] && !choiceChanged[parts.size() - 1 - tail])
+                ++tail;
+            for (size_t i = head; i < lastParts.size() - tail; ++i) add(lastParts[i].box);
+            for (size_t i = head; i < parts.size() - tail; ++i) add(parts[i].box);
+        }
+        if (dirty.size() > 256) {
+            SDL_Rect all = dirty[0];
+            for (const SDL_Rect& r : dirty) all = Union(all, r);
+            dirty.assign(1, all);
+        }
+        // Neighbours merge when that draws little more than the two apart.
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (size_t a = 0; a < dirty.size() && !merged; ++a)
+                for (size_t b = a + 1; b < dirty.size() && !merged; ++b) {
+                    const SDL_Rect u = Union(dirty[a], dirty[b]);
+                    if (Overlap(dirty[a], dirty[b]) || Area(u) <= Area(dirty[a]) + Area(dirty[b]) + 64 * 64) {
+                        dirty[a] = u;
+                        dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(b));
+                        merged = true;
+                    }
+                }
+        }
+        long long area = 0;
+        for (const SDL_Rect& r : dirty) area += Area(r);
+        return area * 2 <= static_cast<long long>(outW) * outH;
     }
 
     void Snapshot(const DrawList& list, size_t count) {
@@ -268,8 +418,24 @@ struct RenderBackend::Impl {
         ++frame;
         textures.SetFrame(frame);
         UpdateSize();
+        Prepare(list);
+        clearNow = list.clearColor;
+        const bool partial = FindChanges();
+        lastParts.swap(parts);
+        lastValid = surface != nullptr;
+        lastClear = list.clearColor;
+        lastCount = static_cast<int>(list.commands.size());
+        if (partial) {
+            drawnPixels = 0;
+            for (const SDL_Rect& r : dirty) drawnPixels += Area(r);
+            DrawChanged(list);
+            if (frame % 60 == 0) Evict();
+            return;
+        }
+        presentAll = true;
+        drawnPixels = static_cast<long long>(outW) * outH;
         FrameReuse::Plan plan;
-        if (surface) plan = reuse.Begin(list, *surface, [&](size_t n) { return !ExactChoiceChanges(list, n); });
+        if (surface) plan = reuse.Begin(list, *surface, [&](size_t n) { return !ExactChoiceChanges(n); });
         const size_t start = plan.start, snapshotAt = plan.snapshotAt;
         if (start == 0) {
             SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -281,13 +447,39 @@ struct RenderBackend::Impl {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         for (size_t i = start; i < list.commands.size(); ++i) {
             if (snapshotAt > 0 && i == snapshotAt) Snapshot(list, snapshotAt);
-            const DrawCommand& c = list.commands[i];
+            DrawOne(list.commands[i], lastParts[i].exact);
+        }
+        if (snapshotAt > 0 && snapshotAt == list.commands.size()) Snapshot(list, snapshotAt);
+        SDL_RenderFlush(renderer);  // the surface must hold the whole frame before anyone reads it
+        if (frame % 60 == 0) Evict();
+    }
+
+    // Only the changed rectangles: each cleared and drawn again from the first command that
+    // touches it, clipped to it.
+    void DrawChanged(const DrawList& list) {
+        const Uint32 clearPixel = SDL_MapRGB(surface->format, ToByte(list.clearColor.r), ToByte(list.clearColor.g), ToByte(list.clearColor.b));
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        for (const SDL_Rect& r : dirty) {
+            SDL_FillRect(surface, &r, clearPixel);
+            clip = r;
+            SDL_RenderSetClipRect(renderer, &r);
+            for (size_t i = 0; i < list.commands.size(); ++i)
+                if (Overlap(lastParts[i].box, r)) DrawOne(list.commands[i], lastParts[i].exact);
+            SDL_RenderFlush(renderer);
+            unpresented.push_back(r);
+        }
+        SDL_RenderSetClipRect(renderer, nullptr);
+        clip = {0, 0, 1 << 30, 1 << 30};
+        SDL_RenderFlush(renderer);
+    }
+
+    void DrawOne(const DrawCommand& c, bool exact) {
             switch (c.kind) {
                 case DrawCommand::Kind::Sprite: {
                     if (!c.sprite) break;
                     float pxW = 0, pxH = 0;
-                    const bool candidate = ExactCandidate(c, pxW, pxH);
-                    if (candidate && textures.StableSize(c.sprite, pxW, pxH) && DrawExact(c, pxW, pxH)) break;
+                    ExactCandidate(c, pxW, pxH);
+                    if (exact && DrawExact(c, pxW, pxH)) break;
                     TextureEntry* e = textures.For(*c.sprite, pxW, pxH);
                     if (!e) break;
                     if (e->pixels) {
@@ -313,11 +505,29 @@ struct RenderBackend::Impl {
                 case DrawCommand::Kind::Solid: DrawQuad(c, nullptr, 0, 0); break;
                 case DrawCommand::Kind::Text: DrawText(c); break;
             }
+    }
+
+    void Present() {
+        if (!window) {
+            unpresented.clear();
+            return;
         }
-        if (snapshotAt > 0 && snapshotAt == list.commands.size()) Snapshot(list, snapshotAt);
-        SDL_RenderFlush(renderer);  // the surface must hold the whole frame before anyone reads it
-        lastCount = static_cast<int>(list.commands.size());
-        if (frame % 60 == 0) Evict();
+        SDL_Surface* target = SDL_GetWindowSurface(window);
+        if (!target) return;
+        if (target != shownOn || target->w != surface->w || target->h != surface->h) presentAll = true;
+        shownOn = target;
+        if (presentAll) {
+            SDL_BlitSurface(surface, nullptr, target, nullptr);
+            SDL_UpdateWindowSurface(window);
+        } else if (!unpresented.empty()) {
+            for (SDL_Rect r : unpresented) {
+                SDL_Rect to = r;
+                SDL_BlitSurface(surface, &r, target, &to);
+            }
+            SDL_UpdateWindowSurfaceRects(window, unpresented.data(), static_cast<int>(unpresented.size()));
+        }
+        unpresented.clear();
+        presentAll = false;
     }
 };
 
@@ -389,6 +599,8 @@ void RenderBackend::Resize(int width, int height) {
     if (!impl_->surface || (impl_->surface->w == width && impl_->surface->h == height)) return;
     // Textures belong to the renderer: a new surface needs a new renderer and fresh textures.
     impl_->DropTextures();
+    impl_->lastValid = false;
+    impl_->presentAll = true;
     SDL_DestroyRenderer(impl_->renderer);
     SDL_FreeSurface(impl_->surface);
     impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
@@ -405,10 +617,12 @@ void RenderBackend::Present() {
         return;
     }
     if (!impl_->window) return;
-    SDL_Surface* target = SDL_GetWindowSurface(impl_->window);
-    if (!target) return;
-    SDL_BlitSurface(impl_->surface, nullptr, target, nullptr);
-    SDL_UpdateWindowSurface(impl_->window);
+    impl_->Present();
+}
+
+void RenderBackend::Repaint() {
+    impl_->presentAll = true;
+    impl_->lastValid = false;
 }
 
 void RenderBackend::FollowWindow() {
@@ -440,6 +654,7 @@ void RenderBackend::SetReuseFrameStart(bool on) {
 }
 
 int RenderBackend::lastCommandCount() const { return impl_->lastCount; }
+long long RenderBackend::lastDrawnPixels() const { return impl_->drawnPixels; }
 int RenderBackend::textureCount() const { return impl_->textures.count() + impl_->texts.count(); }
 
 std::string RenderBackend::FontPath(bool bold) {

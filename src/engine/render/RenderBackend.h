@@ -28,15 +28,21 @@ public:
     void FollowWindow();
     /// Clears to the list's colour and draws every command.
     void Draw(const DrawList& list);
+    /// Shows the frame; in memory only the parts drawn again since the last Present are copied.
     void Present();
+    /// The next frame is drawn and shown whole (the window's pixels were lost, e.g. uncovered).
+    void Repaint();
     PixelImage ReadPixels() const;
     bool SavePNG(const std::string& path) const;
 
-    /// In memory, the unchanged start of a frame is kept and the next frame begins from it (on
+    /// In memory, the unchanged start of a frame is kept and the next frame begins from it, and
+    /// a frame that changes only small parts of the last one draws and copies just those (on
     /// by default); off draws every command every frame.
     void SetReuseFrameStart(bool on);
     /// Commands drawn by the last Draw, and textures alive now.
     int lastCommandCount() const;
+    /// Pixels the last Draw drew again (the whole surface unless only parts changed).
+    long long lastDrawnPixels() const;
     int textureCount() const;
     /// The font found at start ("" when none: texts are then skipped).
     static std::string FontPath(bool bold = false);

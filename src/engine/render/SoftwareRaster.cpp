@@ -33,7 +33,9 @@ void BlitAffine(const Target& out, const Image& src, const Vec2 p[4], Vec2 uv0, 
         minY = std::min(minY, p[i].y);
         maxY = std::max(maxY, p[i].y);
     }
-    const int y0 = std::max(0, static_cast<int>(std::floor(minY))), y1 = std::min(out.h - 1, static_cast<int>(std::ceil(maxY)));
+    const int y0 = std::max({0, out.clipY0, static_cast<int>(std::floor(minY))});
+    const int y1 = std::min({out.h - 1, out.clipY1 - 1, static_cast<int>(std::ceil(maxY))});
+    const int cx0 = std::max(0, out.clipX0), cx1 = std::min(out.w, out.clipX1) - 1;
     const int xlo = std::max(0, static_cast<int>(std::floor(minX))), xhi = std::min(out.w - 1, static_cast<int>(std::ceil(maxX)));
     if (y0 > y1 || xlo > xhi) return;
     const std::uint32_t* texels = src.pixels;
@@ -55,13 +57,18 @@ void BlitAffine(const Target& out, const Image& src, const Vec2 p[4], Vec2 uv0, 
         };
         clip(s0, is_x);
         clip(t0, it_x);
-        const int xa = std::max(xlo, static_cast<int>(std::ceil(lo - 0.5f)));
-        const int xb = std::min(xhi, static_cast<int>(std::floor(hi - 0.5f)));
+        const int spanA = std::max(xlo, static_cast<int>(std::ceil(lo - 0.5f)));
+        const int xb = std::min({xhi, cx1, static_cast<int>(std::floor(hi - 0.5f))});
+        const int xa = std::max(spanA, cx0);
         if (xa > xb) continue;
-        const float s = s0 + is_x * static_cast<float>(xa), t = t0 + it_x * static_cast<float>(xa);
-        // Texel coordinates in 16.16 fixed point, stepped per pixel.
-        auto fx = static_cast<std::int32_t>((au + bu * s) * 65536.f), fy = static_cast<std::int32_t>((av + bv * t) * 65536.f);
+        const float s = s0 + is_x * static_cast<float>(spanA), t = t0 + it_x * static_cast<float>(spanA);
+        // Texel coordinates in 16.16 fixed point, stepped per pixel from the span's own start
+        // (a clipped span skips ahead by whole steps, so it samples what the whole span would).
         const auto dfx = static_cast<std::int32_t>(bu * is_x * 65536.f), dfy = static_cast<std::int32_t>(bv * it_x * 65536.f);
+        auto fx = static_cast<std::int32_t>(static_cast<std::int32_t>((au + bu * s) * 65536.f) +
+                                            static_cast<std::int64_t>(dfx) * (xa - spanA));
+        auto fy = static_cast<std::int32_t>(static_cast<std::int32_t>((av + bv * t) * 65536.f) +
+                                            static_cast<std::int64_t>(dfy) * (xa - spanA));
         std::uint32_t* row = out.pixels + static_cast<std::ptrdiff_t>(y) * out.pitch;
         // Texel coordinates move linearly: if both ends of the span are inside the picture,
         // every pixel between is too and the loop needs no clamping.
@@ -95,8 +102,8 @@ void BlitAffine(const Target& out, const Image& src, const Vec2 p[4], Vec2 uv0, 
 }
 
 void BlitUpright(const Target& out, const Image& src, bool opaque, int dx, int dy, Tint tint) {
-    const int x0 = std::max(0, dx), x1 = std::min(out.w, dx + src.w);
-    const int y0 = std::max(0, dy), y1 = std::min(out.h, dy + src.h);
+    const int x0 = std::max({0, out.clipX0, dx}), x1 = std::min({out.w, out.clipX1, dx + src.w});
+    const int y0 = std::max({0, out.clipY0, dy}), y1 = std::min({out.h, out.clipY1, dy + src.h});
     if (x0 >= x1 || y0 >= y1) return;
     const bool copy = opaque && tint.plain();
     for (int y = y0; y < y1; ++y) {

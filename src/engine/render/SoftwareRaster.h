@@ -16,6 +16,9 @@ struct Image {
 struct Target {
     std::uint32_t* pixels = nullptr;
     int w = 0, h = 0, pitch = 0;
+    /// Only pixels in [clipX0, clipX1) x [clipY0, clipY1) are written; each one gets the value
+    /// it would get unclipped, so a frame redrawn by parts equals the frame drawn whole.
+    int clipX0 = 0, clipY0 = 0, clipX1 = 1 << 30, clipY1 = 1 << 30;
 };
 
 /// A colour multiplied into every texel, as bytes.

@@ -203,6 +203,10 @@ bool Window::PumpEvents(Runtime& runtime) {
                     case SDL_WINDOWEVENT_FOCUS_GAINED: w.type = T::FocusGained; break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED: w.type = T::Resized; break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        // Uncovered: the window lost its pixels, only a whole frame restores them.
+                        if (renderer_) renderer_->Repaint();
+                        continue;
                     default: continue;
                 }
                 break;
