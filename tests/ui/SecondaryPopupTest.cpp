@@ -1,0 +1,76 @@
+// The small dialogs' buttons: the challenge announcement starts the challenge series with its
+// own interstitial position, the new-version dialog stays open on Update, the rate dialog logs
+// "not now" on close and restarts its stars on every show.
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
+#include "data/ISCONST.h"
+#include "engine/core/Application.h"
+#include "flow/LevelSceneManager.h"
+#include "ui/PopupChallengeMode.h"
+#include "ui/PopupRate.h"
+#include "ui/PopupUpdateNewVersion.h"
+
+namespace ui_test {
+namespace {
+
+using Consts::ConfigGame;
+
+class SecondaryPopupTest : public UiFixture {};
+
+TEST_F(SecondaryPopupTest, ChallengePlayStartsTheChallengeSeriesWithItsOwnAdPosition) {
+    ConfigGame::ShowInterWhenClickButton = true;
+    Build();
+    auto& popup = *popups->PopupChallengeMode;
+    popup.Show();
+    Frames(1);
+    popup.BtnPlay->onClick.Invoke();
+    EXPECT_EQ(analytics->AdInterPositionName, std::optional<std::string>("ClickPopupChallenge"));
+    EXPECT_EQ(levels->mode, EMode::Challenge);
+    EXPECT_FALSE(popup.IsShowing());
+    const auto modes = Events("gameplay_mode");
+    ASSERT_EQ(modes.size(), 1u);
+    EXPECT_EQ(modes[0]["params"]["gamemode"]["value"], "challenge");
+    const auto starts = Events("level_start");
+    ASSERT_FALSE(starts.empty());
+    EXPECT_EQ(starts.back()["params"]["level_name"]["value"], "Challenge1");
+    ConfigGame::ShowInterWhenClickButton = false;
+}
+
+TEST_F(SecondaryPopupTest, UpdateOpensTheStorePageAndTheDialogStays) {
+    ISCONST::General::StoreUrl = "https://store.example/roost";
+    Build();
+    auto& popup = *popups->PopupUpdateNewVersion;
+    popup.Show();
+    Frames(1);
+    const auto before = engine::Application::openedUrls().size();
+    popup.BtnUpdate->onClick.Invoke();
+    ASSERT_EQ(engine::Application::openedUrls().size(), before + 1);
+    EXPECT_EQ(engine::Application::openedUrls().back(), "https://store.example/roost");
+    EXPECT_TRUE(popup.IsShowing());
+    ISCONST::General::StoreUrl.clear();
+}
+
+TEST_F(SecondaryPopupTest, RateCloseIsNotNowAndEveryShowStartsWithNoStar) {
+    Build();
+    auto& rate = *popups->PopupRate;
+    rate.Show();
+    Frames(1);
+    rate.Box5Star->HandleRating(4);
+    EXPECT_EQ(rate.Box5Star->GetNumStar(), 4);
+    rate.OnClickClose();
+    EXPECT_EQ(Events("rate_not_now").size(), 1u);
+    EXPECT_FALSE(settings().HasRate());
+    rate.Show();
+    Frames(1);
+    EXPECT_EQ(rate.Box5Star->GetNumStar(), 0);
+    for (const auto& star : rate.Box5Star->ArrStar) EXPECT_FALSE(star->IsLit());
+    rate.OnClickRate();  // no star picked: rated with 0
+    const auto submits = Events("rate_submit");
+    ASSERT_EQ(submits.size(), 1u);
+    EXPECT_EQ(submits[0]["params"]["rate_star"]["value"], 0);
+    EXPECT_TRUE(settings().HasRate());
+}
+
+}  // namespace
+}  // namespace ui_test
