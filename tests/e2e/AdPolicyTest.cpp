@@ -7,6 +7,8 @@
 
 #include "RoostProcess.h"
 
+namespace fs = std::filesystem;
+
 namespace e2e {
 namespace {
 
@@ -198,6 +200,47 @@ TEST(AdPolicyTest, ARewardedRequestStillWaitingForItsLoadWhenTheLevelIsWonShowsN
     EXPECT_TRUE(roost.Events("ad_video_reward").empty());
     // Forgotten quietly: the win is not a failure to tell the player about.
     for (const auto& popup : l["popups"]) EXPECT_NE(popup, "PopupAlert");
+}
+
+TEST(AdPolicyTest, WithAdsSwitchedOffInThePackagedSwitchesNoNetworkIsAskedAnything) {
+    // The same run on the packaged resources, but for one switch in ConfigGame.json.
+    for (const bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "ads on" : "ads off");
+        RoostProcess roost;
+        const fs::path assets = roost.dir() / "assets";
+        fs::create_directory(assets);
+        for (const auto& entry : fs::directory_iterator(ROOST_ASSETS_DIR))
+            if (entry.path().filename() != "ConfigGame.json") fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
+        std::ifstream in(fs::path(ROOST_ASSETS_DIR) / "ConfigGame.json");
+        auto config = engine::Json::parse(in);
+        ASSERT_TRUE(config["EnableAds"].get<bool>());
+        config["EnableAds"] = enabled;
+        std::ofstream(assets / "ConfigGame.json") << config.dump();
+
+        roost.Write("ad_sim.json", "{}");  // every format fills, the app-open ad included
+        roost.SetRemote("show_inter_when_click_button", "true");
+        roost.SetRemote("inter_frequency", "0");
+        roost.SetRemote("first_time_show_inter", "0");
+        roost.SetRemote("enable_time", "true");
+        roost.SetRemote("time_config", "{}");
+        roost.KeepBranchOrder();
+        const auto script = roost.Write("s.txt", "await active BtnPause 15\n"
+                                                 "wait 3\n"
+                                                 "background\n"
+                                                 "foreground\n"
+                                                 "wait 3\n"
+                                                 "tap branch 0       # a branch selection may ask for an interstitial\n"
+                                                 "wait 3\n"
+                                                 "tap BtnPause       # so may a button\n"
+                                                 "await active PopupPause 5\n"
+                                                 "quit\n");
+        const ProcessResult run = roost.Headless("--assets " + assets.string() + " --script " + script.string());
+        ASSERT_EQ(run.status, 0) << run.err;
+        for (const char* service : {"admob", "applovin_max"}) {
+            EXPECT_EQ(roost.LogLines(service, "init_request").empty(), !enabled) << service;
+            EXPECT_EQ(roost.LogLines(service, "load_request").empty(), !enabled) << service;
+        }
+    }
 }
 
 }  // namespace
