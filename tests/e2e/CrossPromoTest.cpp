@@ -59,6 +59,9 @@ TEST(CrossPromoTest, TheStripShowsTheFirstFourAppsAndTapsOpenThem) {
     ASSERT_EQ(store.size(), 1u);
     EXPECT_EQ(store[0]["app_id"], "com.roost.promo.meadow");
     EXPECT_EQ(store[0]["campaign"], "ListIcon");
+    const auto urls = roost.LogLines("system", "open_url");
+    ASSERT_EQ(urls.size(), 1u) << "the launcher opens nothing through the system";
+    EXPECT_EQ(urls[0]["url"], "https://play.google.com/store/apps/details?id=com.roost.promo.meadow");
     EXPECT_EQ(roost.LogLines("firebase_analytics", "cross_icon_click").size(), 2u);
 
     // The next run shows the same tiles from the cache.
