@@ -60,4 +60,35 @@ void BM_FrameStep10kTweens(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameStep10kTweens)->Unit(benchmark::kMicrosecond);
 
+// Starting tweens as the board does (a move whose completion holds a Ref, a delayed call on a
+// target): heap allocations per start, once as many tweens as run at once have been started.
+void BM_TweenStart(benchmark::State& state) {
+    engine::Runtime runtime;
+    engine::SceneManager::CreateScene("Bench");
+    engine::GameObject* go = engine::GameObject::Create("T");
+    engine::Ref<engine::GameObject> ref(go);
+    int done = 0;
+    long allocations = 0, starts = 0;
+    auto round = [&] {
+        const long before = bench_alloc::count.load();
+        for (int i = 0; i < 64; ++i) {
+            engine::Tweens::Move(go->transform(), {1, 1, 0}, 0.01f).OnComplete([ref, &done] { done += ref ? 1 : 0; });
+            engine::Tweens::DelayedCall(go, 0.01f, [ref, &done] { done += ref ? 1 : 0; });
+        }
+        const long made = bench_alloc::count.load() - before;
+        runtime.Step(1.0f / 60);  // they start counting
+        runtime.Step(1.0f / 60);  // and end
+        return made;
+    };
+    round();
+    round();
+    for (auto _ : state) {
+        allocations += round();
+        starts += 128;
+    }
+    benchmark::DoNotOptimize(done);
+    state.counters["allocs/start"] = benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(starts));
+}
+BENCHMARK(BM_TweenStart)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Pool.h"
 #include "engine/core/Tween.h"
@@ -147,4 +150,30 @@ TEST_F(TweenTest, PoolRoundTripReusesTheObjectAndRunsItsHooks) {
     EXPECT_EQ(probe->spawned, 2);
     EXPECT_FLOAT_EQ(b->transform().localScale().x, 0.5f) << "the template's scale comes back";
     EXPECT_EQ(b->transform().parent(), &parent->transform());
+}
+
+// Tweens reuse the memory and life tokens of ended ones: a Ref to an ended tween must stay null
+// however many tweens start after it, and the memory reuse must not mix up callbacks.
+TEST_F(TweenTest, ARefToAnEndedTweenStaysNullWhileNewTweensReuseItsPlace) {
+    GameObject* go = GameObject::Create("A");
+    Ref<Tween> ended(&Tweens::Move(go->transform(), {1, 0, 0}, 0.01f));
+    Frames(3);
+    ASSERT_FALSE(ended);
+    std::vector<Ref<Tween>> later;
+    std::vector<int> calls(64, 0);
+    for (int round = 0; round < 3; ++round) {
+        later.clear();
+        for (int i = 0; i < 64; ++i) {
+            // A capture larger than a callback's inline room goes to the heap and still runs.
+            std::array<int, 32> big{};
+            big[31] = i;
+            later.emplace_back(&Tweens::DelayedCall(go, 0.01f, [&calls, i] { ++calls[static_cast<size_t>(i)]; }));
+            Tweens::Move(go->transform(), {2, 0, 0}, 0.01f).OnComplete([&calls, big] { ++calls[static_cast<size_t>(big[31])]; });
+        }
+        for (const auto& r : later) EXPECT_TRUE(r);
+        EXPECT_FALSE(ended) << "round " << round;
+        Frames(3);
+        for (const auto& r : later) EXPECT_FALSE(r);
+    }
+    for (int i = 0; i < 64; ++i) EXPECT_EQ(calls[static_cast<size_t>(i)], 6) << "callback " << i;
 }

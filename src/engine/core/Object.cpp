@@ -8,6 +8,11 @@ std::uint64_t g_nextId = 1;
 
 Object::Object() : life_(std::make_shared<LifeToken>()), id_(g_nextId++) {}
 
+Object::Object(std::shared_ptr<LifeToken> token) : life_(std::move(token)), id_(g_nextId++) {
+    if (!life_) life_ = std::make_shared<LifeToken>();
+    life_->alive = true;
+}
+
 Object::~Object() {
     life_->alive = false;
     if (spawn_) spawn_->alive = false;

@@ -36,6 +36,11 @@ public:
     /// Pools: every Ref taken during this spawn reads null from now on.
     void EndSpawnLife();
 
+protected:
+    /// Lives on `token` (a spare, alive again): for objects that recycle their tokens.
+    explicit Object(std::shared_ptr<LifeToken> token);
+    const std::shared_ptr<LifeToken>& ownToken() const { return life_; }
+
 private:
     std::shared_ptr<LifeToken> life_;
     std::shared_ptr<LifeToken> spawn_;

@@ -1,6 +1,9 @@
 #include "engine/core/Tween.h"
 
 #include <algorithm>
+#include <array>
+#include <mutex>
+#include <vector>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -11,12 +14,105 @@ namespace engine {
 
 namespace {
 constexpr double kEps = 1e-6;
+
+// Tween memory in size classes of 64 bytes, kept for reuse once freed.
+class TweenMemory {
+public:
+    static constexpr std::size_t kClass = 64, kClasses = 24;
+    void* Take(std::size_t size) {
+        const std::size_t c = (size + kClass - 1) / kClass;
+        if (c >= kClasses) return ::operator new(size);
+        std::lock_guard lock(mutex_);
+        auto& list = free_[c];
+        if (list.empty()) return ::operator new(c * kClass);
+        void* p = list.back();
+        list.pop_back();
+        return p;
+    }
+    void Give(void* p, std::size_t size) noexcept {
+        const std::size_t c = (size + kClass - 1) / kClass;
+        if (c >= kClasses) return ::operator delete(p);
+        std::lock_guard lock(mutex_);
+        try {
+            free_[c].push_back(p);
+        } catch (...) {
+            ::operator delete(p);
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    std::array<std::vector<void*>, kClasses> free_;
+};
+
+TweenMemory& Memory() {
+    static auto* memory = new TweenMemory;  // never freed: tweens may die during static teardown
+    return *memory;
 }
 
-Tween::Tween(float duration)
-    : duration_(duration < 0 ? 0 : duration), createdFrame_(Runtime::Exists() ? Runtime::Get().frameCount : 0) {}
+// Life tokens of dead tweens that no Ref holds any more, to be alive again for new tweens.
+class SpareTokens {
+public:
+    std::shared_ptr<LifeToken> Take() {
+        std::lock_guard lock(mutex_);
+        // A token a Ref still holds cannot come back; look at the last few only.
+        const std::size_t n = spare_.size();
+        for (std::size_t i = 0; i < n && i < 8; ++i) {
+            auto& t = spare_[n - 1 - i];
+            if (t.use_count() != 1) continue;
+            std::shared_ptr<LifeToken> out = std::move(t);
+            t = std::move(spare_.back());
+            spare_.pop_back();
+            return out;
+        }
+        return nullptr;
+    }
+    void Give(const std::shared_ptr<LifeToken>& t) noexcept {
+        std::lock_guard lock(mutex_);
+        if (spare_.size() >= 4096) return;
+        try {
+            spare_.push_back(t);
+        } catch (...) {
+        }
+    }
 
-Tween::~Tween() = default;
+private:
+    std::mutex mutex_;
+    std::vector<std::shared_ptr<LifeToken>> spare_;
+};
+
+SpareTokens& Tokens() {
+    static auto* tokens = new SpareTokens;
+    return *tokens;
+}
+
+}  // namespace
+
+void* Tween::operator new(std::size_t size) { return Memory().Take(size); }
+
+Tween::CallbackBlock& Tween::Callbacks() {
+    if (!callbacks_) callbacks_ = ::new (Memory().Take(sizeof(CallbackBlock))) CallbackBlock();
+    return *callbacks_;
+}
+
+Tween::Callback Tween::TakeComplete() {
+    if (!callbacks_ || !callbacks_->complete) return {};
+    return std::move(callbacks_->complete);
+}
+void Tween::operator delete(void* p, std::size_t size) noexcept { Memory().Give(p, size); }
+
+Tween::Tween(float duration)
+    : Object(Tokens().Take()), duration_(duration < 0 ? 0 : duration),
+      createdFrame_(Runtime::Exists() ? Runtime::Get().frameCount : 0) {}
+
+// The token goes back to the spares; it reads dead once the object base is gone.
+Tween::~Tween() {
+    if (callbacks_) {
+        callbacks_->~CallbackBlock();
+        Memory().Give(callbacks_, sizeof(CallbackBlock));
+    }
+    Tokens().Give(ownToken());
+}
 
 Tween& Tween::SetTarget(const Object* target) {
     targetKey_ = target;
@@ -29,10 +125,7 @@ void Tween::Kill(bool complete) {
     if (complete) {
         if (loops_ > 0) Evaluate(fullDuration());
         killed_ = true;
-        if (onComplete_) {
-            auto cb = std::move(onComplete_);
-            cb();
-        }
+        if (auto cb = TakeComplete()) cb();
         return;
     }
     killed_ = true;
@@ -43,7 +136,7 @@ bool Tween::Evaluate(double t) {
     if (!started_) {
         started_ = true;
         Begin();
-        if (onStart_) onStart_();
+        if (callbacks_ && callbacks_->start) callbacks_->start();
     }
     const double local = std::max(0.0, t - delay_);
     bool finished = false;
@@ -66,12 +159,11 @@ bool Tween::Evaluate(double t) {
     float p = static_cast<float>(frac);
     if (loopType_ == LoopType::Yoyo && loop % 2 == 1) p = 1 - p;
     Apply(engine::Evaluate(ease_, p));
-    if (onUpdate_) onUpdate_();
+    if (hasUpdate_) callbacks_->update();
     return finished;
 }
 
-PunchTween::PunchTween(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 punch, float duration, int vibrato,
-                       float elasticity)
+PunchTween::PunchTween(Getter<Vec3> get, Setter<Vec3> set, Vec3 punch, float duration, int vibrato, float elasticity)
     : Tween(duration), get_(std::move(get)), set_(std::move(set)), punch_(punch), vibrato_(vibrato < 1 ? 1 : vibrato),
       elasticity_(std::clamp(elasticity, 0.f, 1.f)) {
     SetEase(Ease::Linear);
@@ -138,7 +230,7 @@ void Sequence::Apply(float p) {
         const bool finished = t.Evaluate(std::max(0.0, local));
         if (finished && !item.done) {
             item.done = true;
-            if (t.onComplete_) t.onComplete_();
+            if (t.callbacks_ && t.callbacks_->complete) t.callbacks_->complete();
         }
     }
 }
@@ -155,11 +247,19 @@ TweenManager::~TweenManager() = default;
 void TweenManager::Update(float dt, float unscaledDt) {
     const auto frame = Runtime::Get().frameCount;
     const size_t count = tweens_.size();
+    // Ended tweens are dropped in a second pass over the list, only when this pass met one: a
+    // frame where every tween runs on does not touch them all twice. (One killed by a callback
+    // after its turn is met, and dropped, next frame.)
+    size_t ended = 0;
     for (size_t i = 0; i < count; ++i) {
         Tween& t = *tweens_[i];
-        if (t.killed_) continue;
+        if (t.killed_) {
+            ++ended;
+            continue;
+        }
         if (t.targetDead()) {
             t.killed_ = true;
+            ++ended;
             continue;
         }
         if (t.paused_) continue;
@@ -168,13 +268,11 @@ void TweenManager::Update(float dt, float unscaledDt) {
         const bool finished = t.Evaluate(t.elapsed_);
         if (finished && !t.killed_) {
             t.killed_ = true;
-            if (t.onComplete_) {
-                auto cb = std::move(t.onComplete_);
-                cb();
-            }
+            if (auto cb = t.TakeComplete()) cb();
         }
+        if (t.killed_) ++ended;
     }
-    std::erase_if(tweens_, [](const auto& t) { return t->killed_; });
+    if (ended > 0) std::erase_if(tweens_, [](const auto& t) { return t->killed_; });
 }
 
 int TweenManager::Kill(const void* targetKey, bool complete) {
@@ -217,7 +315,7 @@ TweenManager& Tweens::Manager() { return Runtime::Get().tweens(); }
 
 namespace {
 template <class T>
-Tween& Targeted(Transform& tr, std::function<T()> get, std::function<void(T)> set, T end, float duration) {
+Tween& Targeted(Transform& tr, Tween::Getter<T> get, Tween::Setter<T> set, T end, float duration) {
     return Tweens::To<T>(std::move(get), std::move(set), end, duration).SetTarget(&tr.gameObject());
 }
 }  // namespace
@@ -265,8 +363,7 @@ Tween& Tweens::PunchPosition(Transform& t, Vec3 punch, float duration, int vibra
         .SetTarget(&t.gameObject());
 }
 
-Tween& Tweens::Fade(const Object* target, std::function<float()> get, std::function<void(float)> set, float to,
-                    float duration) {
+Tween& Tweens::Fade(const Object* target, Tween::Getter<float> get, Tween::Setter<float> set, float to, float duration) {
     return To<float>(std::move(get), std::move(set), to, duration).SetTarget(target);
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Ease.h"
+#include "engine/core/InlineFunction.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -29,8 +30,19 @@ enum class LoopType { Restart, Yoyo };
 
 class Tween : public Object {
 public:
-    using Callback = std::function<void()>;
+    /// Kept inside the tween: storing a callback allocates nothing.
+    using Callback = InlineFunction<void(), 48>;
+    using StepCallback = Callback;
+    template <class T>
+    using Getter = InlineFunction<T(), 24>;
+    template <class T>
+    using Setter = InlineFunction<void(T), 24>;
     ~Tween() override;
+
+    // Tweens come from a pool of their own: starting one allocates nothing once the pool has
+    // grown to the number running at once.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     Tween& SetEase(Ease e) { ease_ = e; return *this; }
     Tween& SetDelay(float seconds) { delay_ = seconds < 0 ? 0 : seconds; return *this; }
@@ -39,9 +51,13 @@ public:
     /// true: advance on real time (unaffected by timeScale).
     Tween& SetUpdate(bool ignoreTimeScale) { realtime_ = ignoreTimeScale; return *this; }
     Tween& SetTarget(const Object* target);
-    Tween& OnStart(Callback cb) { onStart_ = std::move(cb); return *this; }
-    Tween& OnUpdate(Callback cb) { onUpdate_ = std::move(cb); return *this; }
-    Tween& OnComplete(Callback cb) { onComplete_ = std::move(cb); return *this; }
+    Tween& OnStart(Callback cb) { Callbacks().start = std::move(cb); return *this; }
+    Tween& OnUpdate(Callback cb) {
+        Callbacks().update = std::move(cb);
+        hasUpdate_ = static_cast<bool>(callbacks_->update);
+        return *this;
+    }
+    Tween& OnComplete(Callback cb) { Callbacks().complete = std::move(cb); return *this; }
 
     /// Stops the tween; with complete, jumps to its end and runs OnComplete first.
     void Kill(bool complete = false);
@@ -88,15 +104,24 @@ private:
     std::int64_t createdFrame_ = 0;
     const void* targetKey_ = nullptr;
     std::shared_ptr<LifeToken> targetLife_;
-    Callback onStart_, onUpdate_, onComplete_;
+    // The callbacks live beside the tween, in a pooled block of their own: a running tween's
+    // hot fields stay on few cache lines.
+    struct CallbackBlock {
+        Callback start, update, complete;
+    };
+    CallbackBlock& Callbacks();
+    /// Takes the completion out (empty when there is none).
+    Callback TakeComplete();
+    CallbackBlock* callbacks_ = nullptr;
+    bool hasUpdate_ = false;
 };
 
 /// A value tween between a captured start and an end value, through a getter and a setter.
 template <class T>
 class ValueTween final : public Tween {
 public:
-    ValueTween(std::function<T()> get, std::function<void(T)> set, T end, float duration)
-        : Tween(duration), get_(std::move(get)), set_(std::move(set)), end_(end) {}
+    ValueTween(Getter<T> get, Setter<T> set, T end, float duration)
+        : Tween(duration), end_(end), set_(std::move(set)), get_(std::move(get)) {}
 
 protected:
     void Begin() override { start_ = get_(); }
@@ -107,25 +132,25 @@ private:
         if constexpr (std::is_same_v<T, int>) return static_cast<int>(std::lround(a + (b - a) * static_cast<double>(p)));
         else return Lerp(a, b, p);
     }
-    std::function<T()> get_;
-    std::function<void(T)> set_;
+    // Read every frame first: the values and the setter; the getter only once.
     T end_;
     T start_{};
+    Setter<T> set_;
+    Getter<T> get_;
 };
 
 /// Shakes a vector value around its start and returns to it.
 class PunchTween final : public Tween {
 public:
-    PunchTween(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 punch, float duration, int vibrato,
-               float elasticity);
+    PunchTween(Getter<Vec3> get, Setter<Vec3> set, Vec3 punch, float duration, int vibrato, float elasticity);
 
 protected:
     void Begin() override { start_ = get_(); }
     void Apply(float p) override;
 
 private:
-    std::function<Vec3()> get_;
-    std::function<void(Vec3)> set_;
+    Getter<Vec3> get_;
+    Setter<Vec3> set_;
     Vec3 punch_, start_;
     int vibrato_;
     float elasticity_;
@@ -195,12 +220,11 @@ struct Tweens {
     static Tween& PunchPosition(Transform& t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
     /// Generic value tweens (float, int, Vec3, Color).
     template <class T>
-    static Tween& To(std::function<T()> get, std::function<void(T)> set, T end, float duration) {
+    static Tween& To(Tween::Getter<T> get, Tween::Setter<T> set, T end, float duration) {
         return Manager().Add(std::make_unique<ValueTween<T>>(std::move(get), std::move(set), end, duration));
     }
     /// Fades an alpha through a getter and setter, targeted at `target`.
-    static Tween& Fade(const Object* target, std::function<float()> get, std::function<void(float)> set, float to,
-                       float duration);
+    static Tween& Fade(const Object* target, Tween::Getter<float> get, Tween::Setter<float> set, float to, float duration);
     /// Runs the callback after delay seconds; real time unless ignoreTimeScale is false. The
     /// call dies unrun with `target` (and is killed with its tweens); null only for a callback
     /// that touches no object.
