@@ -29,7 +29,7 @@ TEST(AutomationTest, ChecksWaitsAndTheDumpFollowTheGame) {
                                              "tap PopupPause/BtnClose\n"
                                              "expect inactive PopupPause\n"
                                              "wait 2\n"
-                                             "tap branch 0\n"
+                                             "tap branch 1          # the tutorial's first pick\n"
                                              "dump \"" + second.string() + "\"\n"
                                              "quit\n");
     const ProcessResult run = roost.Headless("--script " + script.string());
@@ -48,19 +48,19 @@ TEST(AutomationTest, ChecksWaitsAndTheDumpFollowTheGame) {
     EXPECT_TRUE(d["keys"].is_number_integer());
     EXPECT_TRUE(d["selected_branch"].is_null());
     EXPECT_EQ(d["flights_pending"], 0);
-    // Level 1: two full branches of the same two colours, one empty.
-    ASSERT_EQ(d["branches"].size(), 3u);
-    EXPECT_EQ(d["branches"][0].size(), 4u);
-    EXPECT_EQ(d["branches"][1].size(), 4u);
-    EXPECT_EQ(d["branches"][2].size(), 0u);
+    // Level 1: three full branches of three colours, two empty.
+    ASSERT_EQ(d["branches"].size(), 5u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(d["branches"][i].size(), 4u);
+    EXPECT_EQ(d["branches"][3].size(), 0u);
+    EXPECT_EQ(d["branches"][4].size(), 0u);
     std::set<int> colours;
     for (const auto& b : d["branches"])
         for (const auto& id : b) colours.insert(id.get<int>());
-    EXPECT_EQ(colours.size(), 2u);
+    EXPECT_EQ(colours.size(), 3u);
 
     const auto s = ReadJson(second);
     ASSERT_TRUE(s.is_object());
-    EXPECT_EQ(s["selected_branch"], 0);
+    EXPECT_EQ(s["selected_branch"], 1);
     EXPECT_EQ(s["popups"], engine::Json::array());
     // The selection tweeted, after the loading screen's 7 s, on the game clock.
     ASSERT_FALSE(s["sounds"].empty());

@@ -41,8 +41,9 @@ TEST(DataFolderTest, AFileInThePlaceOfTheFolderIsToldOnceTheGamePlaysOnAndAHeadl
     // file can sit in that folder, so the packaged app-open ad opens the game: its gate ends the
     // loading at once and the ad is over after about 4 s, while the notice stays for 6.
     const auto script = roost.Write("win.txt",
-                                    "wait 5\nscreenshot " + (roost.dir() / "notice.png").string() + "\ntap Banner\ntap branch 0\ntap branch 2\nwait 2\ntap branch 1\ntap branch 0\nwait 2\n"
-                                    "tap branch 2\ntap branch 1\nwait 5\ntap BtnContinue\nquit\n");
+                                    "wait 5\nscreenshot " + (roost.dir() / "notice.png").string() + "\ntap Banner\ntap branch 1\ntap branch 3\nwait 2\ntap branch 2\ntap branch 1\nwait 2\n"
+                                    "tap branch 0\ntap branch 1\nwait 4\ntap branch 2\ntap branch 0\nwait 2\n"
+                                    "tap branch 2\ntap branch 3\nwait 5\ntap BtnContinue\nquit\n");
     const ProcessResult run = roost.Start("ROOST_REMOTE_CONFIG=" + (roost.dir() / "remote_config.json").string(), "--headless --data-dir " + folder.string() + " --log " + log.string() +
                                                   " --script " + script.string());
     EXPECT_EQ(run.status, 3) << run.err;

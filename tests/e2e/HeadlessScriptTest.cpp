@@ -12,18 +12,25 @@ namespace e2e {
 namespace {
 
 // Level 1 of the packaged series keeps its authored branch order (the remote switch below):
-//   branch 0: 0 0 0 1   branch 1: 1 1 1 0   branch 2: empty
+//   branch 0: a a a b   branch 1: b c c c   branch 2: c a b b   branches 3, 4: empty
+// The first three moves are the tutorial's; the last two the player's own.
 const char* kSolveLevelOne =
     "# a new player: classic level 1 is on the board once loading is done (the 7 s gate)\n"
     "wait 10\n"
-    "tap branch 0\n"
-    "tap branch 2\n"
-    "wait 2\n"
     "tap branch 1\n"
-    "tap branch 0\n"
+    "tap branch 3\n"
     "wait 2\n"
     "tap branch 2\n"
     "tap branch 1\n"
+    "wait 2\n"
+    "tap branch 0\n"
+    "tap branch 1\n"
+    "wait 4\n"
+    "tap branch 2\n"
+    "tap branch 0\n"
+    "wait 2\n"
+    "tap branch 2\n"
+    "tap branch 3\n"
     "wait 5\n"
     "tap BtnContinue\n"
     "wait 1\n"

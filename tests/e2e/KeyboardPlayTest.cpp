@@ -15,30 +15,36 @@ engine::Json ReadJson(const std::filesystem::path& file) {
     return engine::Json::parse(in, nullptr, false);
 }
 
-// Level 1 on screen: entry 2 (empty) top left, entry 1 on the right, entry 0 bottom left; so the
-// number keys 1, 2, 3 are entries 2, 1, 0.
+// Level 1 on screen: entries 4, 2, 0 down the left column, 3 and 1 down the right one; so the
+// number keys 1 to 5 are entries 4, 3, 2, 1, 0.
 TEST(KeyboardPlayTest, AFirstLevelIsWonWithTheKeyboardAlone) {
     RoostProcess roost;
     roost.KeepBranchOrder();
     const auto picked = roost.dir() / "picked.json", won = roost.dir() / "won.json";
     const auto script = roost.Write("s.txt",
                                     "wait 10               # the loading screen, then the tutorial's first step\n"
-                                    "key 3                 # the bottom-left branch picks up its run\n"
+                                    "key 4                 # the lower right branch picks up its run\n"
                                     "dump " + picked.string() + "\n"
                                     "wait 0.2\n"
-                                    "key 1                 # ... and flies it to the empty one\n"
+                                    "key 2                 # ... and flies it to the empty one above\n"
                                     "wait 2\n"
-                                    "key 2\n"
-                                    "wait 0.2\n"
                                     "key 3\n"
+                                    "wait 0.2\n"
+                                    "key 4\n"
+                                    "wait 2\n"
+                                    "key 5\n"
+                                    "wait 0.2\n"
+                                    "key 4\n"
+                                    "wait 4\n"
+                                    "key 3\n"
+                                    "wait 0.2\n"
+                                    "key 5\n"
                                     "wait 2\n"
                                     "key Up                # the ring walks up the left column\n"
                                     "wait 0.2\n"
                                     "key Return\n"
                                     "wait 0.2\n"
-                                    "key Right             # across to the right column\n"
-                                    "wait 0.2\n"
-                                    "key Space\n"
+                                    "key 2\n"
                                     "await active BtnContinue 8\n"
                                     "dump " + won.string() + "\n"
                                     "quit\n");
@@ -47,8 +53,8 @@ TEST(KeyboardPlayTest, AFirstLevelIsWonWithTheKeyboardAlone) {
 
     const auto p = ReadJson(picked);
     ASSERT_TRUE(p.is_object());
-    EXPECT_EQ(p["selected_branch"], 0);
-    EXPECT_EQ(p["focus"]["branch"], 0);
+    EXPECT_EQ(p["selected_branch"], 1);
+    EXPECT_EQ(p["focus"]["branch"], 1);
     EXPECT_EQ(p["focus"]["ring"], true);
 
     const auto w = ReadJson(won);
@@ -69,7 +75,7 @@ TEST(KeyboardPlayTest, AClickHidesTheRingAndAnOpenPopupKeepsTheKeysOffTheBoard) 
                                     "key Down              # the first key only shows the ring\n"
                                     "wait 0.2\n"
                                     "dump " + shown.string() + "\n"
-                                    "tap branch 0\n"
+                                    "tap branch 1          # the tutorial's first pick\n"
                                     "dump " + clicked.string() + "\n"
                                     "tap BtnPause\n"
                                     "key 1\n"
@@ -90,12 +96,12 @@ TEST(KeyboardPlayTest, AClickHidesTheRingAndAnOpenPopupKeepsTheKeysOffTheBoard) 
     const auto c = ReadJson(clicked);
     ASSERT_TRUE(c.is_object());
     EXPECT_EQ(c["focus"]["ring"], false) << "the click hides the ring";
-    EXPECT_EQ(c["selected_branch"], 0);
+    EXPECT_EQ(c["selected_branch"], 1);
 
     const auto q = ReadJson(paused);
     ASSERT_TRUE(q.is_object());
     EXPECT_EQ(q["popups"], engine::Json::array({"PopupPause"}));
-    EXPECT_EQ(q["selected_branch"], 0) << "a key reached the board under the pause popup";
+    EXPECT_EQ(q["selected_branch"], 1) << "a key reached the board under the pause popup";
     EXPECT_EQ(q["branches"], c["branches"]);
     EXPECT_EQ(q["focus"]["ring"], false);
 }

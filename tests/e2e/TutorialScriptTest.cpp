@@ -39,20 +39,28 @@ protected:
 
 TEST_F(TutorialScriptTest, TheFirstLevelPointsAtABranchWaitsForItAndLevelTwoFollows) {
     const auto r = Run("await active TutorialHand 20\n" + Dump("pointing.json") +
-                       "tap branch 1\n"  // locked: nothing happens
+                       "tap branch 0\n"  // locked: nothing happens
                        "tap branch 2\n" +
                        Dump("others.json") +
-                       "tap branch 0\n"
-                       "wait 0.2\n"
-                       "tap branch 1\n" +  // would drop the selection; the step waits for branch 2
-                       Dump("picked.json") +
-                       "tap branch 2\n"
-                       "await active TutorialHand 5\n"
                        "tap branch 1\n"
+                       "wait 0.2\n"
+                       "tap branch 0\n" +  // would drop the selection; the step waits for branch 3
+                       Dump("picked.json") +
+                       "tap branch 3\n"
+                       "wait 2\n"
+                       "await active TutorialHand 5\n"
+                       "tap branch 2\n"
+                       "tap branch 1\n"
+                       "wait 2\n"
+                       "await active TutorialHand 5\n"
+                       "tap branch 0\n"
+                       "tap branch 1\n"
+                       "wait 4\n"
+                       "tap branch 2\n"
                        "tap branch 0\n"
                        "wait 2\n"
                        "tap branch 2\n"
-                       "tap branch 1\n"
+                       "tap branch 3\n"
                        "wait 1\n" +
                        Dump("won.json") +
                        "await active BtnContinue 10\n"
@@ -64,18 +72,18 @@ TEST_F(TutorialScriptTest, TheFirstLevelPointsAtABranchWaitsForItAndLevelTwoFoll
 
     const auto pointing = Read("pointing.json")["tutorial"];
     EXPECT_EQ(pointing["name"], "TutorialLevel1");
-    EXPECT_EQ(pointing["taskName"], "PickUpPink");
+    EXPECT_EQ(pointing["taskName"], "PickUpRun");
     EXPECT_EQ(pointing["hand"]["active"], true);
-    EXPECT_EQ(pointing["hand"]["branch"], 0);
+    EXPECT_EQ(pointing["hand"]["branch"], 1);
 
     const auto others = Read("others.json");
     EXPECT_TRUE(others["selected_branch"].is_null()) << "a tap on another branch does nothing";
-    EXPECT_EQ(others["tutorial"]["taskName"], "PickUpPink");
+    EXPECT_EQ(others["tutorial"]["taskName"], "PickUpRun");
 
     const auto picked = Read("picked.json");
-    EXPECT_EQ(picked["selected_branch"], 0);
+    EXPECT_EQ(picked["selected_branch"], 1);
     EXPECT_EQ(picked["tutorial"]["taskName"], "FlyToEmpty");
-    EXPECT_EQ(picked["tutorial"]["hand"]["branch"], 2);
+    EXPECT_EQ(picked["tutorial"]["hand"]["branch"], 3);
 
     const auto won = Read("won.json");
     EXPECT_EQ(won["hud"], "win");
@@ -88,12 +96,12 @@ TEST_F(TutorialScriptTest, TheFirstLevelPointsAtABranchWaitsForItAndLevelTwoFoll
 
 TEST_F(TutorialScriptTest, AReplayMidRunRestartsItOnceAndALevelChangeLeavesNothingStale) {
     const auto r = Run("await active TutorialHand 20\n"
-                       "tap branch 0\n"
+                       "tap branch 1\n"
                        "await active BtnReplay 5\n"
                        "tap BtnReplay\n"
                        "await active TutorialHand 5\n" +
                        Dump("replayed.json") +
-                       "tap branch 0\n"
+                       "tap branch 1\n"
                        "wait 0.2\n" +
                        Dump("advanced.json") +
                        "goto level 3\n"
@@ -110,10 +118,10 @@ TEST_F(TutorialScriptTest, AReplayMidRunRestartsItOnceAndALevelChangeLeavesNothi
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Logged("Start running tutorial TutorialLevel1"), 2);
     const auto replayed = Read("replayed.json")["tutorial"];
-    EXPECT_EQ(replayed["taskName"], "PickUpPink") << "the run starts over";
+    EXPECT_EQ(replayed["taskName"], "PickUpRun") << "the run starts over";
     const auto advanced = Read("advanced.json")["tutorial"];
     EXPECT_EQ(advanced["taskName"], "FlyToEmpty") << "one tap, one step";
-    EXPECT_EQ(Logged("On Complete from PickUpPink"), 2);
+    EXPECT_EQ(Logged("On Complete from PickUpRun"), 2);
     EXPECT_EQ(Logged("On Complete from FlyToEmpty"), 0) << "nothing stale completes in another level";
 
     for (int i = 0; i < 3; ++i) {

@@ -1,6 +1,6 @@
 // A real window under a virtual X server: a mouse click, sent by xdotool at the spot where the
-// board draws branch 0, selects that branch. The script then moves from it; the level can only
-// be won (and "level_end" logged) if the click selected branch 0. Skipped without Xvfb or
+// board draws branch 1, selects that branch. The script then moves from it; the level can only
+// be won (and "level_end" logged) if the click selected branch 1. Skipped without Xvfb or
 // xdotool.
 #include <gtest/gtest.h>
 
@@ -60,10 +60,10 @@ bool WaitUntil(const std::function<bool()>& done, double seconds) {
 TEST(WindowClickTest, AClickOnABranchInARealWindowSelectsIt) {
     if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
 
-    // Where branch 0 of classic level 1 sits in a window of this size (the same scene content
+    // Where branch 1 of classic level 1 sits in a window of this size (the same scene content
     // the game builds, laid out here in-process).
     int clickX = 0, clickY = 0;
-    ASSERT_TRUE(BranchWindowPoint(0, kWidth, kHeight, clickX, clickY));
+    ASSERT_TRUE(BranchWindowPoint(1, kWidth, kHeight, clickX, clickY));
 
     const std::string display = ":" + std::to_string(70 + getpid() % 25);
     const std::string lock = "/tmp/.X" + display.substr(1) + "-lock";
@@ -82,16 +82,22 @@ TEST(WindowClickTest, AClickOnABranchInARealWindowSelectsIt) {
 
     RoostProcess roost;
     roost.KeepBranchOrder();
-    // The click (below) selects branch 0; the script then carries the level to its end.
+    // The click (below) selects branch 1; the script then carries the level to its end.
     const auto script = roost.Write("script.txt",
                                     "wait 16\n"
-                                    "tap branch 2\n"
+                                    "tap branch 3\n"
                                     "wait 2\n"
+                                    "tap branch 2\n"
                                     "tap branch 1\n"
+                                    "wait 2\n"
+                                    "tap branch 0\n"
+                                    "tap branch 1\n"
+                                    "wait 4\n"
+                                    "tap branch 2\n"
                                     "tap branch 0\n"
                                     "wait 2\n"
                                     "tap branch 2\n"
-                                    "tap branch 1\n"
+                                    "tap branch 3\n"
                                     "wait 5\n"
                                     "quit\n");
     // The X client libraries keep a few allocations for the life of the process; they are not
@@ -113,7 +119,7 @@ TEST(WindowClickTest, AClickOnABranchInARealWindowSelectsIt) {
     int status = 0;
     ASSERT_TRUE(WaitFor(game, 60, &status)) << "the game did not end";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(roost.Events("level_end").size(), 1u) << "branch 0 was not selected by the click";
+    EXPECT_EQ(roost.Events("level_end").size(), 1u) << "branch 1 was not selected by the click";
 }
 
 }  // namespace

@@ -102,7 +102,9 @@ TEST_P(TutorialContentOnScreenTest, EveryPackagedTutorialTeachesSensibleTapsAndR
         }
         EXPECT_FALSE(tutorial->IsRunning()) << "stuck at task " << tutorial->currentTask();
         EXPECT_EQ(log->CountContaining("abandoned"), 0);
-        EXPECT_EQ(taps, name == "TutorialLevel1" || name == "TutorialLevel2" ? 4 : 0);
+        // Level 1 shows three moves (to an empty branch, onto the same colour, four fly away),
+        // level 2 two (only as many as fit, the rest elsewhere).
+        EXPECT_EQ(taps, name == "TutorialLevel1" ? 6 : name == "TutorialLevel2" ? 4 : 0);
         EXPECT_TRUE(game.IsPlaying()) << "the player makes the last move";
         for (int i = 0; i < game.BranchCount(); ++i)
             EXPECT_TRUE(game.GetBranch(i)->CanClick() || game.GetBranch(i)->IsSolve()) << "branch " << i << " stays locked";

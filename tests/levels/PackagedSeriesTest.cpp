@@ -42,13 +42,13 @@ TEST(PackagedSeries, ChallengeLevelsAreSoundUnderTheChallengeRule) {
     ExpectSound("ChallengeLevelQGD", SolveRule::Challenge, 100);
 }
 
-TEST(PackagedSeries, TheFirstClassicLevelTakesTwoOrThreeMoves) {
+TEST(PackagedSeries, TheFirstClassicLevelIsAShortOne) {
     auto rows = Packaged("ClassicLevelQGD");
     ASSERT_FALSE(rows.empty());
     SolveResult r = LevelSolver(SolveRule::Classic).Shortest(rows.front().Data());
     ASSERT_TRUE(r.solved());
-    EXPECT_GE(r.moves.size(), 2u);
-    EXPECT_LE(r.moves.size(), 3u);
+    EXPECT_GE(r.moves.size(), 3u);
+    EXPECT_LE(r.moves.size(), 5u);
 }
 
 TEST(SeriesCheck, NamesEveryFailingLevel) {

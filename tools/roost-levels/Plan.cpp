@@ -61,6 +61,7 @@ std::vector<SeriesPlan> ReadPlan(const engine::Json& plan) {
         p.hardFewerEmpty = s.value("hardFewerEmpty", p.hardFewerEmpty);
         p.rhythmFrom = s.value("rhythmFrom", p.rhythmFrom);
         p.partialDeals = s.value("partialDeals", p.partialDeals);
+        p.rhythmRounds = s.value("rhythmRounds", p.rhythmRounds);
         p.earlyLevels = s.value("earlyLevels", p.earlyLevels);
         for (const auto& st : s.at("stages")) {
             StagePlan stage;
@@ -335,7 +336,10 @@ PlanResult MakeSeries(const SeriesPlan& plan, const std::vector<int>& palette, u
                     break;
                 }
             if (pick) break;
-            // Small boards are often one swap from an earlier level: deal more.
+            // Small boards are often one swap from an earlier level: deal more. A board that is
+            // only out of rhythm is worth more deals for the first `rhythmRounds` rounds.
+            const bool anyFree = std::any_of(dealt[i].begin(), dealt[i].end(), [&](const Candidate& c) { return !refused(c); });
+            if (anyFree && round > plan.rhythmRounds) break;
             auto more = Deals(plan, t, palette, round);
             dealt[i].insert(dealt[i].end(), more.begin(), more.end());
         }

@@ -47,6 +47,7 @@ struct SeriesPlan {
     double fewerEmptyDead = 0.2;  ///< added to the dead-end target of a level with fewer empty branches
     bool hardFewerEmpty = true;   ///< a hard level has one empty branch fewer (while it keeps one)
     int rhythmFrom = 6;       ///< targets move with the rhythm from this level on
+    int rhythmRounds = 4;     ///< rounds of fresh deals for a level whose kept boards are out of rhythm
     bool lockMatters = false;  ///< keep only boards that play differently under the classic rule
     int earlyLevels = 30;   ///< near-duplicates (one bird swap apart) are refused among these
     std::vector<StagePlan> stages;
