@@ -154,10 +154,10 @@ TEST(ShopScriptTest, ABackgroundBoughtDuringALevelShowsAtOnce) {
     EXPECT_EQ(dump["gems"], 0);
     const auto a = engine::PixelImage::LoadPNG(before.string()), b = engine::PixelImage::LoadPNG(after.string());
     ASSERT_TRUE(a && b);
-    // The sky at the upper left, where no branch or bird stands (below the first level's caption).
+    // The sky between the two columns, where no branch or bird stands (below the first level's caption).
     int changed = 0;
     for (int y = 510; y < 710; y += 20)
-        for (int x = 100; x < 300; x += 20) {
+        for (int x = 450; x < 650; x += 20) {
             const auto p = a->At(x, y), q = b->At(x, y);
             if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60) ++changed;
         }
