@@ -1,12 +1,55 @@
 #include "scenes/BackgroundCover.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 
-#include "engine/render/Camera.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "scenes/BoardFraming.h"
 
 namespace Scenes {
+
+const std::vector<std::pair<float, float>>& BackgroundCover::SkyObjects(const std::string& picture) {
+    // Read off the pictures (tools/art/sprites.py draws them): the sun or moon, then the clouds.
+    static const std::map<std::string, std::vector<std::pair<float, float>>> objects = {
+        {"Sprites/Backgrounds/Meadow", {{260, 570}, {648, 732}, {939, 1005}, {1034, 1109}}},
+        {"Sprites/Backgrounds/Snow", {{290, 470}, {768, 852}}},
+        {"Sprites/Backgrounds/Dusk", {{370, 572}, {702, 796}, {954, 1029}}},
+    };
+    static const std::vector<std::pair<float, float>> none;
+    auto it = objects.find(picture);
+    return it == objects.end() ? none : it->second;
+}
+
+float BackgroundCover::CropClearOf(const std::vector<std::pair<float, float>>& objects, float preferred, float slack,
+                                   float header) {
+    const auto clear = [&](float crop) {
+        if (crop < -0.01f || crop > slack + 0.01f) return false;
+        for (const auto& [top, bottom] : objects)
+            if (top < crop + header && bottom > crop) return false;
+        return true;
+    };
+    // The strip either starts just below an object or ends just above one, or the picture keeps
+    // its preferred or an extreme place.
+    std::vector<float> candidates = {preferred, 0, slack};
+    for (const auto& [top, bottom] : objects) {
+        candidates.push_back(bottom);
+        candidates.push_back(top - header);
+    }
+    float best = preferred, bestMove = -1;
+    for (float c : candidates) {
+        if (!clear(c)) continue;
+        const float move = std::fabs(c - preferred);
+        if (bestMove < 0 || move < bestMove) {
+            best = std::clamp(c, 0.f, slack);
+            bestMove = move;
+        }
+    }
+    return best;
+}
 
 void BackgroundCover::LateUpdate() {
     auto* renderer = GetComponent<engine::SpriteRenderer>();
@@ -17,8 +60,21 @@ void BackgroundCover::LateUpdate() {
     if (size.x <= 0 || size.y <= 0) return;
     const float scale = std::max(viewW / size.x, viewH / size.y);
     renderer->size = {size.x * scale, size.y * scale};
+    const float shownH = renderer->size.y;
+
+    // How far the picture's top stands above the view's top, in world units.
+    const float slack = std::max(0.f, shownH - viewH);
+    float crop = slack / 2;
+    const float screenW = static_cast<float>(engine::Screen::width()), screenH = static_cast<float>(engine::Screen::height());
+    const auto& objects = SkyObjects(renderer->sprite->path);
+    if (screenW > 0 && screenH > 0 && !objects.empty()) {
+        const float headerBottom = BoardFraming::PlayArea(screenW, screenH, engine::Screen::safeArea()).second;
+        const float header = (screenH - headerBottom) * viewH / screenH;
+        const float perPixel = shownH / kPictureHeight;  // world units per picture pixel
+        crop = CropClearOf(objects, crop / perPixel, slack / perPixel, header / perPixel) * perPixel;
+    }
     const engine::Vec3 eye = camera->transform().position();
-    transform().SetPosition({eye.x, eye.y, transform().position().z});
+    transform().SetPosition({eye.x, eye.y + viewH / 2 + crop - shownH / 2, transform().position().z});
 }
 
 }  // namespace Scenes

@@ -1,5 +1,6 @@
 #include "sdk/admob/MobileAds.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "engine/render/Screen.h"
@@ -160,10 +161,13 @@ void BannerView::Destroy() {
     else if (!AdSim::Get().banner()) AdSim::Get().ClearBanner();
 }
 
-// The setting is for a 1080-pixel-wide screen; an adaptive banner keeps its share of the width.
+// The setting is for a 1080 x 1920 screen. The banner grows with the screen as the interface
+// does (the smaller of the two ratios), so on a wide window it stays a strip at the bottom
+// instead of taking a quarter of the height.
 float BannerView::GetHeightInPixels() const {
-    const int w = engine::Screen::width();
-    return AdSim::Get().format(kNet, AdFormat::Banner).bannerHeight * (w > 0 ? static_cast<float>(w) / 1080.f : 1.f);
+    const int w = engine::Screen::width(), h = engine::Screen::height();
+    const float scale = w > 0 && h > 0 ? std::min(static_cast<float>(w) / 1080.f, static_cast<float>(h) / 1920.f) : 1.f;
+    return AdSim::Get().format(kNet, AdFormat::Banner).bannerHeight * scale;
 }
 
 ResponseInfo BannerView::GetResponseInfo() const { return {kAdapter}; }
