@@ -265,9 +265,9 @@ void Branch::ShowRefusal() {
             self->_refusing = false;
         });
     // The cross stays a moment longer than the shake.
-    engine::Tweens::DelayedCall(REFUSAL_TIME + 0.25f, [self] {
+    engine::Tweens::DelayedCall(key, REFUSAL_TIME + 0.25f, [self] {
         if (self && self->refusal) self->refusal->SetEnabled(false);
-    }).SetTarget(key);
+    });
 }
 
 void Branch::UpdateStatus() {

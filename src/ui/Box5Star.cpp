@@ -15,7 +15,7 @@ void Box5Star::InitStar(StarRate* star, int id) {
     auto* button = star->button();
     if (!button) return;
     engine::Ref<Box5Star> self(this);
-    button->onClick.AddListener([self, id] {
+    button->onClick.AddListener(*this, [self, id] {
         engine::Log::Info(fmt::format("Star Change: {}", id));
         if (auto* box = self.get()) box->HandleRating(id);
     });

@@ -8,7 +8,7 @@
 
 void PopupChallengeMode::Start() {
     StartBase();
-    if (auto* play = BtnPlay.get()) play->onClick.AddListener([this] { OnClickPlay(); });
+    if (auto* play = BtnPlay.get()) play->onClick.AddListener(*this, [this] { OnClickPlay(); });
 }
 
 void PopupChallengeMode::OnClickPlay() {

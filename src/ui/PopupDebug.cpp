@@ -14,7 +14,7 @@
 void PopupDebug::Start() {
     StartBase();
     const auto wire = [this](const engine::Ref<engine::ui::Button>& button, void (PopupDebug::*handler)()) {
-        if (auto* b = button.get()) b->onClick.AddListener([this, handler] { (this->*handler)(); });
+        if (auto* b = button.get()) b->onClick.AddListener(*this, [this, handler] { (this->*handler)(); });
     };
     wire(BtnGoto, &PopupDebug::GotoLevel);
     wire(BtnAddKey, &PopupDebug::AddKey);
@@ -22,11 +22,11 @@ void PopupDebug::Start() {
     wire(BtnNextStage, &PopupDebug::NextStage);
     wire(BtnPrevStage, &PopupDebug::PrevStage);
     if (auto* b = BtnAddGem.get())
-        b->onClick.AddListener([] {
+        b->onClick.AddListener(*this, [] {
             if (auto* main = MainController::Instance()) main->AddGem(kGems);
         });
     if (auto* b = BtnDiffGem.get())
-        b->onClick.AddListener([] {
+        b->onClick.AddListener(*this, [] {
             if (auto* main = MainController::Instance()) main->DiffGem(kGems);
         });
 }

@@ -9,9 +9,9 @@
 
 void PopupGDPR::Start() {
     StartBase();
-    if (auto* accept = BtnAccpet.get()) accept->onClick.AddListener([this] { OnClickAccept(); });
+    if (auto* accept = BtnAccpet.get()) accept->onClick.AddListener(*this, [this] { OnClickAccept(); });
     if (auto* policy = BtnPrivacyPolicy.get())
-        policy->onClick.AddListener([] { engine::Application::OpenURL(ISCONST::General::LinkPolicy); });
+        policy->onClick.AddListener(*this, [] { engine::Application::OpenURL(ISCONST::General::LinkPolicy); });
 }
 
 void PopupGDPR::OnEnable() {

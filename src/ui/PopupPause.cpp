@@ -8,7 +8,7 @@
 void PopupPause::Start() {
     StartBase();
     if (auto* label = Version.get()) label->text = VersionText();
-    if (auto* home = BtnHome.get()) home->onClick.AddListener([this] { OnClickHome(); });
+    if (auto* home = BtnHome.get()) home->onClick.AddListener(*this, [this] { OnClickHome(); });
 }
 
 void PopupPause::OnClickHome() {

@@ -13,10 +13,10 @@ AnalyticController* Analytics() {
 
 void PopupRate::Start() {
     StartBase();
-    CloseCallback.AddListener([] {
+    CloseCallback.AddListener(*this, [] {
         if (auto* analytics = Analytics()) analytics->LogRateNotNow();
     });
-    if (auto* rate = BtnRate.get()) rate->onClick.AddListener([this] { OnClickRate(); });
+    if (auto* rate = BtnRate.get()) rate->onClick.AddListener(*this, [this] { OnClickRate(); });
 }
 
 void PopupRate::Show() {

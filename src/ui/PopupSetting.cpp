@@ -7,5 +7,5 @@ void PopupSetting::Start() {
     StartBase();
     if (auto* label = Version.get()) label->text = VersionText();
     if (auto* policy = BtnPrivacyPolicy.get())
-        policy->onClick.AddListener([] { engine::Application::OpenURL(ISCONST::General::LinkPolicy); });
+        policy->onClick.AddListener(*this, [] { engine::Application::OpenURL(ISCONST::General::LinkPolicy); });
 }

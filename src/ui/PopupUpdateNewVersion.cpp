@@ -5,7 +5,7 @@
 void PopupUpdateNewVersion::Start() {
     StartBase();
     if (auto* update = BtnUpdate.get())
-        update->onClick.AddListener([] {
+        update->onClick.AddListener(*this, [] {
             if (auto* main = MainController::Instance()) main->OpenAppInStore();
         });
 }

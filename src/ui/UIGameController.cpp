@@ -114,8 +114,8 @@ void UIGameController::Start() {
     wireItem(BtnUndo, &UIGameController::OnClickUndo);
     // A switched-off button still answers a tap: undo shakes, Challenge says when it opens.
     if (auto* undo = BtnUndo.get())
-        if (auto* b = undo->button.get()) b->onRefusedClick.AddListener([this] { RefuseUndo(); });
-    if (auto* b = BtnChallenge.get()) b->onRefusedClick.AddListener([this] { PulseChallengeLock(); });
+        if (auto* b = undo->button.get()) b->onRefusedClick.AddListener(*this, [this] { RefuseUndo(); });
+    if (auto* b = BtnChallenge.get()) b->onRefusedClick.AddListener(*this, [this] { PulseChallengeLock(); });
 
     if (auto* popups = Popups()) popups->HideAll();
     if (ConfigGame::LastestVersionCode > Consts::CONST::VERSION_CODE)
@@ -536,9 +536,9 @@ void UIGameController::PulseChallengeLock() {
         .OnComplete([ref] {
             if (auto* l = ref.get()) l->transform().SetLocalScale({1, 1, 1});
         });
-    engine::Tweens::DelayedCall(2.0f, [ref, unlockAt] {
+    engine::Tweens::DelayedCall(&go, 2.0f, [ref, unlockAt] {
         if (auto* l = ref.get()) l->text = fmt::format("Unlock at level {}", unlockAt);
-    }).SetTarget(&go);
+    });
     if (auto* audio = IAudio::Player()) audio->PlayOneShot(Puzzle::GameController::REFUSED_SOUND, 1);
 }
 

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "RoostProcess.h"
@@ -31,9 +30,13 @@ engine::Json ReadJson(const fs::path& file) {
 // The VERSION of the project() line: the one source of the version string.
 std::string ProjectVersion() {
     const std::string cmake = ReadText(fs::path(ROOST_SOURCE_DIR) / "CMakeLists.txt");
-    std::smatch m;
-    EXPECT_TRUE(std::regex_search(cmake, m, std::regex(R"(project\(\s*roost\s+VERSION\s+([0-9.]+))")));
-    return m.size() > 1 ? m[1].str() : "";
+    // The line reads "project(roost VERSION 0.1 LANGUAGES CXX)".
+    const auto at = cmake.find("project(roost VERSION ");
+    EXPECT_NE(at, std::string::npos) << "no project(roost VERSION ...) line";
+    if (at == std::string::npos) return "";
+    const auto start = at + std::string("project(roost VERSION ").size();
+    const auto end = cmake.find_first_not_of("0123456789.", start);
+    return cmake.substr(start, end - start);
 }
 
 std::vector<std::string> OpenedUrls(const RoostProcess& roost) {

@@ -91,10 +91,12 @@ TEST_P(TutorialContentOnScreenTest, EveryPackagedTutorialTeachesSensibleTapsAndR
                 engine::Vec2 corners[4];
                 engine::FindGameObject("TutorialHand")->GetComponent<engine::ui::RectTransform>()->GetWorldCorners(corners);
                 const engine::Vec2 middle{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-                for (int i = 0; i < game.BranchCount(); ++i)
-                    if (game.GetBranch(i) != pointed)
+                for (int i = 0; i < game.BranchCount(); ++i) {
+                    if (game.GetBranch(i) != pointed) {
                         EXPECT_FALSE(Overlap({middle.x, middle.y, 1, 1}, BranchRect(*game.GetBranch(i))))
                             << "the hand covers branch " << i;
+                    }
+                }
                 pointed->OnPointerDown({});
                 ++taps;
             }
