@@ -132,6 +132,42 @@ TEST_F(TutorialScriptTest, AReplayMidRunRestartsItOnceAndALevelChangeLeavesNothi
     EXPECT_EQ(Logged("ignored a completion"), 0);
 }
 
+TEST_F(TutorialScriptTest, HomeMidRunEndsItAndTheNextLevelsCompleteNothingStale) {
+    const auto r = Run("await active TutorialHand 20\n"
+                       "tap branch 1\n"  // the first step done: the hand now waits on the empty branch
+                       "wait 0.2\n"
+                       "await active BtnPause 10\n"
+                       "tap BtnPause\n"
+                       "tap BtnHome\n"
+                       "expect active BtnPlay\n" +
+                       Dump("lobby.json") +
+                       "tap BtnPlay\n"
+                       "await active TutorialHand 10\n" +
+                       Dump("again.json") +
+                       "goto level 3\n"
+                       "wait 3\n" +
+                       [this] {
+                           std::string taps;
+                           for (int i = 0; i < 3; ++i)
+                               taps += "tap branch " + std::to_string(i) + "\n" + Dump("home" + std::to_string(i) + ".json") +
+                                       "tap branch " + std::to_string(i) + "\n";
+                           return taps;
+                       }() +
+                       "quit\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lobby = Read("lobby.json");
+    EXPECT_EQ(lobby["tutorial"]["running"], false) << "Home ends the run";
+    EXPECT_EQ(lobby["hud"], "lobby");
+    EXPECT_EQ(lobby["popups"], engine::Json::array()) << lobby["popups"].dump();
+    EXPECT_EQ(lobby["branches"], engine::Json::array()) << "Home clears the board";
+    // Play starts the level, and its tutorial, from the beginning.
+    EXPECT_EQ(Read("again.json")["tutorial"]["taskName"], "PickUpRun");
+    EXPECT_EQ(Logged("Start running tutorial TutorialLevel1"), 2);
+    EXPECT_EQ(Logged("On Complete from FlyToEmpty"), 0) << "nothing of the ended run completes later";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Read("home" + std::to_string(i) + ".json")["selected_branch"], i) << "branch " << i << " takes taps";
+}
+
 TEST_F(TutorialScriptTest, ABrokenTutorialFileLogsAnErrorAndTheGamePlays) {
     // A copy of the packaged resources with a tutorial file that is not JSON.
     const auto assets = roost.dir() / "assets";
