@@ -22,6 +22,7 @@
 #include "flow/LoadingController.h"
 #include "flow/MainController.h"
 #include "scenes/ShopContent.h"
+#include "scenes/UiBlocks.h"
 #include "shop/PopupShop.h"
 #include "tutorial/HandPointHint.h"
 #include "tutorial/TutorialHand.h"
@@ -63,65 +64,18 @@ using engine::ui::RectTransform;
 
 constexpr Color kInk = Color::Hex(0x2b2233);
 constexpr Color kCream = Color::Hex(0xfff6e0);
-const std::string kUI = "Sprites/UI/";
 // Short labels stretch their box: slicing such small pictures shows seams between the slices.
 constexpr float kStretch = -1;
 
 // --- building blocks ---
 
-RectTransform* Node(const std::string& name, engine::Transform& parent, Vec2 anchor, Vec2 pivot, Vec2 size,
-                    Vec2 pos = {0, 0}) {
-    RectTransform* rt = engine::ui::CreateUIObject(name, &parent);
-    rt->SetAnchor(anchor);
-    rt->pivot = pivot;
-    rt->sizeDelta = size;
-    rt->SetAnchoredPosition(pos);
-    return rt;
-}
-
-RectTransform* Fill(const std::string& name, engine::Transform& parent) {
-    RectTransform* rt = engine::ui::CreateUIObject(name, &parent);
-    rt->Stretch();
-    return rt;
-}
-
-std::shared_ptr<engine::Sprite> UISprite(const std::string& name, float border = 0) {
-    auto sprite = engine::Resources::LoadSprite(kUI + name);
-    // Nine-slice borders belong to the picture; set them once on the shared sprite.
-    if (sprite && border > 0 && sprite->border.left == 0) sprite->border = {border, border, border, border};
-    return sprite;
-}
-
-engine::ui::Image* AddImage(GameObject& go, const std::string& sprite, float border = 0, bool raycast = false) {
-    auto* img = go.AddComponent<engine::ui::Image>();
-    img->sprite = UISprite(sprite, border);
-    img->type = border > 0 ? engine::ui::Image::Type::Sliced : engine::ui::Image::Type::Simple;
-    img->preserveAspect = border == 0;  // a negative border: stretched to the rectangle
-    img->raycastTarget = raycast;
-    return img;
-}
-
-engine::ui::Text* AddText(GameObject& go, const std::string& text, float size, Color color = Color::White(),
-                          bool bold = true, TextAnchor align = TextAnchor::MiddleCenter) {
-    auto* t = go.AddComponent<engine::ui::Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = color;
-    t->bold = bold;
-    t->alignment = align;
-    t->raycastTarget = false;
-    return t;
-}
-
-engine::ui::Text* Label(const std::string& name, engine::Transform& parent, const std::string& text, float size,
-                        Vec2 anchor, Vec2 boxSize, Vec2 pos = {0, 0}, Color color = Color::White()) {
-    return AddText(Node(name, parent, anchor, {0.5f, 0.5f}, boxSize, pos)->gameObject(), text, size, color);
-}
-
-engine::ui::Image* Picture(const std::string& name, engine::Transform& parent, const std::string& sprite, Vec2 anchor,
-                           Vec2 size, Vec2 pos = {0, 0}) {
-    return AddImage(Node(name, parent, anchor, {0.5f, 0.5f}, size, pos)->gameObject(), sprite);
-}
+using Blocks::AddImage;
+using Blocks::AddText;
+using Blocks::Fill;
+using Blocks::Label;
+using Blocks::Node;
+using Blocks::Picture;
+using Blocks::UISprite;
 
 // A button with its background picture, the press effect and its click sound.
 engine::ui::Button* MakeButton(const std::string& name, engine::Transform& parent, const std::string& sprite,

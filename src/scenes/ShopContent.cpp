@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "scenes/UiBlocks.h"
 #include "shop/PopupShop.h"
 #include "shop/ShopButton.h"
 #include "shop/ShopItem.h"
@@ -28,51 +29,17 @@ using engine::Vec2;
 using engine::ui::RectTransform;
 
 constexpr Color kInUse = Color::Hex(0x4fc23a);
-const std::string kUI = "Sprites/UI/";
 
 constexpr Vec2 kTileSize{400, 490};
 constexpr Vec2 kButtonSize{330, 120};
 
-RectTransform* Node(const std::string& name, engine::Transform& parent, Vec2 anchor, Vec2 size, Vec2 pos = {0, 0}) {
-    RectTransform* rt = engine::ui::CreateUIObject(name, &parent);
-    rt->SetAnchor(anchor);
-    rt->pivot = {0.5f, 0.5f};
-    rt->sizeDelta = size;
-    rt->SetAnchoredPosition(pos);
-    return rt;
-}
+using Blocks::AddImage;
+using Blocks::Label;
+using Blocks::Picture;
+using Blocks::UISprite;
+// Shop rectangles are centred on their anchor.
+using Blocks::Centred;
 
-std::shared_ptr<engine::Sprite> UISprite(const std::string& name, float border = 0) {
-    auto sprite = engine::Resources::LoadSprite(kUI + name);
-    if (sprite && border > 0 && sprite->border.left == 0) sprite->border = {border, border, border, border};
-    return sprite;
-}
-
-engine::ui::Image* AddImage(GameObject& go, const std::string& sprite, float border = 0, bool raycast = false) {
-    auto* img = go.AddComponent<engine::ui::Image>();
-    img->sprite = UISprite(sprite, border);
-    img->type = border > 0 ? engine::ui::Image::Type::Sliced : engine::ui::Image::Type::Simple;
-    img->preserveAspect = border == 0;
-    img->raycastTarget = raycast;
-    return img;
-}
-
-engine::ui::Text* Label(const std::string& name, engine::Transform& parent, const std::string& text, float size,
-                        Vec2 anchor, Vec2 box, Vec2 pos = {0, 0}, Color color = Color::White()) {
-    auto* t = Node(name, parent, anchor, box, pos)->gameObject().AddComponent<engine::ui::Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = color;
-    t->bold = true;
-    t->alignment = engine::TextAnchor::MiddleCenter;
-    t->raycastTarget = false;
-    return t;
-}
-
-engine::ui::Image* Picture(const std::string& name, engine::Transform& parent, const std::string& sprite, Vec2 anchor,
-                           Vec2 size, Vec2 pos = {0, 0}) {
-    return AddImage(Node(name, parent, anchor, size, pos)->gameObject(), sprite);
-}
 
 // The root of a tile button: its picture, the press effect and the parts the tile rewrites.
 engine::ui::Button* ButtonRoot(GameObject& root, const std::string& sprite) {
@@ -124,7 +91,7 @@ engine::Template GemButton() {
         Picture("Gem", root.transform(), "IconGem", {0.2f, 0.55f}, {76, 76});
         auto* parts = root.AddComponent<Components::ShopButton>();
         parts->label = Label("Value", root.transform(), "0", 50, {0.6f, 0.55f}, {200, 90});
-        GameObject& locked = Node("Locked", root.transform(), {0.2f, 0.55f}, {76, 76})->gameObject();
+        GameObject& locked = Centred("Locked", root.transform(), {0.2f, 0.55f}, {76, 76})->gameObject();
         AddImage(locked, "IconLock");
         locked.SetActive(false);
         parts->lockedLook = &locked;
@@ -155,7 +122,7 @@ engine::Template TileTemplate() {
         locked.SetActive(false);
         item->lockedLook = &locked;
 
-        item->buttonHolder = Node("ButtonHolder", root.transform(), {0.5f, 0}, kButtonSize, {0, 85});
+        item->buttonHolder = Centred("ButtonHolder", root.transform(), {0.5f, 0}, kButtonSize, {0, 85});
         item->buttonGemTemplate = GemButton();
         item->buttonAdTemplate = AdButton();
         item->buttonUseTemplate = UseButton();
@@ -169,19 +136,19 @@ engine::Template TileTemplate() {
 }  // namespace
 
 void BuildShop(Controllers::PopupShop& shop, engine::Transform& body) {
-    RectTransform* box = Node("GemBox", body, {0.5f, 1}, {300, 80}, {0, -150});
+    RectTransform* box = Centred("GemBox", body, {0.5f, 1}, {300, 80}, {0, -150});
     AddImage(box->gameObject(), "GemBox")->preserveAspect = false;
     auto* gems = box->gameObject().AddComponent<GemBox>();
     gems->gemValue = Label("GemValue", box->transform(), "0", 40, {0.5f, 0.5f}, {216, 70}, {38, 0});
     gems->gemValue->wrap = false;
     shop.gemBox = gems;
 
-    RectTransform* tabs = Node("Tabs", body, {0.5f, 1}, {900, 120}, {0, -275});
+    RectTransform* tabs = Centred("Tabs", body, {0.5f, 1}, {900, 120}, {0, -275});
     auto* group = tabs->gameObject().AddComponent<TabGroup>();
     group->tabIdle = UISprite("ButtonGrey");
     group->tabSelected = UISprite("ButtonOrange");
 
-    RectTransform* pages = Node("Pages", body, {0.5f, 1}, {900, 1040}, {0, -360 - 520});
+    RectTransform* pages = Centred("Pages", body, {0.5f, 1}, {900, 1040}, {0, -360 - 520});
     struct PageSpec {
         const char* tab;
         const char* caption;
@@ -200,7 +167,7 @@ void BuildShop(Controllers::PopupShop& shop, engine::Transform& body) {
         page->gameObject().SetActive(false);
         shop.*spec.field = &page->gameObject();
 
-        RectTransform* tab = Node(spec.tab, tabs->transform(), {0.5f, 0.5f}, {280, 110}, {x, 0});
+        RectTransform* tab = Centred(spec.tab, tabs->transform(), {0.5f, 0.5f}, {280, 110}, {x, 0});
         auto* img = tab->gameObject().AddComponent<engine::ui::Image>();
         img->sprite = group->tabIdle;
         img->raycastTarget = true;
