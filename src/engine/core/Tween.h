@@ -229,11 +229,6 @@ struct Tweens {
     /// call dies unrun with `target` (and is killed with its tweens); null only for a callback
     /// that touches no object.
     static Tween& DelayedCall(const Object* target, float delay, Tween::Callback callback, bool ignoreTimeScale = true);
-    /// The former form, kept while code written against it moves over.
-    [[deprecated("name the target first: DelayedCall(target or nullptr, delay, callback)")]] static Tween& DelayedCall(
-        float delay, Tween::Callback callback, bool ignoreTimeScale = true) {
-        return DelayedCall(nullptr, delay, std::move(callback), ignoreTimeScale);
-    }
     static Sequence& NewSequence();
 
     /// Kills every tween on the target without completing it (unless complete); returns how many.

@@ -59,23 +59,8 @@ public:
         listeners_.push_back({Ref<const Object>(), connected, std::move(l)});
         return Connection(std::move(connected));
     }
-    /// The former form, kept while code written against it moves over: an unbound listener
-    /// and an id for RemoveListener.
-    [[deprecated("bind the listener: AddListener(owner, listener), or keep Connect's connection")]] int AddListener(Listener l) {
-        Prune();
-        auto connected = std::make_shared<bool>(true);
-        listeners_.push_back({Ref<const Object>(), connected, std::move(l)});
-        legacy_.push_back({++legacyId_, connected});
-        return legacyId_;
-    }
-    [[deprecated("keep a Connection and drop or Disconnect it")]] void RemoveListener(int id) {
-        for (auto& [i, connected] : legacy_)
-            if (i == id) *connected = false;
-        std::erase_if(legacy_, [](const auto& e) { return !*e.second; });
-    }
     void RemoveAllListeners() {
         listeners_.clear();
-        legacy_.clear();
     }
     /// Listeners that can still be called.
     int listenerCount() const {
@@ -99,8 +84,6 @@ private:
     };
     void Prune() { std::erase_if(listeners_, [](const Entry& e) { return !e.live(); }); }
     std::vector<Entry> listeners_;
-    std::vector<std::pair<int, std::shared_ptr<bool>>> legacy_;
-    int legacyId_ = 0;
 };
 
 }  // namespace engine::ui
