@@ -149,29 +149,29 @@ void BuildShop(Controllers::PopupShop& shop, engine::Transform& body) {
     group->tabSelected = UISprite("ButtonOrange");
 
     RectTransform* pages = Centred("Pages", body, {0.5f, 1}, {900, 1040}, {0, -360 - 520});
-    struct PageSpec {
+    struct PageLayout {
         const char* tab;
         const char* caption;
         const char* page;
         engine::Ref<GameObject> Controllers::PopupShop::*field;
     };
-    const PageSpec specs[] = {
+    const PageLayout layouts[] = {
         {"TabBackground", "Scenery", "BackgroundShop", &Controllers::PopupShop::backgroundShop},
         {"TabBirdSkin", "Birds", "BirdShop", &Controllers::PopupShop::birdShop},
         {"TabBranch", "Branches", "BranchShop", &Controllers::PopupShop::branchShop},
     };
     float x = -300;
-    for (const auto& spec : specs) {
-        RectTransform* page = engine::ui::CreateUIObject(spec.page, &pages->transform());
+    for (const auto& layout : layouts) {
+        RectTransform* page = engine::ui::CreateUIObject(layout.page, &pages->transform());
         page->Stretch();
         page->gameObject().SetActive(false);
-        shop.*spec.field = &page->gameObject();
+        shop.*layout.field = &page->gameObject();
 
-        RectTransform* tab = Centred(spec.tab, tabs->transform(), {0.5f, 0.5f}, {280, 110}, {x, 0});
+        RectTransform* tab = Centred(layout.tab, tabs->transform(), {0.5f, 0.5f}, {280, 110}, {x, 0});
         auto* img = tab->gameObject().AddComponent<engine::ui::Image>();
         img->sprite = group->tabIdle;
         img->raycastTarget = true;
-        Label("Caption", tab->transform(), spec.caption, 46, {0.5f, 0.55f}, {250, 80});
+        Label("Caption", tab->transform(), layout.caption, 46, {0.5f, 0.55f}, {250, 80});
         auto* button = tab->gameObject().AddComponent<TabButton>();
         button->tabGroup = group;
         button->background = img;

@@ -212,9 +212,9 @@ std::vector<Ref<GameObject>> Objects(const Json& names) {
     return out;
 }
 
-void AddTask(const TaskSpec& spec, GameObject& go, const TutorialBuildContext& context, const Ref<Tutorial>& tutorial) {
-    const Json& f = spec.fields;
-    const std::string& kind = spec.kind;
+void AddTask(const TaskEntry& entry, GameObject& go, const TutorialBuildContext& context, const Ref<Tutorial>& tutorial) {
+    const Json& f = entry.fields;
+    const std::string& kind = entry.kind;
     if (kind == "TutorialClickOnBranch") {
         auto* t = go.AddComponent<Tasks::TutorialClickOnBranch>();
         t->getBranch = BranchRef(f, "branch", context);
@@ -262,24 +262,24 @@ int ConfigLevel(const std::string& name) {
     return 0;
 }
 
-Tutorial* BuildTutorial(const TutorialSpec& spec, const TutorialBuildContext& context, engine::Transform& parent,
+Tutorial* BuildTutorial(const TutorialEntry& entry, const TutorialBuildContext& context, engine::Transform& parent,
                         std::string& error) {
-    for (size_t i = 0; i < spec.tasks.size(); ++i) {
-        if (auto problem = CheckNames(spec.tasks[i].fields); !problem.empty()) {
-            error = fmt::format("task {} '{}': {}", i, spec.tasks[i].name, problem);
+    for (size_t i = 0; i < entry.tasks.size(); ++i) {
+        if (auto problem = CheckNames(entry.tasks[i].fields); !problem.empty()) {
+            error = fmt::format("task {} '{}': {}", i, entry.tasks[i].name, problem);
             return nullptr;
         }
     }
     // Hooks wait until the whole tree exists, so the tutorial's Awake finds every task.
     engine::Runtime::BuildGuard guard;
-    GameObject* root = GameObject::Create(spec.name, &parent);
+    GameObject* root = GameObject::Create(entry.name, &parent);
     auto* tutorial = root->AddComponent<Tutorial>();
-    tutorial->tutorialId = spec.level;
-    if (!spec.levelFrom.empty()) tutorial->levelFrom = [name = spec.levelFrom] { return ConfigLevel(name); };
+    tutorial->tutorialId = entry.level;
+    if (!entry.levelFrom.empty()) tutorial->levelFrom = [name = entry.levelFrom] { return ConfigLevel(name); };
     tutorial->hand = context.hand;
     tutorial->game = context.game;
     const Ref<Tutorial> ref(tutorial);
-    for (const auto& task : spec.tasks) AddTask(task, *GameObject::Create(task.name, &root->transform()), context, ref);
+    for (const auto& task : entry.tasks) AddTask(task, *GameObject::Create(task.name, &root->transform()), context, ref);
     return tutorial;
 }
 

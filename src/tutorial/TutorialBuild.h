@@ -30,7 +30,7 @@ int ConfigLevel(const std::string& name);
 
 /// Builds the tutorial under `parent`; on a name that cannot be found, builds nothing and
 /// returns null with `error` naming the task.
-Tutorial* BuildTutorial(const TutorialSpec& spec, const TutorialBuildContext& context, engine::Transform& parent,
+Tutorial* BuildTutorial(const TutorialEntry& entry, const TutorialBuildContext& context, engine::Transform& parent,
                         std::string& error);
 
 }  // namespace Tutorial

@@ -147,7 +147,7 @@ std::string CheckValue(const Member& m, const Json& v) {
 }
 
 // Reads one tutorial entry; returns the problem, if any.
-std::string ReadTutorial(const Json& entry, TutorialSpec& out) {
+std::string ReadTutorial(const Json& entry, TutorialEntry& out) {
     if (!entry.is_object()) return "must be an object";
     for (auto it = entry.begin(); it != entry.end(); ++it)
         if (it.key() != "name" && it.key() != "level" && it.key() != "levelFrom" && it.key() != "tasks")
@@ -174,22 +174,22 @@ std::string ReadTutorial(const Json& entry, TutorialSpec& out) {
     if (tasks->empty()) return "has no tasks";
     int index = 0;
     for (const auto& t : *tasks) {
-        TaskSpec spec;
+        TaskEntry task;
         const std::string where = fmt::format("task {}", index);
         if (!t.is_object()) return where + " must be an object";
         auto kind = t.find("kind");
         if (kind == t.end() || !kind->is_string()) return where + " has no kind";
-        spec.kind = kind->get<std::string>();
-        auto schema = KindSchemas().find(spec.kind);
-        if (schema == KindSchemas().end()) return fmt::format("{}: unknown kind '{}'", where, spec.kind);
+        task.kind = kind->get<std::string>();
+        auto schema = KindSchemas().find(task.kind);
+        if (schema == KindSchemas().end()) return fmt::format("{}: unknown kind '{}'", where, task.kind);
         auto taskName = t.find("name");
         if (taskName != t.end() && (!taskName->is_string() || taskName->get<std::string>().empty()))
             return where + ": 'name' must be a text";
-        spec.name = taskName != t.end() ? taskName->get<std::string>() : fmt::format("{}_{}", index, spec.kind);
+        task.name = taskName != t.end() ? taskName->get<std::string>() : fmt::format("{}_{}", index, task.kind);
         if (auto problem = CheckObject(t, schema->second, {"kind", "name"}); !problem.empty())
-            return fmt::format("{} '{}': {}", where, spec.name, problem);
-        spec.fields = t;
-        out.tasks.push_back(std::move(spec));
+            return fmt::format("{} '{}': {}", where, task.name, problem);
+        task.fields = t;
+        out.tasks.push_back(std::move(task));
         ++index;
     }
     return {};
@@ -236,13 +236,13 @@ TutorialFileContent ParseTutorialFile(std::string_view text) {
     }
     int index = 0;
     for (const auto& entry : root["tutorials"]) {
-        TutorialSpec spec;
-        const std::string problem = ReadTutorial(entry, spec);
+        TutorialEntry read;
+        const std::string problem = ReadTutorial(entry, read);
         if (problem.empty()) {
-            out.tutorials.push_back(std::move(spec));
+            out.tutorials.push_back(std::move(read));
         } else {
             const std::string label =
-                spec.name.empty() ? fmt::format("entry {}", index) : fmt::format("'{}' (entry {})", spec.name, index);
+                read.name.empty() ? fmt::format("entry {}", index) : fmt::format("'{}' (entry {})", read.name, index);
             out.errors.push_back(fmt::format("Tutorials: tutorial {} {}; it is skipped", label, problem));
         }
         ++index;

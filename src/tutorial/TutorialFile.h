@@ -20,21 +20,21 @@
 
 namespace Tutorial {
 
-struct TaskSpec {
+struct TaskEntry {
     std::string name;
     std::string kind;
     engine::Json fields;  // the task's members as written
 };
 
-struct TutorialSpec {
+struct TutorialEntry {
     std::string name;
     int level = 0;
     std::string levelFrom;  // a game configuration level, instead of `level`
-    std::vector<TaskSpec> tasks;
+    std::vector<TaskEntry> tasks;
 };
 
 struct TutorialFileContent {
-    std::vector<TutorialSpec> tutorials;
+    std::vector<TutorialEntry> tutorials;
     std::vector<std::string> errors;
 };
 

@@ -42,10 +42,10 @@ void TutorialManager::Load(const std::string& text) {
     for (const auto& error : content.errors) engine::Log::Error(error);
     const TutorialBuildContext context{game, hand};
     int index = 0;
-    for (const auto& spec : content.tutorials) {
+    for (const auto& entry : content.tutorials) {
         std::string error;
-        if (auto* tutorial = BuildTutorial(spec, context, transform(), error)) tutorials.emplace_back(tutorial);
-        else engine::Log::Error("Tutorials: tutorial '" + spec.name + "' " + error + "; it is skipped");
+        if (auto* tutorial = BuildTutorial(entry, context, transform(), error)) tutorials.emplace_back(tutorial);
+        else engine::Log::Error("Tutorials: tutorial '" + entry.name + "' " + error + "; it is skipped");
         ++index;
     }
 }
