@@ -1,21 +1,13 @@
 #pragma once
-// The game's interface around a board, built from the scene content the game uses (main
-// controller with its ad and analytics children, the popups with the shop, the level manager,
-// the board, the HUD), with the outside services switched off. The shop is opened and its
-// tiles read by kind and id.
+// The interface tests' scene around a board (main controller, popups with the shop, level
+// manager, board, HUD), with the promotion strip off; the shop is opened and its tiles read
+// by kind and id.
 #include <string>
 #include <vector>
 
-#include "analytics/AnalyticController.h"
-#include "board/GameController.h"
 #include "data/DataManager.h"
-#include "engine/core/Json.h"
-#include "flow/LevelSceneManager.h"
-#include "flow/MainController.h"
 #include "shop/PopupShop.h"
-#include "support/EngineFixture.h"
-#include "ui/PopupController.h"
-#include "ui/UIGameController.h"
+#include "support/UiFixture.h"
 
 namespace shop_test {
 
@@ -23,13 +15,11 @@ using Components::ShopItem;
 using Components::ShopType;
 using Controllers::PopupShop;
 
-class ShopFixture : public roost_test::EngineFixture {
+class ShopFixture : public ui_test::UiFixture {
 protected:
     ShopFixture();
     ~ShopFixture() override;
 
-    /// Builds the scene; records and configuration a test wants are set before.
-    void Build();
     /// Build, then show the shop and let it build its pages.
     void OpenShop();
     /// A small classic level in play, every bird landed.
@@ -44,19 +34,8 @@ protected:
     /// Presses the tile's button as a finger would (nothing happens while it is not pressable).
     void press(ShopType type, int id);
 
-    /// Analytics events with that name, in order.
-    std::vector<engine::Json> Events(const std::string& name) const;
     /// The stored SaveGameData, as the store holds it now.
     SaveGameData Stored() const;
-
-    MainController* main = nullptr;
-    AnalyticController* analytics = nullptr;
-    PopupController* popups = nullptr;
-    UIGameController* hud = nullptr;
-    LevelSceneManager* levels = nullptr;
-    Puzzle::GameController* game = nullptr;
-    UserData& user() { return DataManager::Instance().UserData; }
-    SaveGameData& save() { return DataManager::Instance().SaveGameData; }
 };
 
 }  // namespace shop_test

@@ -1,7 +1,7 @@
 // The audio controller's click window, effect loops and music switch, and the settings toggle.
 #include <gtest/gtest.h>
 
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Toggle.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "engine/core/Input.h"
 #include "ui/BoardKeys.h"
 #include "ui/ButtonItem.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "board/Branches.h"
 #include "board/LevelBase.h"
 #include "engine/render/Camera.h"

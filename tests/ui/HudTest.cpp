@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"

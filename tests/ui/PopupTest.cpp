@@ -4,7 +4,7 @@
 #include <optional>
 #include <set>
 
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "crosspromo/CrossPromoContainer.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"

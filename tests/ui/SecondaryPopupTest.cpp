@@ -3,7 +3,7 @@
 // "not now" on close and restarts its stars on every show.
 #include <gtest/gtest.h>
 
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "data/ISCONST.h"
 #include "engine/core/Application.h"
 #include "flow/LevelSceneManager.h"

@@ -4,7 +4,7 @@
 #include <set>
 #include <stack>
 
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/ParticleSystem.h"
