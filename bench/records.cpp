@@ -1,9 +1,18 @@
-// What a save of the player records costs: one committed, fully synced transaction per write.
+// What a save of the player records costs: one committed transaction per write (write-ahead
+// log, synced at checkpoints rather than at every commit).
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "data/DataManager.h"
 #include "engine/core/Application.h"
@@ -45,6 +54,57 @@ void BM_SaveGame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SaveGame)->Unit(benchmark::kMicrosecond);
+
+// Other processes hammering the same disk: each writes 1 MiB blocks to a file beside the store
+// and syncs after every one, until it is stopped.
+struct DiskLoad {
+    DiskLoad(const std::string& folder, int writers) {
+        for (int w = 0; w < writers; ++w) {
+            const std::string file = folder + "/load-" + std::to_string(w) + ".bin";
+            const pid_t pid = fork();
+            if (pid == 0) {
+                const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                if (fd < 0) _exit(1);
+                std::vector<char> block(1 << 20, 'x');
+                for (int n = 0;; ++n) {
+                    if (n % 64 == 0) (void)lseek(fd, 0, SEEK_SET);  // keep the file at 64 MiB
+                    if (::write(fd, block.data(), block.size()) < 0) _exit(1);
+                    fdatasync(fd);
+                }
+            }
+            if (pid > 0) children.push_back(pid);
+        }
+    }
+    ~DiskLoad() {
+        for (pid_t pid : children) kill(pid, SIGKILL);
+        for (pid_t pid : children) waitpid(pid, nullptr, 0);
+    }
+    std::vector<pid_t> children;
+};
+
+// The main thread's time per save while other processes write and sync: the percentiles are
+// what a frame feels (a save happens on the main thread between frames).
+void BM_SaveGameUnderDiskLoad(benchmark::State& state) {
+    ScratchStore store;
+    DataManager& dm = DataManager::Instance();
+    DiskLoad load(store.folder, static_cast<int>(state.range(0)));
+    std::vector<double> micros;
+    micros.reserve(1 << 16);
+    int i = 0;
+    for (auto _ : state) {
+        dm.SaveGameData.NumLevelCompleted = ++i;
+        const auto start = std::chrono::steady_clock::now();
+        dm.SaveGame();
+        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(micros.begin(), micros.end());
+    auto at = [&](double q) { return micros[std::min(micros.size() - 1, static_cast<size_t>(q * micros.size()))]; };
+    state.counters["p50_us"] = at(0.50);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["max_us"] = micros.back();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SaveGameUnderDiskLoad)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 void BM_SetGem(benchmark::State& state) {
     ScratchStore store;
