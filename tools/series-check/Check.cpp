@@ -229,11 +229,13 @@ void JudgeDuplicates(const std::vector<SeriesResult>& all, const Options& option
     // The first levels of every series, by form; then each one's one-swap neighbours looked up.
     std::map<std::string, std::vector<std::string>> early;
     std::vector<std::pair<std::string, const Level*>> earlyBoards;
+    std::map<std::string, std::string> formOf;
     for (const auto& series : all)
         for (std::size_t i = 0; i < series.levels.size() && static_cast<int>(i) < options.earlyLevels; ++i) {
             if (!series.levels[i].valid) continue;
             const std::string name = Name(series, series.levels[i].number);
             early[series.levels[i].form].push_back(name);
+            formOf[name] = series.levels[i].form;
             earlyBoards.emplace_back(name, &series.series.levels[i]);
         }
     std::set<std::string> pairs;
@@ -242,7 +244,7 @@ void JudgeDuplicates(const std::vector<SeriesResult>& all, const Options& option
             const auto it = early.find(CanonicalForm(swapped));
             if (it == early.end()) continue;
             for (const auto& other : it->second) {
-                if (other == name) continue;
+                if (formOf[other] == formOf[name]) continue;  // the same board: a duplicate, told above
                 pairs.insert(std::min(name, other) + " ~ " + std::max(name, other));
             }
         }
