@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <map>
 #include <queue>
 
@@ -11,6 +13,9 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 namespace Puzzle {
@@ -263,36 +268,113 @@ inline bool Step(const Board& s, int from, int to, SolveRule rule, bool partial,
     return Packed::Move(out.b[from], out.b[to], rule);
 }
 
-// Calls f(from, to, next canonical board) for every useful move of a canonical board.
+// A canonical board as sixteen 16-bit lanes, largest first: the branches, then lanes that
+// stay empty. A successor differs from its sorted parent in two branches, so instead of
+// sorting it again, the two old values are taken out and the two new ones put in, each a
+// few operations on all lanes at once with no branch to mispredict.
+#if defined(__SSE2__) && !defined(ROOST_SOLVER_PORTABLE_LANES)
+struct Lanes {
+    __m128i lo, hi;  // lanes 0..7 and 8..15
+
+    static Lanes Load(const std::uint16_t* b) {  // twelve values
+        Lanes l;
+        l.lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+        l.hi = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + 8));
+        return l;
+    }
+    void Store(std::uint64_t w[3]) const {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(w), lo);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(w + 2), hi);
+    }
+    // Unsigned 16-bit max and min from the saturating subtraction (SSE2 has no unsigned form).
+    static __m128i Max(__m128i a, __m128i b) { return _mm_add_epi16(_mm_subs_epu16(a, b), b); }
+    static __m128i Min(__m128i a, __m128i b) { return _mm_sub_epi16(a, _mm_subs_epu16(a, b)); }
+    // One copy of `u` (present) taken out: lanes above it stay, the rest move up one lane.
+    Lanes Remove(std::uint16_t u) const {
+        const __m128i us = _mm_set1_epi16(static_cast<short>(u));
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i downLo = _mm_or_si128(_mm_srli_si128(lo, 2), _mm_slli_si128(hi, 14));
+        const __m128i downHi = _mm_srli_si128(hi, 2);
+        // v[i] > u keeps v[i]; otherwise v[i + 1], which is never larger than v[i].
+        const __m128i keepLo = _mm_andnot_si128(_mm_cmpeq_epi16(_mm_subs_epu16(lo, us), zero), lo);
+        const __m128i keepHi = _mm_andnot_si128(_mm_cmpeq_epi16(_mm_subs_epu16(hi, us), zero), hi);
+        return {Max(downLo, keepLo), Max(downHi, keepHi)};
+    }
+    // `x` put in at its place: out[i] = max(v[i], min(v[i - 1], x)), v[-1] the largest value.
+    Lanes Insert(std::uint16_t x) const {
+        const __m128i xs = _mm_set1_epi16(static_cast<short>(x));
+        const __m128i upLo = _mm_or_si128(_mm_slli_si128(lo, 2), _mm_cvtsi32_si128(0xFFFF));
+        const __m128i upHi = _mm_or_si128(_mm_slli_si128(hi, 2), _mm_srli_si128(lo, 14));
+        return {Max(lo, Min(upLo, xs)), Max(hi, Min(upHi, xs))};
+    }
+};
+#else
+struct Lanes {
+    std::uint16_t v[16] = {};
+
+    static Lanes Load(const std::uint16_t* b) {
+        Lanes l;
+        std::memcpy(l.v, b, 12 * sizeof(std::uint16_t));
+        return l;
+    }
+    void Store(std::uint64_t w[3]) const { std::memcpy(w, v, 12 * sizeof(std::uint16_t)); }
+    Lanes Remove(std::uint16_t u) const {
+        Lanes o;
+        for (int i = 0; i < 15; ++i) o.v[i] = v[i] > u ? v[i] : v[i + 1];
+        return o;
+    }
+    Lanes Insert(std::uint16_t x) const {
+        Lanes o;
+        for (int i = 0; i < 16; ++i) o.v[i] = std::max(v[i], std::min(i ? v[i - 1] : std::uint16_t{0xFFFF}, x));
+        return o;
+    }
+};
+#endif
+
+// A branch that is neither empty nor four of one colour.
+inline int Open(std::uint16_t v) { return v != (v & 0xF) * 0x1111u; }
+
+// Calls f(from, to, next canonical board as a key, whether it is won) for every useful move of
+// a canonical board, in a fixed order: by source branch, then by target branch.
 // Moves of a whole one-coloured stack onto an empty branch are skipped (same state), and of
 // several empty branches only the first is tried (they are interchangeable).
 template <class F>
 inline void ForEachMove(const Board& s, SolveRule rule, bool partial, F&& f) {
     MoveRules::Stack view[kMaxBranches];
     int n = 0;  // non-empty branches; sorted, so they come first
+    int open = 0;
+    // Per colour, the branches with that colour on top and room left: the targets of a move.
+    std::uint16_t onto[kMaxColours + 1] = {};
     while (n < s.n && s.b[n]) {
         view[n] = Packed::View(s.b[n]);
+        open += Open(s.b[n]);
+        if (view[n].count < kStack) onto[view[n].top] = static_cast<std::uint16_t>(onto[view[n].top] | (1u << n));
         ++n;
     }
     const bool anyEmpty = n < s.n;
-    Board next = s;
+    const Lanes all = Lanes::Load(s.b);
     for (int from = 0; from < n; ++from) {
         const MoveRules::Stack fv = view[from];
         if (!MoveRules::CanLeave(fv, rule)) continue;
-        auto emit = [&](int to, MoveRules::Stack tv) {
-            if (!partial && MoveRules::BirdsThatFit(fv, tv) < fv.run) return;
-            const Packed::Stack oldFrom = next.b[from], oldTo = next.b[to];
-            Packed::Fly(next.b[from], next.b[to], MoveRules::BirdsThatFit(fv, tv), fv, tv, rule);
-            Board sorted = next;
-            Canonicalise(sorted);
-            f(from, to, sorted);
-            next.b[to] = oldTo;
-            next.b[from] = oldFrom;
+        const Packed::Stack old = s.b[from];
+        const Lanes rest = all.Remove(old);
+        const int openRest = open - Open(old);
+        auto emit = [&](int to, MoveRules::Stack tv, const Lanes& others) {
+            const int k = MoveRules::BirdsThatFit(fv, tv);
+            if (!partial && k < fv.run) return;
+            Packed::Stack a = old, b = s.b[to];
+            const int openOthers = openRest - Open(b);
+            Packed::Fly(a, b, k, fv, tv, rule);
+            Key key;
+            others.Insert(a).Insert(b).Store(key.w);
+            f(from, to, key, openOthers + Open(a) + Open(b) == 0);
         };
-        for (int to = 0; to < n; ++to)
-            if (to != from && MoveRules::CanMove(fv, view[to])) emit(to, view[to]);
+        for (unsigned targets = onto[fv.top] & ~(1u << from); targets; targets &= targets - 1) {
+            const int to = std::countr_zero(targets);
+            emit(to, view[to], rest.Remove(s.b[to]));
+        }
         // Empty branches are interchangeable: try the first; a one-coloured stack gains nothing.
-        if (anyEmpty && fv.run != fv.count) emit(n, MoveRules::Stack{});
+        if (anyEmpty && fv.run != fv.count) emit(n, MoveRules::Stack{}, rest);
     }
 }
 
@@ -401,11 +483,10 @@ SolveResult LevelSolver::ShortestWithin(const LevelData& level, std::size_t maxS
             return r;
         }
         batch.clear();
-        ForEachMove(s, _rule, _partial, [&](int, int, const Board& next) {
-            Key k = Pack(next);
+        ForEachMove(s, _rule, _partial, [&](int, int, const Key& k, bool won) {
             std::uint64_t h = Hash(k);
             set.Prefetch(h);
-            batch.push_back({k, h, Won(next)});
+            batch.push_back({k, h, won});
         });
         r.generated += batch.size();
         for (const Succ& c : batch) set.PrefetchNode(c.hash);
@@ -469,9 +550,8 @@ SolveResult LevelSolver::Any(const LevelData& level, std::size_t maxStates) cons
             return r;
         }
         children.clear();
-        ForEachMove(s, _rule, _partial, [&](int from, int to, const Board& next) {
+        ForEachMove(s, _rule, _partial, [&](int from, int to, const Key& k, bool) {
             ++r.generated;
-            Key k = Pack(next);
             if (set.Contains(k)) return;
             // Completing or joining a colour first, a move onto an empty branch last.
             const BranchInfo& fi = info[s.b[from]];
@@ -513,16 +593,16 @@ SolveResult LevelSolver::BestFirst(const LevelData& level, std::size_t maxStates
         }
         Board s = Unpack(set.node(o.node), n);
         std::int64_t goal = -1;
-        ForEachMove(s, _rule, _partial, [&](int, int, const Board& next) {
+        ForEachMove(s, _rule, _partial, [&](int, int, const Key& k, bool won) {
             ++r.generated;
             if (goal >= 0) return;
-            std::int64_t idx = set.Insert(Pack(next), o.node);
+            std::int64_t idx = set.Insert(k, o.node);
             if (idx < 0) return;
-            if (Won(next)) {
+            if (won) {
                 goal = idx;
                 return;
             }
-            open.push({o.g + 1 + weight * Bound(next), o.g + 1, static_cast<std::uint32_t>(idx)});
+            open.push({o.g + 1 + weight * Bound(Unpack(k, n)), o.g + 1, static_cast<std::uint32_t>(idx)});
         });
         if (goal >= 0) {
             r.status = SolveResult::Status::Solved;
