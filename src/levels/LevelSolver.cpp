@@ -340,21 +340,20 @@ inline int Open(std::uint16_t v) { return v != (v & 0xF) * 0x1111u; }
 // several empty branches only the first is tried (they are interchangeable).
 template <class F>
 inline void ForEachMove(const Board& s, SolveRule rule, bool partial, F&& f) {
-    MoveRules::Stack view[kMaxBranches];
     int n = 0;  // non-empty branches; sorted, so they come first
     int open = 0;
     // Per colour, the branches with that colour on top and room left: the targets of a move.
     std::uint16_t onto[kMaxColours + 1] = {};
     while (n < s.n && s.b[n]) {
-        view[n] = Packed::View(s.b[n]);
+        const Packed::Info& i = gInfo[s.b[n]];
         open += Open(s.b[n]);
-        if (view[n].count < kStack) onto[view[n].top] = static_cast<std::uint16_t>(onto[view[n].top] | (1u << n));
+        if (i.count < kStack) onto[i.top] = static_cast<std::uint16_t>(onto[i.top] | (1u << n));
         ++n;
     }
     const bool anyEmpty = n < s.n;
     const Lanes all = Lanes::Load(s.b);
     for (int from = 0; from < n; ++from) {
-        const MoveRules::Stack fv = view[from];
+        const MoveRules::Stack fv = Packed::View(s.b[from]);
         if (!MoveRules::CanLeave(fv, rule)) continue;
         const Packed::Stack old = s.b[from];
         const Lanes rest = all.Remove(old);
@@ -371,7 +370,7 @@ inline void ForEachMove(const Board& s, SolveRule rule, bool partial, F&& f) {
         };
         for (unsigned targets = onto[fv.top] & ~(1u << from); targets; targets &= targets - 1) {
             const int to = std::countr_zero(targets);
-            emit(to, view[to], rest.Remove(s.b[to]));
+            emit(to, Packed::View(s.b[to]), rest.Remove(s.b[to]));
         }
         // Empty branches are interchangeable: try the first; a one-coloured stack gains nothing.
         if (anyEmpty && fv.run != fv.count) emit(n, MoveRules::Stack{}, rest);
