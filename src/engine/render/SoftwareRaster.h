@@ -41,24 +41,17 @@ inline std::uint32_t Blend(std::uint32_t d, std::uint32_t s, std::uint32_t a) {
     return 0xff000000u | (r << 16) | (g << 8) | b;
 }
 
-/// The one row blitter: for x in [xa, xb], the texel `next()` yields (called once per pixel,
-/// in order), tinted unless Plain, over row[x]. Transparent texels leave the row alone.
-template <bool Plain, class Next>
-inline void BlendSpan(std::uint32_t* row, int xa, int xb, Tint tint, Next&& next) {
-    for (int x = xa; x <= xb; ++x) {
-        const std::uint32_t texel = next();
-        if constexpr (Plain) {
-            const std::uint32_t a = texel >> 24;
-            if (a == 0) continue;
-            row[x] = a == 255 ? texel : Blend(row[x], texel, a);
-        } else {
-            const std::uint32_t a = Div255((texel >> 24) * tint.a);
-            if (a == 0) continue;
-            const std::uint32_t r = Div255(((texel >> 16) & 255) * tint.r);
-            const std::uint32_t g = Div255(((texel >> 8) & 255) * tint.g);
-            const std::uint32_t b = Div255((texel & 255) * tint.b);
-            row[x] = Blend(row[x], (r << 16) | (g << 8) | b, a);
-        }
+/// One texel over the opaque `d`, tinted unless Plain; what every blitter does per pixel (the
+/// wide paths compute the same values several at a time). A transparent texel gives `d`.
+template <bool Plain>
+inline std::uint32_t Over(std::uint32_t d, std::uint32_t texel, Tint tint) {
+    if constexpr (Plain) {
+        return Blend(d, texel, texel >> 24);
+    } else {
+        const std::uint32_t r = Div255(((texel >> 16) & 255) * tint.r);
+        const std::uint32_t g = Div255(((texel >> 8) & 255) * tint.g);
+        const std::uint32_t b = Div255((texel & 255) * tint.b);
+        return Blend(d, (r << 16) | (g << 8) | b, Div255((texel >> 24) * tint.a));
     }
 }
 
