@@ -78,28 +78,6 @@ void RunFrom(std::uint32_t* row, const std::uint32_t* in, int n, Tint tint) {
     for (; i < n; ++i) row[i] = Over<Plain>(row[i], in[i], tint);
 }
 
-std::int64_t FloorDiv(std::int64_t x, std::int64_t d) {  // d > 0
-    const std::int64_t q = x / d;
-    return (x % d != 0 && x < 0) ? q - 1 : q;
-}
-std::int64_t CeilDiv(std::int64_t x, std::int64_t d) { return -FloorDiv(-x, d); }
-
-// Narrows [lo, hi] to the steps i where f0 + i * d (16.16) stays within [0, size) texels.
-void KeepInside(std::int64_t f0, std::int64_t d, int size, std::int64_t& lo, std::int64_t& hi) {
-    const std::int64_t last = (static_cast<std::int64_t>(size) << 16) - 1;
-    if (d == 0) {
-        if (f0 < 0 || f0 > last) hi = lo - 1;
-        return;
-    }
-    if (d > 0) {
-        lo = std::max(lo, CeilDiv(-f0, d));
-        hi = std::min(hi, FloorDiv(last - f0, d));
-    } else {
-        lo = std::max(lo, CeilDiv(f0 - last, -d));
-        hi = std::min(hi, FloorDiv(f0, -d));
-    }
-}
-
 template <bool Plain>
 void AffineRows(const Target& out, const Image& src, const Vec2 p[4], Vec2 uv0, Vec2 uv1, Tint tint) {
     const float e1x = p[1].x - p[0].x, e1y = p[1].y - p[0].y, e2x = p[3].x - p[0].x, e2y = p[3].y - p[0].y;
@@ -158,18 +136,20 @@ void AffineRows(const Target& out, const Image& src, const Vec2 p[4], Vec2 uv0, 
         const int n = xb - xa + 1;
         // The steps whose texel lies inside the picture form one run (coordinates move
         // linearly); only the few before and after it, at the picture's edge, are clamped.
-        std::int64_t in0 = 0, in1 = n - 1;
-        KeepInside(fx, dfx, src.w, in0, in1);
-        KeepInside(fy, dfy, src.h, in0, in1);
-        if (in0 > in1) in0 = in1 = n;  // none inside: clamp them all
+        auto outside = [&](int i) {
+            const std::int64_t u = fx + static_cast<std::int64_t>(dfx) * i, v = fy + static_cast<std::int64_t>(dfy) * i;
+            return u < 0 || v < 0 || (u >> 16) >= src.w || (v >> 16) >= src.h;
+        };
+        int a = 0, b = n - 1;
+        while (a < n && outside(a)) ++a;
+        while (b >= a && outside(b)) --b;
         auto clamped = [&](int i) {
             const std::int64_t u = fx + static_cast<std::int64_t>(dfx) * i, v = fy + static_cast<std::int64_t>(dfy) * i;
             const auto tx = static_cast<int>(std::clamp<std::int64_t>(u >> 16, 0, src.w - 1));
             const auto ty = static_cast<int>(std::clamp<std::int64_t>(v >> 16, 0, src.h - 1));
             row[i] = Over<Plain>(row[i], texels[static_cast<std::ptrdiff_t>(ty) * texPitch + tx], tint);
         };
-        const int a = static_cast<int>(in0), b = static_cast<int>(std::min<std::int64_t>(in1, n - 1));
-        for (int i = 0; i < a && i < n; ++i) clamped(i);
+        for (int i = 0; i < a; ++i) clamped(i);
         if (a <= b) {
             std::int32_t u = static_cast<std::int32_t>(fx + static_cast<std::int64_t>(dfx) * a);
             std::int32_t v = static_cast<std::int32_t>(fy + static_cast<std::int64_t>(dfy) * a);
