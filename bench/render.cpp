@@ -125,6 +125,7 @@ void BM_ReleaseWithTrails(benchmark::State& state) {
     engine::Window& window = *b.window;
     int frame = 0;
     std::int64_t particles = 0;
+    const std::int64_t madeBefore = window.renderer().picturesMade();
     for (auto _ : state) {
         if (frame % 90 == 0) {
             state.PauseTiming();
@@ -143,6 +144,9 @@ void BM_ReleaseWithTrails(benchmark::State& state) {
     for (auto* ps : engine::FindObjectsOfType<engine::ParticleSystem>()) particles += static_cast<std::int64_t>(ps->particles().size());
     state.counters["particles"] = static_cast<double>(particles);
     state.counters["commands"] = window.renderer().lastCommandCount();
+    // New rasters per frame once the first runs made the ones this scene needs.
+    state.counters["rasters"] = benchmark::Counter(static_cast<double>(window.renderer().picturesMade() - madeBefore),
+                                                   benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ReleaseWithTrails)->Unit(benchmark::kMillisecond);
 

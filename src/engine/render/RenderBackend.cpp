@@ -656,6 +656,7 @@ void RenderBackend::SetReuseFrameStart(bool on) {
 int RenderBackend::lastCommandCount() const { return impl_->lastCount; }
 long long RenderBackend::lastDrawnPixels() const { return impl_->drawnPixels; }
 int RenderBackend::textureCount() const { return impl_->textures.count() + impl_->texts.count(); }
+std::int64_t RenderBackend::picturesMade() const { return impl_->textures.made(); }
 
 std::string RenderBackend::FontPath(bool bold) {
     static const std::string regular = FindFont(false), heavy = FindFont(true);

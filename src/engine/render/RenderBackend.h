@@ -2,6 +2,7 @@
 // The SDL renderer behind the draw list: it owns the textures (SVGs rasterised at the size they
 // are drawn, so they stay sharp on any screen; PNGs as they are), the fonts and text images,
 // and draws a DrawList into a window or an off-screen surface (the software renderer).
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,8 @@ public:
     /// Pixels the last Draw drew again (the whole surface unless only parts changed).
     long long lastDrawnPixels() const;
     int textureCount() const;
+    /// Pictures read or rasterised so far (each size step of an SVG counts once per raster).
+    std::int64_t picturesMade() const;
     /// The font found at start ("" when none: texts are then skipped).
     static std::string FontPath(bool bold = false);
 

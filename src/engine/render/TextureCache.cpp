@@ -128,6 +128,7 @@ TextureCache::Entry* TextureCache::For(const Sprite& s, float pxW, float pxH, in
     }
     SDL_FreeSurface(img);
     if (!e.texture && !e.pixels) return nullptr;
+    ++made_;
     auto& slot = textures_[key];
     Free(slot);
     slot = e;

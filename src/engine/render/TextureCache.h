@@ -65,6 +65,8 @@ public:
     /// Frees everything (a new renderer needs fresh textures).
     void Drop();
     int count() const { return static_cast<int>(textures_.size()); }
+    /// Pictures read or rasterised so far (every miss that made an entry).
+    std::int64_t made() const { return made_; }
 
 private:
     SDL_Texture* MakeTexture(SDL_Surface* s) const;
@@ -79,6 +81,7 @@ private:
     bool inMemory_ = false;
     int outW_ = 0, outH_ = 0;
     std::int64_t frame_ = 0;
+    std::int64_t made_ = 0;
     // Keyed by sprite, size step and mirroring: the software renderer mirrors slowly, so
     // mirrored sprites get textures of their own.
     std::map<std::tuple<const Sprite*, int, int>, Entry> textures_;
