@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/render/FrameReuse.h"
@@ -122,6 +123,7 @@ struct RenderBackend::Impl {
     // again this frame, and what the window has not been shown yet.
     std::vector<Part> parts, lastParts;
     std::vector<char> choiceChanged;
+    std::unordered_set<const Sprite*> onScreen;
     bool lastValid = false;
     Color lastClear;
     std::vector<SDL_Rect> dirty, unpresented;
@@ -274,15 +276,15 @@ struct RenderBackend::Impl {
     }
 
     void Evict() {
-        // Sizes and texts not drawn for a few seconds go; they come back on demand.
+        // Rasters not drawn for a few seconds stay up to two screens' worth of pixels (the
+        // size steps of birds and particles that scale again and again); texts not drawn for a
+        // few seconds go. Both come back on demand.
         const std::int64_t old = frame - 180;
+        const size_t idleBytes = std::max<size_t>(8u << 20, static_cast<size_t>(outW) * static_cast<size_t>(outH) * 8);
         // Sprites on screen stay even when only other parts were drawn again for a while.
-        textures.Evict(old, [&](const Sprite* sp) {
-            if (reuse.Shows(sp)) return true;
-            for (const Part& p : lastParts)
-                if (p.sprite == sp) return true;
-            return false;
-        });
+        onScreen.clear();
+        for (const Part& p : lastParts) onScreen.insert(p.sprite);
+        textures.Evict(old, [&](const Sprite* sp) { return onScreen.contains(sp) || reuse.Shows(sp); }, idleBytes);
         texts.Evict(old);
     }
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/SoftwareRaster.h"
@@ -55,6 +56,13 @@ void TextureCache::Free(Entry& e) {
     e.pixels = nullptr;
 }
 
+int TextureCache::SizeStep(float spriteW, float spriteH, float pxW, float pxH, float capW, float capH) {
+    const float k = std::max({pxW / std::max(1.f, spriteW), pxH / std::max(1.f, spriteH), 1e-3f});
+    const int step = std::clamp(static_cast<int>(std::ceil(std::log2(k) * kSteps - 1e-3f)), -10 * kSteps, 4 * kSteps);
+    const float kMax = std::min(4096.f / std::max(spriteW, spriteH), std::max(capW / spriteW, capH / spriteH));
+    return std::min(step, static_cast<int>(std::floor(std::log2(kMax) * kSteps)));
+}
+
 TextureCache::Entry* TextureCache::For(const Sprite& s, float pxW, float pxH, int flip, bool exact) {
     const bool svg = EndsWith(s.file, ".svg");
     int bucket = 0;
@@ -68,10 +76,7 @@ TextureCache::Entry* TextureCache::For(const Sprite& s, float pxW, float pxH, in
         exactH = std::clamp(static_cast<int>(std::lround(pxH)), 1, 4096);
         bucket = 1000000000 + exactW * 8192 + exactH;
     } else if (svg) {
-        const float k = std::max({pxW / std::max(1.f, s.width), pxH / std::max(1.f, s.height), 1e-3f});
-        bucket = std::clamp(static_cast<int>(std::ceil(std::log2(k) * kSteps - 1e-3f)), -10 * kSteps, 4 * kSteps);
-        const float kMax = std::min(4096.f / std::max(s.width, s.height), std::max(capW / s.width, capH / s.height));
-        bucket = std::min(bucket, static_cast<int>(std::floor(std::log2(kMax) * kSteps)));
+        bucket = SizeStep(s.width, s.height, pxW, pxH, capW, capH);
     }
     const auto key = std::make_tuple(&s, bucket, flip);
     if (auto it = textures_.find(key);
@@ -183,16 +188,31 @@ SDL_Texture* TextureCache::Dot() {
     return dot_;
 }
 
-void TextureCache::Evict(std::int64_t old, const std::function<bool(const Sprite*)>& keep) {
+void TextureCache::Evict(std::int64_t old, const std::function<bool(const Sprite*)>& keep, std::size_t idleBytes) {
     std::erase_if(sizes_, [&](const auto& kv) { return kv.second.last < old && !keep(kv.first); });
-    size_t freed = 0;
-    std::erase_if(textures_, [&](auto& kv) {
-        if (kv.second.lastUsed >= old || keep(std::get<0>(kv.first))) return false;
-        Entry gone = kv.second;
-        freed += static_cast<size_t>(gone.w) * static_cast<size_t>(gone.h) * 4;
-        Free(gone);
-        return true;
+    auto bytes = [](const Entry& e) { return static_cast<size_t>(e.w) * static_cast<size_t>(e.h) * 4; };
+    std::vector<decltype(textures_)::iterator> idle;
+    size_t idleTotal = 0;
+    for (auto it = textures_.begin(); it != textures_.end(); ++it)
+        if (it->second.lastUsed < old && !keep(std::get<0>(it->first))) {
+            idle.push_back(it);
+            idleTotal += bytes(it->second);
+        }
+    if (idleTotal <= idleBytes) return;
+    // The least recently drawn go first (ties: larger first, they free more).
+    std::sort(idle.begin(), idle.end(), [&](const auto& a, const auto& b) {
+        if (a->second.lastUsed != b->second.lastUsed) return a->second.lastUsed < b->second.lastUsed;
+        return bytes(a->second) > bytes(b->second);
     });
+    size_t freed = 0;
+    for (auto it : idle) {
+        if (idleTotal <= idleBytes) break;
+        const size_t b = bytes(it->second);
+        idleTotal -= b;
+        freed += b;
+        Free(it->second);
+        textures_.erase(it);
+    }
     // Large pictures leave large holes; give them back to the system.
     if (freed > (4u << 20)) malloc_trim(0);
 }

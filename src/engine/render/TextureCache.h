@@ -1,8 +1,11 @@
 #pragma once
-// Pictures as the renderer draws them: SVGs rasterised at the size they are drawn (in steps of
-// 1/8 octave, or exactly once a sprite keeps one size), PNGs as they are, mirrored copies for
-// mirrored draws. In memory the cache keeps the texels our own rasteriser reads; with a
-// graphics driver it keeps the driver's textures. Entries not drawn for a while are evicted.
+// Pictures as the renderer draws them: SVGs rasterised at the size they are drawn (rounded up
+// to a fixed ladder of 1/8 octave steps, or exactly once a sprite keeps one size), PNGs as they
+// are, mirrored copies for mirrored draws. The raster of a draw follows from the drawn size
+// alone, never from which rasters happen to exist. In memory the cache keeps the texels our own
+// rasteriser reads; with a graphics driver it keeps the driver's textures. Entries not drawn
+// for a while stay as long as they fit a budget, so a picture that scales the same way again
+// (a bird flying off, a particle growing) finds its rasters still there.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -60,13 +63,18 @@ public:
     SDL_Texture* Dot();
     SDL_Surface* DotPixels() const { return dotPixels_; }
 
-    /// Drops what was not drawn since `old`, except sprites `keep` asks to keep.
-    void Evict(std::int64_t old, const std::function<bool(const Sprite*)>& keep);
+    /// Of what was not drawn since `old` (sprites `keep` asks to keep aside), keeps the most
+    /// recently drawn up to `idleBytes` of pixels and drops the rest.
+    void Evict(std::int64_t old, const std::function<bool(const Sprite*)>& keep, std::size_t idleBytes);
     /// Frees everything (a new renderer needs fresh textures).
     void Drop();
     int count() const { return static_cast<int>(textures_.size()); }
     /// Pictures read or rasterised so far (every miss that made an entry).
     std::int64_t made() const { return made_; }
+    /// The size step an SVG drawn pxW x pxH gets when not exact: the smallest rung of the
+    /// ladder (1/8 octave of the picture's own size) at least that large, capped at 4096
+    /// pixels and at the screen (`capW` x `capH`).
+    static int SizeStep(float spriteW, float spriteH, float pxW, float pxH, float capW, float capH);
 
 private:
     SDL_Texture* MakeTexture(SDL_Surface* s) const;
