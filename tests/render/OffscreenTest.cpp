@@ -331,6 +331,64 @@ TEST_F(OffscreenUiTest, AFrameDrawnByPartsEqualsTheFrameDrawnWhole) {
     fs::remove_all(dir);
 }
 
+// A whole frame that begins from the kept start copies it back only where the surface was drawn
+// over since: under everything drawn after the start, and where a frame drawn by parts changed
+// a picture of the start for a while.
+TEST_F(OffscreenUiTest, AFrameBegunFromTheKeptStartEqualsTheFrameDrawnWhole) {
+    const fs::path dir = fs::temp_directory_path() / ("roost_start_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    auto write = [&](const char* name, const char* body) {
+        std::ofstream(dir / name) << body;
+        auto s = std::make_shared<Sprite>();
+        s->file = (dir / name).string();
+        s->width = s->height = 40;
+        return s;
+    };
+    auto sky = write("sky.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><rect width="40" height="20" fill="#3377cc"/><rect y="20" width="40" height="20" fill="#77cc33"/></svg>)");
+    auto bird = write("bird.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><circle cx="20" cy="20" r="17" fill="#aa3311" fill-opacity="0.8"/><rect x="20" y="14" width="18" height="6" fill="#ffee00"/></svg>)");
+    GameObject::Create("Main Camera")->AddComponent<Camera>();
+    auto* back = GameObject::Create("sky")->AddComponent<SpriteRenderer>();
+    back->sprite = sky;
+    back->size = {12, 20};
+    back->sortingOrder = -10;
+    auto* still = GameObject::Create("still")->AddComponent<SpriteRenderer>();  // in the kept start
+    still->sprite = bird;
+    still->transform().SetPosition({-3, 6, 0});
+    still->sortingOrder = -5;
+    auto* big = GameObject::Create("big")->AddComponent<SpriteRenderer>();  // jumps: whole frames
+    big->sprite = bird;
+    big->size = {8, 12};
+    auto* small = GameObject::Create("small")->AddComponent<SpriteRenderer>();  // creeps: frames by parts
+    small->sprite = bird;
+    small->sortingOrder = 5;
+
+    auto kept = RenderBackend::CreateOffscreen(270, 480);
+    auto whole = RenderBackend::CreateOffscreen(270, 480);
+    ASSERT_TRUE(kept && whole);
+    whole->SetReuseFrameStart(false);
+    Screen::SetSize(270, 480);
+    DrawList list;
+    int wholeFrames = 0, partFrames = 0;
+    for (int frame = 0; frame < 24; ++frame) {
+        // Every third frame only small things change (drawn by parts), the big bird jumps otherwise.
+        const bool byParts = frame % 3 == 2;
+        if (!byParts) big->transform().SetPosition({frame % 2 ? 2.f : -2.f, -1, 0});
+        small->transform().SetPosition({-2 + 0.1f * static_cast<float>(frame), -7, 0});
+        still->color = Color(1, 1, 1, byParts && frame % 2 ? 0.3f : 1.f);  // dims for one frame now and then
+        BuildFrame(list);
+        kept->Draw(list);
+        whole->Draw(list);
+        (kept->lastDrawnPixels() == 270LL * 480 ? wholeFrames : partFrames) += 1;
+        const PixelImage a = kept->ReadPixels(), b = whole->ReadPixels();
+        int differ = 0;
+        for (size_t p = 0; p < a.pixels.size(); ++p) differ += !(a.pixels[p] == b.pixels[p]);
+        EXPECT_EQ(differ, 0) << "frame " << frame;
+    }
+    EXPECT_GE(wholeFrames, 8);
+    EXPECT_GE(partFrames, 6);
+    fs::remove_all(dir);
+}
+
 TEST_F(OffscreenUiTest, APictureLargerThanTheScreenStillCoversAllOfIt) {
     const fs::path svg = fs::temp_directory_path() / ("roost_veil_" + std::to_string(::getpid()) + ".svg");
     {

@@ -27,6 +27,11 @@ public:
     void Snapshot(const DrawList& list, std::size_t count, const SDL_Surface& target);
     /// Whether the kept start shows the sprite (it is not drawn while reused, but it will be).
     bool Shows(const Sprite* sprite) const;
+    /// The target changed within [x0, x1) x [y0, y1) since the kept start was last copied into
+    /// it or taken from it: the next reuse copies the kept start back there (and only there).
+    void Touched(int x0, int y0, int x1, int y1);
+    /// The target may differ anywhere from the kept start.
+    void TouchedAll() { touchedAll_ = true; }
 
     void SetEnabled(bool on) {
         enabled_ = on;
@@ -50,8 +55,14 @@ private:
 
     std::vector<CommandKey> lastKeys_, keys_, cachedKeys_;
     Color cachedClear_;
+    void Untouched(int rows);
+
     SDL_Surface* cached_ = nullptr;
     bool enabled_ = true;
+    // Per row of the target, the columns [touchedLo_, touchedHi_) that may differ from the kept
+    // start (empty when lo >= hi); all of it when touchedAll_.
+    std::vector<int> touchedLo_, touchedHi_;
+    bool touchedAll_ = true;
 };
 
 }  // namespace engine

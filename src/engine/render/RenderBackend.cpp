@@ -452,6 +452,15 @@ struct RenderBackend::Impl {
             DrawOne(list.commands[i], lastParts[i].exact);
         }
         if (snapshotAt > 0 && snapshotAt == list.commands.size()) Snapshot(list, snapshotAt);
+        // Where the surface now differs from the kept start: under the commands drawn after it.
+        if (start > 0 || snapshotAt > 0) {
+            for (size_t i = std::max(start, snapshotAt); i < lastParts.size(); ++i) {
+                const SDL_Rect& b = lastParts[i].box;
+                if (b.w > 0 && b.h > 0) reuse.Touched(b.x, b.y, b.x + b.w, b.y + b.h);
+            }
+        } else {
+            reuse.TouchedAll();
+        }
         SDL_RenderFlush(renderer);  // the surface must hold the whole frame before anyone reads it
         if (frame % 60 == 0) Evict();
     }
@@ -463,6 +472,7 @@ struct RenderBackend::Impl {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         for (const SDL_Rect& r : dirty) {
             SDL_FillRect(surface, &r, clearPixel);
+            reuse.Touched(r.x, r.y, r.x + r.w, r.y + r.h);
             clip = r;
             SDL_RenderSetClipRect(renderer, &r);
             for (size_t i = 0; i < list.commands.size(); ++i)
