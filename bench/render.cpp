@@ -2,6 +2,11 @@
 // 1080 x 1920, off-screen. The frame budget is 16.7 ms; the goal is under a quarter of it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 #include "board/GameController.h"
 #include "data/GameConfig.h"
 #include "engine/render/DrawList.h"
@@ -12,6 +17,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SoftwareRaster.h"
 #include "engine/render/Window.h"
 #include "scenes/BoardContent.h"
 
@@ -149,5 +155,68 @@ void BM_ReleaseWithTrails(benchmark::State& state) {
                                                    benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ReleaseWithTrails)->Unit(benchmark::kMillisecond);
+
+
+// The rasteriser alone: pictures turned, scaled and tinted onto a 1080 x 1920 target, the way
+// birds (a round body, clear around it) and trail dots (small, tinted) are drawn.
+struct Blits {
+    Blits() {
+        target.assign(static_cast<size_t>(kW) * kH, 0xff336699u);
+        for (int y = 0; y < kPic; ++y)
+            for (int x = 0; x < kPic; ++x) {
+                const float dx = (static_cast<float>(x) + 0.5f) / kPic * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / kPic * 2 - 1;
+                const float d = std::sqrt(dx * dx + dy * dy);
+                const auto a = static_cast<std::uint32_t>(std::clamp((1 - d) * 4.f, 0.f, 1.f) * 255.f);
+                picture[static_cast<size_t>(y * kPic + x)] = (a << 24) | (static_cast<std::uint32_t>(x * 3) << 16) | static_cast<std::uint32_t>(y * 2);
+            }
+    }
+    // A quad of size s turned by `angle` about (cx, cy).
+    static void Quad(float cx, float cy, float s, float angle, engine::Vec2 out[4]) {
+        const float c = std::cos(angle) * s / 2, n = std::sin(angle) * s / 2;
+        out[0] = {cx - c + n, cy - n - c};
+        out[1] = {cx + c + n, cy + n - c};
+        out[2] = {cx + c - n, cy + n + c};
+        out[3] = {cx - c - n, cy - n + c};
+    }
+    static constexpr int kW = 1080, kH = 1920, kPic = 96;
+    std::vector<std::uint32_t> target;
+    std::vector<std::uint32_t> picture = std::vector<std::uint32_t>(kPic * kPic);
+};
+
+void BM_BlitTurnedPictures(benchmark::State& state) {
+    Blits b;
+    const engine::raster::Target out{b.target.data(), Blits::kW, Blits::kH, Blits::kW};
+    const engine::raster::Image image{b.picture.data(), Blits::kPic, Blits::kPic, Blits::kPic};
+    const auto tint = state.range(0) ? engine::raster::Tint{255, 200, 120, 230} : engine::raster::Tint{};
+    float angle = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 40; ++i) {
+            engine::Vec2 q[4];
+            Blits::Quad(static_cast<float>(100 + (i % 8) * 120), static_cast<float>(200 + (i / 8) * 300), 150, angle + static_cast<float>(i), q);
+            engine::raster::BlitAffine(out, image, q, {0, 0}, {1, 1}, tint);
+        }
+        angle += 0.01f;
+        benchmark::DoNotOptimize(b.target.data());
+    }
+}
+BENCHMARK(BM_BlitTurnedPictures)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_BlitTintedDots(benchmark::State& state) {
+    Blits b;
+    const engine::raster::Target out{b.target.data(), Blits::kW, Blits::kH, Blits::kW};
+    const engine::raster::Image image{b.picture.data(), Blits::kPic, Blits::kPic, Blits::kPic};
+    float t = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i) {
+            engine::Vec2 q[4];
+            const float s = 12 + static_cast<float>(i % 7) * 3 + t;
+            Blits::Quad(static_cast<float>(40 + (i % 40) * 25), static_cast<float>(60 + (i / 40) * 70), s, 0, q);
+            engine::raster::BlitAffine(out, image, q, {0, 0}, {1, 1}, engine::raster::Tint{static_cast<std::uint32_t>(i % 256), 180, 90, 200});
+        }
+        t = t > 5 ? 0 : t + 0.1f;
+        benchmark::DoNotOptimize(b.target.data());
+    }
+}
+BENCHMARK(BM_BlitTintedDots)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
