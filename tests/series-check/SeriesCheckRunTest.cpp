@@ -64,9 +64,9 @@ protected:
         return Shell(command);
     }
     // The level tool's report of a series, written where the checker can read it.
-    std::string ToolReport(const std::string& series, const std::string& name) {
-        const std::string path = (dir_ / name).string();
-        const Result run = Shell(Quote(ROOST_LEVELS_TOOL) + " report " + Quote(series));
+    std::string ToolReport(const std::string& series, const std::string& rule) {
+        const std::string path = (dir_ / (rule + ".txt")).string();
+        const Result run = Shell(Quote(ROOST_LEVELS_TOOL) + " report " + Quote(series) + " --rule " + rule);
         EXPECT_EQ(run.status, 0) << run.err;
         std::ofstream(path) << run.out;
         return path;
@@ -122,7 +122,7 @@ std::string WithMoves(const std::string& report, int level, const std::string& m
 TEST_F(SeriesCheckRun, ReportsEachFaultOfASmallSeriesAndAgreesWithTheLevelTool) {
     const std::string classic = kFixtures + "classic.json", challenge = kFixtures + "challenge.json";
     const Result run = Check({"--classic", classic, "--challenge", challenge, "--tool-classic",
-                           ToolReport(classic, "classic.txt"), "--tool-challenge", ToolReport(challenge, "challenge.txt"),
+                           ToolReport(classic, "classic"), "--tool-challenge", ToolReport(challenge, "challenge"),
                            "--min-classic", "5", "--min-challenge", "2"});
     EXPECT_EQ(run.status, 1) << run.err;  // rules fail: duplicates and a plain challenge level
     const std::string& out = run.out;
@@ -170,7 +170,7 @@ TEST_F(SeriesCheckRun, ReportsEachFaultOfASmallSeriesAndAgreesWithTheLevelTool) 
 
 TEST_F(SeriesCheckRun, NamesEachLevelWhereTheLevelToolsLengthDiffers) {
     const std::string classic = kFixtures + "classic.json";
-    std::string report = ReadAll(ToolReport(classic, "classic.txt"));
+    std::string report = ReadAll(ToolReport(classic, "classic"));
     // Level 4 is 7 moves; a report claiming 8 (and one with no proven length for level 5).
     report = WithMoves(report, 4, "8");
     report = WithMoves(report, 5, "~3");
@@ -220,13 +220,13 @@ TEST_F(SeriesCheckRun, ABrokenLevelAndAMislabelledRuleFailTheValidityRule) {
     EXPECT_EQ(Fields(LevelRow(run.out, "classic", 2))[4], "invalid") << run.out;
 }
 
-// The packaged series, all 400 levels (about a minute on six threads in a release build).
+// The packaged series, all 400 levels (two to three minutes in the sanitized test build).
 TEST_F(SeriesCheckRun, PackagedSeries) {
     if (!std::getenv("ROOST_LONG")) GTEST_SKIP() << "set ROOST_LONG=1 for the full check of the packaged series";
     const std::string classic = std::string(ROOST_ASSETS_DIR) + "/levels/ClassicLevelQGD.json";
     const std::string challenge = std::string(ROOST_ASSETS_DIR) + "/levels/ChallengeLevelQGD.json";
     const Result run = Check({"--classic", classic, "--challenge", challenge, "--tool-classic",
-                           ToolReport(classic, "classic.txt"), "--tool-challenge", ToolReport(challenge, "challenge.txt")});
+                           ToolReport(classic, "classic"), "--tool-challenge", ToolReport(challenge, "challenge")});
     std::cout << run.out;
     EXPECT_NE(run.status, 2) << run.err;
     EXPECT_TRUE(Has(run.out, "PASS  every level valid")) << run.out;
