@@ -140,78 +140,91 @@ template <class T>
 using BigVector = std::vector<T, BigTableAllocator<T>>;
 
 // Visited states in insertion order with their parents, and an open-addressed index over
-// them. A slot keeps the node number and the high 38 bits of the key's hash; slot positions
-// come from the top hash bits, so the index grows without touching the nodes again.
+// them. The states are kept in blocks, so a growing search never copies them nor holds two
+// copies at once. A slot is 32 bits: the node number and six further bits of the key's hash,
+// so that most probes past other states end without reading their node; slot positions come
+// from the top hash bits, and the index grows by hashing the nodes again.
 class StateSet {
 public:
     static constexpr int kIndexBits = 26;
     static constexpr std::size_t kMaxNodes = (std::size_t{1} << kIndexBits) - 2;
 
-    explicit StateSet(std::size_t reserve) {
-        nodes_.reserve(std::min<std::size_t>(reserve, 1 << 12));
-        parents_.reserve(nodes_.capacity());
-        bits_ = 13;
-        slots_.assign(std::size_t{1} << bits_, 0);
-    }
+    StateSet() { slots_.assign(std::size_t{1} << bits_, 0); }
     /// Index of the new node, or -1 if already present (or the set cannot grow further).
     std::int64_t Insert(const Key& k, std::uint32_t parent) { return Insert(k, Hash(k), parent); }
     std::int64_t Insert(const Key& k, std::uint64_t h, std::uint32_t parent) {
-        if ((nodes_.size() + 1) * 2 > slots_.size()) Grow();
-        if (nodes_.size() >= kMaxNodes) return -1;
-        const std::uint64_t tag = h >> kIndexBits;
+        if ((size_ + 1) * 2 > slots_.size()) Grow();
+        if (size_ >= kMaxNodes) return -1;
+        const std::uint32_t tag = Tag(h);
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t i = Position(h);; i = (i + 1) & mask) {
-            std::uint64_t slot = slots_[i];
+            const std::uint32_t slot = slots_[i];
             if (slot == 0) {
-                slots_[i] = (tag << kIndexBits) | (nodes_.size() + 1);
-                nodes_.push_back(k);
-                parents_.push_back(parent);
-                return static_cast<std::int64_t>(nodes_.size() - 1);
+                slots_[i] = tag | static_cast<std::uint32_t>(size_ + 1);
+                Append(k, parent);
+                return static_cast<std::int64_t>(size_ - 1);
             }
-            if ((slot >> kIndexBits) == tag && nodes_[Node(slot)] == k) return -1;
+            if ((slot & kTagMask) == tag && node(Node(slot)) == k) return -1;
         }
     }
     bool Contains(const Key& k) const {
         const std::uint64_t h = Hash(k);
-        const std::uint64_t tag = h >> kIndexBits;
+        const std::uint32_t tag = Tag(h);
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t i = Position(h);; i = (i + 1) & mask) {
-            std::uint64_t slot = slots_[i];
+            const std::uint32_t slot = slots_[i];
             if (slot == 0) return false;
-            if ((slot >> kIndexBits) == tag && nodes_[Node(slot)] == k) return true;
+            if ((slot & kTagMask) == tag && node(Node(slot)) == k) return true;
         }
     }
     /// Starts loading the slot a key will probe, so a batch of lookups overlaps its misses.
     void Prefetch(std::uint64_t h) const { __builtin_prefetch(&slots_[Position(h)]); }
     /// Starts loading the node a slot points at when its tag matches (a likely duplicate).
     void PrefetchNode(std::uint64_t h) const {
-        std::uint64_t slot = slots_[Position(h)];
-        if (slot && (slot >> kIndexBits) == (h >> kIndexBits)) __builtin_prefetch(&nodes_[Node(slot)]);
+        const std::uint32_t slot = slots_[Position(h)];
+        if (slot && (slot & kTagMask) == Tag(h)) __builtin_prefetch(&node(Node(slot)));
     }
-    const Key& node(std::size_t i) const { return nodes_[i]; }
-    std::uint32_t parent(std::size_t i) const { return parents_[i]; }
-    std::size_t size() const { return nodes_.size(); }
+    const Key& node(std::size_t i) const { return keys_[i >> kBlockBits][i & (kBlock - 1)]; }
+    std::uint32_t parent(std::size_t i) const { return parents_[i >> kBlockBits][i & (kBlock - 1)]; }
+    std::size_t size() const { return size_; }
 
 private:
+    static constexpr int kBlockBits = 18;  // 6 MiB of keys: three huge pages
+    static constexpr std::size_t kBlock = std::size_t{1} << kBlockBits;
+    static constexpr std::uint32_t kTagMask = ~((std::uint32_t{1} << kIndexBits) - 1);
+
     std::size_t Position(std::uint64_t h) const { return static_cast<std::size_t>(h >> (64 - bits_)); }
-    static std::size_t Node(std::uint64_t slot) { return static_cast<std::size_t>((slot & ((1ull << kIndexBits) - 1)) - 1); }
+    // The low hash bits, which the position (the top bits) does not use.
+    static std::uint32_t Tag(std::uint64_t h) { return static_cast<std::uint32_t>(h) << kIndexBits; }
+    static std::size_t Node(std::uint32_t slot) { return static_cast<std::size_t>((slot & ~kTagMask) - 1); }
+    void Append(const Key& k, std::uint32_t parent) {
+        if ((size_ >> kBlockBits) == keys_.size()) {
+            // The first block grows as needed (most searches are small); later ones are whole.
+            keys_.emplace_back().reserve(size_ ? kBlock : 1 << 12);
+            parents_.emplace_back().reserve(size_ ? kBlock : 1 << 12);
+        }
+        keys_.back().push_back(k);
+        parents_.back().push_back(parent);
+        ++size_;
+    }
     void Grow() {
         ++bits_;
-        BigVector<std::uint64_t> bigger(std::size_t{1} << bits_, 0);
-        const std::size_t mask = bigger.size() - 1;
-        for (std::uint64_t slot : slots_) {
-            if (!slot) continue;
-            // The stored tag is hash bits 26..63, which hold every bit a position needs.
-            std::size_t i = static_cast<std::size_t>((slot >> kIndexBits) >> (64 - kIndexBits - bits_));
-            while (bigger[i]) i = (i + 1) & mask;
-            bigger[i] = slot;
-        }
+        BigVector<std::uint32_t> bigger(std::size_t{1} << bits_, 0);
         slots_.swap(bigger);
+        bigger = {};
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t j = 0; j < size_; ++j) {
+            const std::uint64_t h = Hash(node(j));
+            std::size_t i = Position(h);
+            while (slots_[i]) i = (i + 1) & mask;
+            slots_[i] = Tag(h) | static_cast<std::uint32_t>(j + 1);
+        }
     }
-    BigVector<Key> nodes_;
-    BigVector<std::uint32_t> parents_;
-    BigVector<std::uint64_t> slots_;
-    int bits_ = 16;
+    std::vector<BigVector<Key>> keys_;
+    std::vector<BigVector<std::uint32_t>> parents_;
+    std::size_t size_ = 0;
+    BigVector<std::uint32_t> slots_;
+    int bits_ = 13;
 };
 
 struct Encoded {
@@ -454,7 +467,7 @@ SolveResult LevelSolver::ShortestWithin(const LevelData& level, std::size_t maxS
     SolveResult r;
     Board start, canon;
     if (Begin(level, _rule, r, start, canon)) return r;
-    StateSet set(maxStates);
+    StateSet set;
     set.Insert(Pack(canon), 0);
     const int n = start.n;
     std::int64_t goal = -1;
@@ -520,7 +533,7 @@ SolveResult LevelSolver::Any(const LevelData& level, std::size_t maxStates) cons
         Key key;
         std::uint32_t parent;
     };
-    StateSet set(maxStates);
+    StateSet set;
     std::vector<Pending> stack;
     stack.push_back({Pack(canon), 0});
     const int n = start.n;
@@ -578,7 +591,7 @@ SolveResult LevelSolver::BestFirst(const LevelData& level, std::size_t maxStates
         std::uint32_t node;
         bool operator<(const Open& o) const { return f != o.f ? f > o.f : g < o.g; }
     };
-    StateSet set(maxStates);
+    StateSet set;
     std::priority_queue<Open> open;
     set.Insert(Pack(canon), 0);
     open.push({weight * Bound(canon), 0, 0});
