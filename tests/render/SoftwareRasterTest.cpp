@@ -253,6 +253,14 @@ TEST(SoftwareRaster, QuadsOfEveryTurnAndScaleEqualThePerPixelBlit) {
         }
     EXPECT_EQ(differing, 0);
     EXPECT_EQ(quads, 48 * 4) << "every quad lands on the target";
+    // Clipped to a strip beside an upright quad, or below it: nothing is drawn.
+    for (int clip : {0, 1}) {
+        const ReferenceCase k{"", 0, 1.5f, 1.5f, {60, 45}, {0, 0}, {1, 1}, Tint{},
+                              {clip ? 0 : 2, clip ? 80 : 0, clip ? 120 : 20, clip ? 90 : 90}};
+        const Comparison r = Compare(k);
+        EXPECT_EQ(r.differing, 0) << "strip " << clip;
+        EXPECT_EQ(r.changed, 0) << "strip " << clip;
+    }
 }
 
 const Tint kPlain{}, kFade{255, 255, 255, 90}, kColour{200, 30, 255, 230};

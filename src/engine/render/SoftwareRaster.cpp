@@ -104,32 +104,48 @@ void AffineRows(const Target& out, const Image& src, const Vec2 p[4], Vec2 uv0, 
     const int texPitch = src.pitch;
     // The texel steps along a row are the same for every row.
     const auto dfx = static_cast<std::int32_t>(bu * is_x * 65536.f), dfy = static_cast<std::int32_t>(bv * it_x * 65536.f);
+    // An upright or mirrored quad (dots, unturned pictures): s follows x alone and t follows y
+    // alone, so every row has the same span and the same first texel column.
+    const bool upright = is_y == 0 && it_x == 0;
+    bool spanKnown = false;
+    int spanA = 0, xa = 0, xb = -1;
+    std::int32_t fx = 0;
     for (int y = y0; y <= y1; ++y) {
         const float qy = static_cast<float>(y) + 0.5f - p[0].y;
         // s(x) = s0 + is_x * x and t(x) likewise: clip the row to where both lie in [0, 1].
-        const float s0 = is_y * qy + is_x * (0.5f - p[0].x), t0 = it_y * qy + it_x * (0.5f - p[0].x);
-        float lo = static_cast<float>(xlo), hi = static_cast<float>(xhi) + 1;
-        auto clip = [&](float v0, float dv) {
-            if (dv == 0) {
-                if (v0 < 0 || v0 > 1) hi = lo - 1;
-                return;
-            }
-            float a = (0 - v0) / dv, b = (1 - v0) / dv;
-            if (a > b) std::swap(a, b);
-            lo = std::max(lo, a);
-            hi = std::min(hi, b);
-        };
-        clip(s0, is_x);
-        clip(t0, it_x);
-        const int spanA = std::max(xlo, static_cast<int>(std::ceil(lo - 0.5f)));
-        const int xb = std::min({xhi, cx1, static_cast<int>(std::floor(hi - 0.5f))});
-        const int xa = std::max(spanA, cx0);
-        if (xa > xb) continue;
-        const float s = s0 + is_x * static_cast<float>(spanA), t = t0 + it_x * static_cast<float>(spanA);
-        // Texel coordinates in 16.16 fixed point, stepped per pixel from the span's own start
-        // (a clipped span skips ahead by whole steps, so it samples what the whole span would).
-        const auto fx = static_cast<std::int32_t>(static_cast<std::int32_t>((au + bu * s) * 65536.f) +
-                                                  static_cast<std::int64_t>(dfx) * (xa - spanA));
+        const float t0 = it_y * qy + it_x * (0.5f - p[0].x);
+        if (!upright || !spanKnown) {
+            const float s0 = is_y * qy + is_x * (0.5f - p[0].x);
+            float lo = static_cast<float>(xlo), hi = static_cast<float>(xhi) + 1;
+            auto clip = [&](float v0, float dv) {
+                if (dv == 0) {
+                    if (v0 < 0 || v0 > 1) hi = lo - 1;
+                    return;
+                }
+                float a = (0 - v0) / dv, b = (1 - v0) / dv;
+                if (a > b) std::swap(a, b);
+                lo = std::max(lo, a);
+                hi = std::min(hi, b);
+            };
+            clip(s0, is_x);
+            if (!upright) clip(t0, it_x);
+            spanA = std::max(xlo, static_cast<int>(std::ceil(lo - 0.5f)));
+            xb = std::min({xhi, cx1, static_cast<int>(std::floor(hi - 0.5f))});
+            xa = std::max(spanA, cx0);
+            const float s = s0 + is_x * static_cast<float>(spanA);
+            // Texel coordinates in 16.16 fixed point, stepped per pixel from the span's own
+            // start (a clipped span skips ahead by whole steps, so it samples what the whole
+            // span would).
+            fx = static_cast<std::int32_t>(static_cast<std::int32_t>((au + bu * s) * 65536.f) +
+                                           static_cast<std::int64_t>(dfx) * (xa - spanA));
+            spanKnown = true;
+        }
+        if (upright && (t0 < 0 || t0 > 1)) continue;
+        if (xa > xb) {
+            if (upright) break;  // the same on every row
+            continue;
+        }
+        const float t = t0 + it_x * static_cast<float>(spanA);
         const auto fy = static_cast<std::int32_t>(static_cast<std::int32_t>((av + bv * t) * 65536.f) +
                                                   static_cast<std::int64_t>(dfy) * (xa - spanA));
         std::uint32_t* row = out.pixels + static_cast<std::ptrdiff_t>(y) * out.pitch + xa;
