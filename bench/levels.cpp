@@ -2,6 +2,9 @@
 // solver's speed, and checking both series end to end on one core.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <fstream>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -64,6 +67,35 @@ void BM_SolverShortest(benchmark::State& state) {
     state.counters["moves/s"] = benchmark::Counter(static_cast<double>(generated), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SolverShortest)->Args({10, 300})->Args({1, 150})->Args({1, 45})->Unit(benchmark::kMillisecond);
+
+// Resident memory of a breadth-first search's tables per state: the search on the last classic
+// level gives up just past its cap, so it holds that many states at its end. Measured as the
+// rise of the process's peak resident size (reset before each search; Linux and glibc only).
+long StatusKb(const std::string& field) {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+    return -1;
+}
+
+void BM_SolverMemoryPerState(benchmark::State& state) {
+    auto rows = Series("ClassicLevelQGD");
+    if (rows.empty()) return state.SkipWithError("no classic series");
+    const LevelData level = rows.back().Data();
+    const auto cap = static_cast<std::size_t>(state.range(0));
+    LevelSolver solver(SolveRule::Classic);
+    double bytes = 0;
+    for (auto _ : state) {
+        malloc_trim(0);  // memory freed by earlier searches goes back, so it is not counted as free room
+        std::ofstream("/proc/self/clear_refs") << "5";  // peak resident size := resident size now
+        const long before = StatusKb("VmRSS");
+        SolveResult r = solver.Shortest(level, cap);
+        if (r.status != SolveResult::Status::GaveUp) return state.SkipWithError("the search ended before its cap");
+        bytes += static_cast<double>(StatusKb("VmHWM") - before) * 1024.0 / static_cast<double>(cap);
+    }
+    state.counters["B/state"] = benchmark::Counter(bytes, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SolverMemoryPerState)->Arg(100'000)->Arg(300'000)->Unit(benchmark::kMillisecond);
 
 // The full series check of both packaged series, one thread.
 void BM_ValidateBothSeries(benchmark::State& state) {
