@@ -84,6 +84,9 @@ const Recorded kRecorded[] = {
         {kClassic150, SolveRule::Classic, Search::Solve, 300, Status::Solved, 246, 725, "7>8 4>8 5>4 5>7 1>5 1>8 3>1 7>8 0>8 3>5 0>3 6>0 2>0 6>3 7>1 6>8 1>6 5>1 3>5 3>7 0>3 4>0 2>0 4>7 1>4 2>7 2>3"},
         {kClassic150, SolveRule::Classic, Search::Solve, 20, Status::Solved, 61, 161, "2>8 5>2 0>5 6>8 0>6 8>0 5>8 1>5 7>1 8>7 7>8 3>7 3>5 6>3 8>6 6>8 6>7 2>6 2>8 0>2 0>6 3>0 3>8 7>2 7>8 4>3 6>4 4>6 8>4 1>3 1>2 4>8 5>4 0>5"},
         {kClassic300, SolveRule::Classic, Search::Shortest, 20000, Status::GaveUp, 11005, 64447, ""},
+        // About half a million states: past the first block of stored states and several index growths.
+        {kClassic300, SolveRule::Classic, Search::Shortest, 4000000, Status::Solved, 395765, 4075390,
+         "8>5 2>8 9>8 0>8 0>9 3>0 6>0 6>2 6>8 5>8 3>8 7>8 10>8 3>6 4>3 1>3 4>7 10>4 8>10 2>8 7>8 9>8 4>9 1>8 2>4 0>2 4>5 7>2 10>7 3>10 1>6 9>1 8>9 0>6"},
         {kClassic300, SolveRule::Classic, Search::Any, 20000000, Status::Solved, 57, 273, "8>5 0>8 9>8 0>9 6>0 3>0 5>3 2>8 6>2 8>6 6>8 3>5 3>8 5>8 6>3 3>6 1>3 9>1 4>3 1>9 2>4 9>1 9>8 4>2 1>8 6>1 2>4 9>6 8>9 4>2 4>8 6>4 2>8 2>5 4>2 4>5 1>4 1>2 0>1 0>4 10>0 2>10 10>2 0>10 7>10 8>7 7>8 1>7 7>1 10>7 3>10"},
         {kClassic300, SolveRule::Classic, Search::Solve, 2000, Status::Solved, 1338, 5503, "8>5 2>8 9>8 0>8 0>9 3>0 6>0 6>2 6>8 5>8 3>8 2>8 2>5 0>2 3>0 4>3 1>3 4>8 0>6 7>0 10>0 7>8 10>4 0>10 7>2 10>7 3>10 9>0 4>9 4>5 1>0 1>6 9>1 0>9"},
         {kChallenge41, SolveRule::Challenge, Search::Shortest, 4000000, Status::Solved, 4265, 15477, "0>6 1>6 5>0 2>0 0>7 3>1 1>0 4>1 5>2 3>6 4>5 2>4 2>7 5>2 1>5 1>2 3>0 3>4"},
