@@ -11,6 +11,7 @@
 #include "Plan.h"
 #include "engine/core/Resources.h"
 #include "levels/LevelRules.h"
+#include "levels/LevelSolver.h"
 
 namespace {
 
@@ -111,6 +112,47 @@ TEST(SeriesPlan, GivesTheSameLevelsWhateverTheThreads) {
     p.stages[0].colours = 4;
     p.stages[0].emptyFrom = p.stages[0].emptyTo = 2;
     EXPECT_EQ(MakeSeries(p, Palette(), 1, a, {}).levels, MakeSeries(p, Palette(), 4, b, {}).levels);
+}
+
+// The walk by bird swaps finds boards that random deals almost never give: here the lock
+// must matter on each (about one random deal in a few hundred at these sizes) and every
+// shortest solution of the middle level must use a partial move.
+SeriesPlan LockPlan() {
+    SeriesPlan p;
+    p.name = "locked";
+    p.rule = SolveRule::Challenge;
+    p.seed = 9;
+    p.lockMatters = true;
+    p.walk = 600;
+    p.partialDeals = 1500;
+    p.rhythmFrom = 1000;
+    p.tolerance = 3;
+    p.deadTolerance = 1;
+    p.candidates = 2;
+    p.stages.push_back({.levels = 3, .colours = 5, .emptyFrom = 1, .emptyTo = 1, .movesFrom = 14, .movesTo = 14,
+                        .partialEvery = 2, .uneven = true});
+    return p;
+}
+
+TEST(SeriesPlan, AWalkKeepsOnlyBoardsWhereTheLockMattersTheSameWhateverTheThreads) {
+    Refusals a, b;
+    PlanResult one = MakeSeries(LockPlan(), Palette(), 1, a, {});
+    ASSERT_TRUE(one.failures.empty()) << one.failures.front();
+    EXPECT_TRUE(one.warnings.empty()) << one.warnings.front();
+    ASSERT_EQ(one.levels.size(), 3u);
+    EXPECT_EQ(MakeSeries(LockPlan(), Palette(), 3, b, {}).levels, one.levels);
+    for (std::size_t i = 0; i < one.levels.size(); ++i) {
+        const LevelData& level = one.levels[i];
+        auto locked = Puzzle::LevelSolver(SolveRule::Challenge).Shortest(level);
+        auto free = Puzzle::LevelSolver(SolveRule::Classic).Shortest(level);
+        ASSERT_TRUE(locked.solved() && free.solved()) << "level " << i + 1;
+        EXPECT_GT(locked.moves.size(), free.moves.size()) << "level " << i + 1 << ": the lock changes nothing";
+        EXPECT_NEAR(static_cast<int>(locked.moves.size()), 14, 3) << "level " << i + 1;
+    }
+    // Level 2: no solution of the shortest length gets by with whole runs only.
+    auto whole = Puzzle::LevelSolver(SolveRule::Challenge, false)
+                     .SolvableWithin(one.levels[1], static_cast<int>(Puzzle::LevelSolver(SolveRule::Challenge).Shortest(one.levels[1]).moves.size()));
+    EXPECT_EQ(whole, false);
 }
 
 }  // namespace

@@ -63,6 +63,9 @@ std::vector<SeriesPlan> ReadPlan(const engine::Json& plan) {
         p.partialDeals = s.value("partialDeals", p.partialDeals);
         p.rhythmRounds = s.value("rhythmRounds", p.rhythmRounds);
         p.earlyLevels = s.value("earlyLevels", p.earlyLevels);
+        p.walk = s.value("walk", p.walk);
+        p.walkStale = s.value("walkStale", p.walkStale);
+        if (p.walk < 0 || p.walkStale < 1) throw std::invalid_argument("walk is at least 0 and walkStale at least 1");
         for (const auto& st : s.at("stages")) {
             StagePlan stage;
             stage.levels = st.at("levels").get<int>();
@@ -164,6 +167,7 @@ struct Candidate {
     int moves = 0;
     double dead = 0;
     double score = 0;
+    bool partial = false;  ///< meets its target's need of a partial move
 };
 
 bool AnyBranchSolved(const LevelData& level) {
@@ -213,11 +217,141 @@ bool UsesPartialMove(LevelData level, const std::vector<Puzzle::SolverMove>& mov
     return false;
 }
 
+// What one search tells of a board: whether it may stand for the target at all (solvable
+// and, with lockMatters, longer under the lock), and its measures.
+struct Probe {
+    bool usable = false;
+    int moves = 0;
+    double dead = 0;
+    bool partial = false;  ///< every shortest solution needs a partial move (only looked at when asked)
+};
+
+Probe Examine(const SeriesPlan& plan, const Target& t, const LevelData& level, std::uint64_t playSeed) {
+    Probe p;
+    if (AnyBranchSolved(level)) return p;
+    int classicMoves = -1;
+    if (plan.lockMatters) {
+        Puzzle::SolveResult classic = Puzzle::LevelSolver(SolveRule::Classic).Shortest(level, plan.maxStates);
+        // Every move under the lock is allowed under the classic rule too, so a board the
+        // classic rule cannot win is lost under the lock as well.
+        if (!classic.solved() || WinsUnder(level, classic.moves, plan.rule)) return p;
+        classicMoves = static_cast<int>(classic.moves.size());
+    }
+    Puzzle::SolveResult r = Puzzle::LevelSolver(plan.rule).Shortest(level, plan.maxStates);
+    if (!r.solved()) return p;
+    p.moves = static_cast<int>(r.moves.size());
+    if (plan.lockMatters && p.moves <= classicMoves) return p;
+    p.usable = true;
+    p.dead = RandomPlayouts(level, plan.rule, plan.playouts, playSeed).DeadEndShare();
+    if (t.partial && UsesPartialMove(level, r.moves, plan.rule)) {
+        if (!t.partialNeeded) p.partial = true;
+        else p.partial = Puzzle::LevelSolver(plan.rule, false).SolvableWithin(level, p.moves, plan.maxStates) == false;
+    }
+    return p;
+}
+
+// How far a board stands from its target's moves and dead-end share; 0 inside the tolerances.
+double Miss(const SeriesPlan& plan, const Target& t, const Probe& p) {
+    double moves = std::max(0, std::abs(p.moves - t.moves) - plan.tolerance);
+    double dead = std::max(0.0, std::abs(p.dead - t.dead) - plan.deadTolerance);
+    return moves + 10 * dead;
+}
+
+// ... and from a partial move it must need.
+double Distance(const SeriesPlan& plan, const Target& t, const Probe& p) {
+    return Miss(plan, t, p) + (t.partial && !p.partial ? 3 : 0);
+}
+
+// Boards of the rare kinds (the lock matters, a partial move is needed) lie close together:
+// a swap of two birds of a board that has the property keeps it far more often than a fresh
+// deal finds it. So the walk starts from the first usable deal and swaps birds, keeping a
+// swap that leaves the board usable and no farther from the target (now and then a farther
+// one, so that it does not stall), and keeps every board on the way that meets the target.
+std::vector<Candidate> Walk(const SeriesPlan& plan, const Target& t, const std::vector<int>& palette, int round) {
+    std::vector<Candidate> kept;
+    std::set<Form> seen;
+    Rng rng(MixSeed(plan.seed, static_cast<std::uint64_t>(t.lv), 0x3a1c + static_cast<std::uint64_t>(round)));
+    std::uint64_t searches = 0;
+    auto examine = [&](const LevelData& level) {
+        ++searches;
+        return Examine(plan, t, level, MixSeed(plan.seed ^ 0x5eed, static_cast<std::uint64_t>(t.lv), searches + (static_cast<std::uint64_t>(round) << 32)));
+    };
+    // A level that must need a partial move also keeps ordinary boards met on the way, to
+    // stand in when no board needing one turns up.
+    int full = 0, ordinary = 0;
+    auto keep = [&](const LevelData& level, const Probe& p, Form form) {
+        if (Miss(plan, t, p) > 0) return;
+        const bool partial = !t.partial || p.partial;
+        if (!partial && ordinary >= plan.candidates) return;
+        ++(partial ? full : ordinary);
+        Candidate c;
+        c.partial = partial;
+        c.form = std::move(form);
+        c.level = level;
+        c.moves = p.moves;
+        c.dead = p.dead;
+        c.score = std::abs(p.moves - t.moves) + 10 * std::abs(p.dead - t.dead);
+        kept.push_back(std::move(c));
+    };
+    // A level that must need a partial move is a rarer find still: its budget is partialDeals.
+    const auto budget = static_cast<std::uint64_t>(t.partial ? plan.partialDeals : plan.walk);
+    while (searches < budget && full < plan.candidates) {
+        LevelData at;
+        Probe here;
+        while (searches < budget && !here.usable) {
+            at = Deal(t.colours, t.empty, palette, rng, t.uneven);
+            if (!AnyBranchSolved(at)) here = examine(at);
+        }
+        if (!here.usable) break;
+        Form form = CanonicalForm(at);
+        seen.insert(form);
+        keep(at, here, std::move(form));
+        double distance = Distance(plan, t, here);
+        for (int stale = 0; stale < plan.walkStale && searches < budget && full < plan.candidates;) {
+            LevelData next = at;
+            std::size_t b1, b2, k1, k2;
+            do {
+                b1 = static_cast<std::size_t>(rng.Below(next.size()));
+                b2 = static_cast<std::size_t>(rng.Below(next.size()));
+            } while (next[b1].empty() || next[b2].empty());
+            k1 = static_cast<std::size_t>(rng.Below(next[b1].size()));
+            k2 = static_cast<std::size_t>(rng.Below(next[b2].size()));
+            if (next[b1][k1] == next[b2][k2]) continue;
+            std::swap(next[b1][k1], next[b2][k2]);
+            if (AnyBranchSolved(next)) continue;
+            Form f = CanonicalForm(next);
+            if (!seen.insert(f).second) {
+                ++stale;
+                continue;
+            }
+            Probe there = examine(next);
+            if (!there.usable) {
+                ++stale;
+                continue;
+            }
+            const int before = full;
+            keep(next, there, std::move(f));
+            double d = Distance(plan, t, there);
+            bool progress = full > before || d < distance;
+            if (d <= distance || rng.Below(8) == 0) {
+                at = std::move(next);
+                here = there;
+                distance = d;
+            }
+            stale = progress ? 0 : stale + 1;
+        }
+    }
+    if (full) kept.erase(std::remove_if(kept.begin(), kept.end(), [](const Candidate& c) { return !c.partial; }), kept.end());
+    std::stable_sort(kept.begin(), kept.end(), [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+    return kept;
+}
+
 // The levels a target could take, best first. Independent of every other level, so levels
 // are dealt in parallel; the choice among them (refusing duplicates) is made in order later.
 // `round` 0 is the first look; later rounds, made only when every level kept was refused,
 // deal afresh.
 std::vector<Candidate> Deals(const SeriesPlan& plan, const Target& t, const std::vector<int>& palette, int round = 0) {
+    if (plan.walk > 0) return Walk(plan, t, palette, round);
     std::vector<Candidate> kept;
     Puzzle::LevelSolver solver(plan.rule);
     for (int pass = 0; pass < 2 && kept.empty(); ++pass) {
@@ -258,6 +392,7 @@ std::vector<Candidate> Deals(const SeriesPlan& plan, const Target& t, const std:
             c.moves = moves;
             c.dead = dead;
             c.score = std::abs(moves - t.moves) + 10 * std::abs(dead - t.dead);
+            c.partial = t.partial;
             kept.push_back(std::move(c));
         }
     }
@@ -302,12 +437,12 @@ PlanResult MakeSeries(const SeriesPlan& plan, const std::vector<int>& palette, u
     for (auto& th : threads) th.join();
 
     for (std::size_t i = 0; i < targets.size(); ++i)
-        if (dealt[i].empty() && targets[i].partial) {
+        if (targets[i].partial && std::none_of(dealt[i].begin(), dealt[i].end(), [](const Candidate& c) { return c.partial; })) {
             // No deal needed a partial move: an ordinary level takes the place, and says so.
             result.warnings.push_back(fmt::format("level {}: no deal needed a partial move; an ordinary level instead",
                                                   targets[i].lv));
             targets[i].partial = false;
-            dealt[i] = Deals(plan, targets[i], palette);
+            if (dealt[i].empty()) dealt[i] = Deals(plan, targets[i], palette);
         }
     std::vector<Candidate> chosen;
     for (std::size_t i = 0; i < targets.size(); ++i) {

@@ -49,6 +49,10 @@ struct SeriesPlan {
     int rhythmFrom = 6;       ///< targets move with the rhythm from this level on
     int rhythmRounds = 4;     ///< rounds of fresh deals for a level whose kept boards are out of rhythm
     bool lockMatters = false;  ///< keep only boards that play differently under the classic rule
+    /// Searches per level of a walk by bird swaps from a first fitting deal toward the targets
+    /// (0: independent random deals only). For boards too rare among random deals.
+    int walk = 0;
+    int walkStale = 60;     ///< swaps without progress before the walk starts from a fresh deal
     int earlyLevels = 30;   ///< near-duplicates (one bird swap apart) are refused among these
     std::vector<StagePlan> stages;
 
