@@ -1,13 +1,16 @@
-// What the series plan promises of the packaged classic series: no level repeats another
-// (branches reordered, colours renamed), none of the first 30 is one bird swap from another
-// early level, and the file names its rule.
+// What the series plan promises of the packaged series: no level repeats another of either
+// series (branches reordered, colours renamed), none of the first 30 of a series is one bird
+// swap from another early level, every challenge level plays differently under the lock (its
+// shortest solution is longer than under the classic rule), and the files name their rules.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 
 #include "Canonical.h"
 #include "SeriesFile.h"
+#include "levels/LevelSolver.h"
 
 namespace {
 
@@ -18,7 +21,7 @@ SeriesFile Packaged(const std::string& name) { return LoadSeriesFile(std::string
 TEST(PackagedSeriesPlan, NoLevelRepeatsAnotherAndNoEarlyLevelIsOneSwapFromAnother) {
     std::map<Form, std::string> seen;
     std::map<Form, std::string> early;
-    for (const char* name : {"ClassicLevelQGD"}) {
+    for (const char* name : {"ClassicLevelQGD", "ChallengeLevelQGD"}) {
         SeriesFile file = Packaged(name);
         EXPECT_TRUE(file.problems.empty()) << name;
         for (const auto& row : file.rows) {
@@ -29,7 +32,7 @@ TEST(PackagedSeriesPlan, NoLevelRepeatsAnotherAndNoEarlyLevelIsOneSwapFromAnothe
             if (row.Lv <= 30) early.emplace(f, where);
         }
     }
-    for (const char* name : {"ClassicLevelQGD"}) {
+    for (const char* name : {"ClassicLevelQGD", "ChallengeLevelQGD"}) {
         for (const auto& row : Packaged(name).rows) {
             if (row.Lv > 30) continue;
             const std::string where = std::string(name) + " level " + std::to_string(row.Lv);
@@ -42,6 +45,24 @@ TEST(PackagedSeriesPlan, NoLevelRepeatsAnotherAndNoEarlyLevelIsOneSwapFromAnothe
     }
 }
 
-TEST(PackagedSeriesPlan, TheClassicFileNamesItsRule) { EXPECT_EQ(Packaged("ClassicLevelQGD").rule, Puzzle::SolveRule::Classic); }
+TEST(PackagedSeriesPlan, FilesNameTheirRules) {
+    EXPECT_EQ(Packaged("ClassicLevelQGD").rule, Puzzle::SolveRule::Classic);
+    EXPECT_EQ(Packaged("ChallengeLevelQGD").rule, Puzzle::SolveRule::Challenge);
+}
+
+// Two searches per level: the whole series only in the long runs (ROOST_LONG=1), else its first 30.
+TEST(PackagedSeriesPlan, TheLockMattersOnEveryChallengeLevel) {
+    SeriesFile file = Packaged("ChallengeLevelQGD");
+    ASSERT_GE(file.rows.size(), 100u);
+    const bool all = std::getenv("ROOST_LONG") != nullptr;
+    for (const auto& row : file.rows) {
+        if (!all && row.Lv > 30) continue;
+        auto level = row.Data();
+        auto locked = Puzzle::LevelSolver(Puzzle::SolveRule::Challenge).Shortest(level);
+        ASSERT_TRUE(locked.solved()) << "level " << row.Lv;
+        auto freer = Puzzle::LevelSolver(Puzzle::SolveRule::Classic).SolvableWithin(level, static_cast<int>(locked.moves.size()) - 1);
+        EXPECT_EQ(freer, true) << "level " << row.Lv << ": the classic rule is no shorter";
+    }
+}
 
 }  // namespace

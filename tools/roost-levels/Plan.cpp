@@ -65,6 +65,7 @@ std::vector<SeriesPlan> ReadPlan(const engine::Json& plan) {
         p.earlyLevels = s.value("earlyLevels", p.earlyLevels);
         p.walk = s.value("walk", p.walk);
         p.walkStale = s.value("walkStale", p.walkStale);
+        p.partialWalk = s.value("partialWalk", p.partialWalk);
         if (p.walk < 0 || p.walkStale < 1) throw std::invalid_argument("walk is at least 0 and walkStale at least 1");
         for (const auto& st : s.at("stages")) {
             StagePlan stage;
@@ -346,12 +347,14 @@ std::vector<Candidate> Walk(const SeriesPlan& plan, const Target& t, const std::
     return kept;
 }
 
+bool Walks(const SeriesPlan& plan, const Target& t) { return plan.walk > 0 || (plan.partialWalk && t.partial && t.partialNeeded); }
+
 // The levels a target could take, best first. Independent of every other level, so levels
 // are dealt in parallel; the choice among them (refusing duplicates) is made in order later.
 // `round` 0 is the first look; later rounds, made only when every level kept was refused,
 // deal afresh.
 std::vector<Candidate> Deals(const SeriesPlan& plan, const Target& t, const std::vector<int>& palette, int round = 0) {
-    if (plan.walk > 0) return Walk(plan, t, palette, round);
+    if (Walks(plan, t)) return Walk(plan, t, palette, round);
     std::vector<Candidate> kept;
     Puzzle::LevelSolver solver(plan.rule);
     for (int pass = 0; pass < 2 && kept.empty(); ++pass) {
@@ -398,6 +401,29 @@ std::vector<Candidate> Deals(const SeriesPlan& plan, const Target& t, const std:
     }
     std::stable_sort(kept.begin(), kept.end(), [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
     return kept;
+}
+
+// Another round of deals for a level whose kept boards were all refused. Levels are chosen one
+// after another, so a walk's round runs as a fixed number of walks side by side: the same
+// boards whatever the number of threads.
+constexpr int kWalksPerRound = 8;
+
+std::vector<Candidate> MoreDeals(const SeriesPlan& plan, const Target& t, const std::vector<int>& palette, int round,
+                                 unsigned jobs) {
+    if (!Walks(plan, t)) return Deals(plan, t, palette, round);
+    std::vector<std::vector<Candidate>> walks(kWalksPerRound);
+    std::atomic<int> next{0};
+    auto worker = [&] {
+        for (int k = next++; k < kWalksPerRound; k = next++) walks[k] = Walk(plan, t, palette, 1 + (round - 1) * kWalksPerRound + k);
+    };
+    std::vector<std::thread> threads;
+    for (unsigned j = 1; j < jobs && j < kWalksPerRound; ++j) threads.emplace_back(worker);
+    worker();
+    for (auto& th : threads) th.join();
+    std::vector<Candidate> out;
+    for (auto& w : walks) out.insert(out.end(), w.begin(), w.end());
+    std::stable_sort(out.begin(), out.end(), [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+    return out;
 }
 
 // A hard level stands above the one before it, and a breather (or the first level of a new
@@ -475,7 +501,7 @@ PlanResult MakeSeries(const SeriesPlan& plan, const std::vector<int>& palette, u
             // only out of rhythm is worth more deals for the first `rhythmRounds` rounds.
             const bool anyFree = std::any_of(dealt[i].begin(), dealt[i].end(), [&](const Candidate& c) { return !refused(c); });
             if (anyFree && round > plan.rhythmRounds) break;
-            auto more = Deals(plan, t, palette, round);
+            auto more = MoreDeals(plan, t, palette, round, jobs);
             dealt[i].insert(dealt[i].end(), more.begin(), more.end());
         }
         if (!pick)

@@ -53,6 +53,7 @@ struct SeriesPlan {
     /// (0: independent random deals only). For boards too rare among random deals.
     int walk = 0;
     int walkStale = 60;     ///< swaps without progress before the walk starts from a fresh deal
+    bool partialWalk = false;  ///< levels that must need a partial move walk even when the others are dealt
     int earlyLevels = 30;   ///< near-duplicates (one bird swap apart) are refused among these
     std::vector<StagePlan> stages;
 
