@@ -61,6 +61,8 @@ void BM_FullBoardFrame(benchmark::State& state) {
     b.runtime->onDraw = nullptr;
     state.counters["branches"] = b.game->BranchCount();
     state.counters["commands"] = window.renderer().lastCommandCount();
+    // Share of the screen the last frame drew again (1: whole; less: only the changed parts).
+    state.counters["drawn"] = static_cast<double>(window.renderer().lastDrawnPixels()) / (1080.0 * 1920.0);
 }
 BENCHMARK(BM_FullBoardFrame)->Unit(benchmark::kMillisecond);
 
