@@ -276,11 +276,11 @@ struct RenderBackend::Impl {
     }
 
     void Evict() {
-        // Rasters not drawn for a few seconds stay up to two screens' worth of pixels (the
-        // size steps of birds and particles that scale again and again); texts not drawn for a
-        // few seconds go. Both come back on demand.
+        // Rasters not drawn for a few seconds stay up to two screens' worth of pixels, 8 to
+        // 32 MB (the size steps of birds and particles that scale again and again); texts not
+        // drawn for a few seconds go. Both come back on demand.
         const std::int64_t old = frame - 180;
-        const size_t idleBytes = std::max<size_t>(8u << 20, static_cast<size_t>(outW) * static_cast<size_t>(outH) * 8);
+        const size_t idleBytes = std::clamp<size_t>(static_cast<size_t>(outW) * static_cast<size_t>(outH) * 8, 8u << 20, 32u << 20);
         // Sprites on screen stay even when only other parts were drawn again for a while.
         onScreen.clear();
         for (const Part& p : lastParts) onScreen.insert(p.sprite);
