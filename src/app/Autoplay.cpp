@@ -126,8 +126,9 @@ std::string Autoplay::PlayOneLevel() {
 
 std::string Autoplay::DismissPopups() {
     // The consent dialog has no close: a player who plays on accepts it.
+    // On a first start the opening ad may stand over it; the player waits for that first.
     if (FindClickable("BtnAccpet"))
-        if (auto error = driver_.TapNamed("BtnAccpet"); !error.empty()) return error;
+        if (auto error = TapNamed("BtnAccpet"); !error.empty()) return error;
     // A dialog over the board (the rate popup after a win, the challenge announcement) takes the
     // taps meant for the branches; a player closes it first.
     for (int i = 0; i < 5; ++i) {

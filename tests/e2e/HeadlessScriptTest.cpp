@@ -130,6 +130,19 @@ TEST(HeadlessScriptTest, AutoplayWinsLevelsThroughTheSameTaps) {
     EXPECT_EQ(roost.Record("UserData")["CurrentLevel"], 2);
 }
 
+TEST(HeadlessScriptTest, AutoplayOnAFirstStartWaitsOutTheOpeningAdAndAnswersTheConsent) {
+    // The folder as a new player has it: no remote values (the consent dialog asks) and the
+    // packaged ad settings (the opening ad may come up over the dialog).
+    RoostProcess roost;
+    std::filesystem::remove(roost.dir() / "ad_sim.json");
+    std::filesystem::remove(roost.dir() / "remote_config.json");
+    const ProcessResult run = roost.Headless("--autoplay 2");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("autoplay: 2 of 2 level(s) won"), std::string::npos) << run.out;
+    EXPECT_EQ(roost.Record("UserData")["IsAcceptGDPR"], true);
+    EXPECT_EQ(roost.Record("UserData")["CurrentLevel"], 2);
+}
+
 TEST(HeadlessScriptTest, AMissingScriptOrABadOptionIsRefused) {
     RoostProcess roost;
     EXPECT_EQ(roost.Headless("--script " + (roost.dir() / "none.txt").string()).status, 2);
