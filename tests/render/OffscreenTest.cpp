@@ -207,6 +207,45 @@ TEST_F(OffscreenUiTest, PanelsTextsAndSlicedImagesReachThePixels) {
 
 namespace {
 
+// Pixels in which two frames of the same size differ.
+int DifferingPixels(const PixelImage& a, const PixelImage& b) {
+    int differ = 0;
+    for (size_t p = 0; p < a.pixels.size(); ++p) differ += !(a.pixels[p] == b.pixels[p]);
+    return differ;
+}
+
+// A folder of two small pictures, a two-band sky and a half-transparent bird, removed at the end.
+struct TwoPictures {
+    explicit TwoPictures(const std::string& name)
+        : dir(fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()))) {
+        fs::create_directories(dir);
+        sky = Write("sky.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><rect width="40" height="20" fill="#3377cc"/><rect y="20" width="40" height="20" fill="#77cc33"/></svg>)");
+        bird = Write("bird.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><circle cx="20" cy="20" r="17" fill="#aa3311" fill-opacity="0.8"/><rect x="20" y="14" width="18" height="6" fill="#ffee00"/></svg>)");
+    }
+    ~TwoPictures() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::shared_ptr<Sprite> Write(const char* name, const char* body) const {
+        std::ofstream(dir / name) << body;
+        auto s = std::make_shared<Sprite>();
+        s->file = (dir / name).string();
+        s->width = s->height = 40;
+        return s;
+    }
+    fs::path dir;
+    std::shared_ptr<Sprite> sky, bird;
+};
+
+// A sky over the whole view of the test scenes, behind everything.
+SpriteRenderer* AddSky(const std::shared_ptr<Sprite>& sky) {
+    auto* back = GameObject::Create("sky")->AddComponent<SpriteRenderer>();
+    back->sprite = sky;
+    back->size = {12, 20};
+    back->sortingOrder = -10;
+    return back;
+}
+
 // The renderer keeps the unchanged start of a frame for the next one; what it shows must be what
 // a renderer drawing every command shows.
 TEST_F(OffscreenUiTest, FramesStartingFromTheKeptPictureMatchDrawingEveryCommand) {
@@ -244,9 +283,7 @@ TEST_F(OffscreenUiTest, FramesStartingFromTheKeptPictureMatchDrawingEveryCommand
         warm->Draw(list);
         plain->Draw(list);
         const PixelImage a = warm->ReadPixels(), b = plain->ReadPixels();
-        int differ = 0;
-        for (size_t p = 0; p < a.pixels.size(); ++p) differ += !(a.pixels[p] == b.pixels[p]);
-        EXPECT_EQ(differ, 0) << "frame " << frame;
+        EXPECT_EQ(DifferingPixels(a, b), 0) << "frame " << frame;
     }
     fs::remove(svg);
 }
@@ -255,22 +292,10 @@ TEST_F(OffscreenUiTest, FramesStartingFromTheKeptPictureMatchDrawingEveryCommand
 // moving, turning and breathing, a popup opening and closing, a changing text and a resize, every
 // frame must equal the frame drawn whole.
 TEST_F(OffscreenUiTest, AFrameDrawnByPartsEqualsTheFrameDrawnWhole) {
-    const fs::path dir = fs::temp_directory_path() / ("roost_parts_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    auto write = [&](const char* name, const char* body) {
-        std::ofstream(dir / name) << body;
-        auto s = std::make_shared<Sprite>();
-        s->file = (dir / name).string();
-        s->width = s->height = 40;
-        return s;
-    };
-    auto sky = write("sky.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><rect width="40" height="20" fill="#3377cc"/><rect y="20" width="40" height="20" fill="#77cc33"/></svg>)");
-    auto bird = write("bird.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><circle cx="20" cy="20" r="17" fill="#aa3311" fill-opacity="0.8"/><rect x="20" y="14" width="18" height="6" fill="#ffee00"/></svg>)");
+    const TwoPictures pictures("roost_parts");
+    const auto& bird = pictures.bird;
     GameObject::Create("Main Camera")->AddComponent<Camera>();
-    auto* back = GameObject::Create("sky")->AddComponent<SpriteRenderer>();
-    back->sprite = sky;
-    back->size = {12, 20};
-    back->sortingOrder = -10;
+    AddSky(pictures.sky);
     std::vector<SpriteRenderer*> birds;
     for (int i = 0; i < 6; ++i) {
         auto* r = GameObject::Create("bird")->AddComponent<SpriteRenderer>();
@@ -323,34 +348,19 @@ TEST_F(OffscreenUiTest, AFrameDrawnByPartsEqualsTheFrameDrawnWhole) {
         if (parts->lastDrawnPixels() < 270LL * 480 / 2) ++partialFrames;
         const PixelImage a = parts->ReadPixels(), b = whole->ReadPixels();
         ASSERT_EQ(a.width, b.width);
-        int differ = 0;
-        for (size_t p = 0; p < a.pixels.size(); ++p) differ += !(a.pixels[p] == b.pixels[p]);
-        EXPECT_EQ(differ, 0) << "frame " << frame;
+        EXPECT_EQ(DifferingPixels(a, b), 0) << "frame " << frame;
     }
     EXPECT_GE(partialFrames, 8) << "most frames change only small parts and are drawn by parts";
-    fs::remove_all(dir);
 }
 
 // A whole frame that begins from the kept start copies it back only where the surface was drawn
 // over since: under everything drawn after the start, and where a frame drawn by parts changed
 // a picture of the start for a while.
 TEST_F(OffscreenUiTest, AFrameBegunFromTheKeptStartEqualsTheFrameDrawnWhole) {
-    const fs::path dir = fs::temp_directory_path() / ("roost_start_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    auto write = [&](const char* name, const char* body) {
-        std::ofstream(dir / name) << body;
-        auto s = std::make_shared<Sprite>();
-        s->file = (dir / name).string();
-        s->width = s->height = 40;
-        return s;
-    };
-    auto sky = write("sky.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><rect width="40" height="20" fill="#3377cc"/><rect y="20" width="40" height="20" fill="#77cc33"/></svg>)");
-    auto bird = write("bird.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><circle cx="20" cy="20" r="17" fill="#aa3311" fill-opacity="0.8"/><rect x="20" y="14" width="18" height="6" fill="#ffee00"/></svg>)");
+    const TwoPictures pictures("roost_start");
+    const auto& bird = pictures.bird;
     GameObject::Create("Main Camera")->AddComponent<Camera>();
-    auto* back = GameObject::Create("sky")->AddComponent<SpriteRenderer>();
-    back->sprite = sky;
-    back->size = {12, 20};
-    back->sortingOrder = -10;
+    AddSky(pictures.sky);
     auto* still = GameObject::Create("still")->AddComponent<SpriteRenderer>();  // in the kept start
     still->sprite = bird;
     still->transform().SetPosition({-3, 6, 0});
@@ -380,13 +390,10 @@ TEST_F(OffscreenUiTest, AFrameBegunFromTheKeptStartEqualsTheFrameDrawnWhole) {
         whole->Draw(list);
         (kept->lastDrawnPixels() == 270LL * 480 ? wholeFrames : partFrames) += 1;
         const PixelImage a = kept->ReadPixels(), b = whole->ReadPixels();
-        int differ = 0;
-        for (size_t p = 0; p < a.pixels.size(); ++p) differ += !(a.pixels[p] == b.pixels[p]);
-        EXPECT_EQ(differ, 0) << "frame " << frame;
+        EXPECT_EQ(DifferingPixels(a, b), 0) << "frame " << frame;
     }
     EXPECT_GE(wholeFrames, 8);
     EXPECT_GE(partFrames, 6);
-    fs::remove_all(dir);
 }
 
 TEST_F(OffscreenUiTest, APictureLargerThanTheScreenStillCoversAllOfIt) {
