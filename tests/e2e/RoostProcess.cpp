@@ -1,33 +1,17 @@
 #include "RoostProcess.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "engine/core/Application.h"
 #include "engine/storage/Preferences.h"
 #include "support/EventLogReader.h"
 
 namespace e2e {
-namespace {
 
-std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-}  // namespace
+using roost_test::ShellQuote;
 
 std::string RoostProcess::Executable() { return std::string(ROOST_BINARY_DIR) + "/src/roost"; }
 
@@ -57,15 +41,8 @@ std::filesystem::path RoostProcess::Write(const std::string& name, const std::st
 }
 
 ProcessResult RoostProcess::Start(const std::string& envPrefix, const std::string& args) const {
-    const auto out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
-    const std::string cmd = envPrefix + " " + Quote(Executable()) + " --data-dir " + Quote(dir_.string()) + " " + args +
-                            " >" + Quote(out.string()) + " 2>" + Quote(err.string());
-    ProcessResult run;
-    const int raw = std::system(cmd.c_str());
-    run.status = raw == -1 ? -1 : (WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw));
-    run.out = ReadFile(out);
-    run.err = ReadFile(err);
-    return run;
+    return roost_test::RunCommand(
+        envPrefix + " " + ShellQuote(Executable()) + " --data-dir " + ShellQuote(dir_.string()) + " " + args, dir_);
 }
 
 ProcessResult RoostProcess::Headless(const std::string& args) const { return Start("", "--headless " + args); }

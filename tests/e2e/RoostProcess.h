@@ -6,13 +6,11 @@
 #include <vector>
 
 #include "engine/core/Json.h"
+#include "support/Command.h"
 
 namespace e2e {
 
-struct ProcessResult {
-    int status = -1;
-    std::string out, err;
-};
+using ProcessResult = roost_test::CommandResult;
 
 class RoostProcess {
 public:

@@ -4,10 +4,9 @@
 // and (ROOST_LONG=1) the full check of the packaged series.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include "support/Command.h"
 
-#include <cstdio>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,64 +18,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using roost_test::ReadFileText;
+using roost_test::ShellQuote;
+using Result = roost_test::CommandResult;
 
 const std::string kFixtures = std::string(ROOST_SOURCE_DIR) + "/tests/series-check/fixtures/";
 
-class SeriesCheckRun : public ::testing::Test {
+class SeriesCheckRun : public roost_test::ScratchFolderTest {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("roost-series-check-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    SeriesCheckRun() : ScratchFolderTest("roost-series-check") {}
 
-    Result Shell(const std::string& command) {
-        const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
-        const int raw = std::system((command + " >" + Quote(out.string()) + " 2>" + Quote(err.string())).c_str());
-        Result run;
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        run.out = ReadAll(out);
-        run.err = ReadAll(err);
-        return run;
-    }
     Result Check(const std::vector<std::string>& args) {
-        std::string command = Quote(ROOST_SERIES_CHECK);
-        for (const auto& a : args) command += " " + Quote(a);
+        std::string command = ShellQuote(ROOST_SERIES_CHECK);
+        for (const auto& a : args) command += " " + ShellQuote(a);
         return Shell(command);
     }
     // The level tool's report of a series, written where the checker can read it.
     std::string ToolReport(const std::string& series, const std::string& rule) {
         const std::string path = (dir_ / (rule + ".txt")).string();
-        const Result run = Shell(Quote(ROOST_LEVELS_TOOL) + " report " + Quote(series) + " --rule " + rule);
+        const Result run = Shell(ShellQuote(ROOST_LEVELS_TOOL) + " report " + ShellQuote(series) + " --rule " + rule);
         EXPECT_EQ(run.status, 0) << run.err;
         std::ofstream(path) << run.out;
         return path;
     }
-    std::string Write(const std::string& name, const std::string& text) {
-        const fs::path p = dir_ / name;
-        std::ofstream(p, std::ios::binary) << text;
-        return p.string();
-    }
-    fs::path dir_;
 };
 
 bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
@@ -170,7 +134,7 @@ TEST_F(SeriesCheckRun, ReportsEachFaultOfASmallSeriesAndAgreesWithTheLevelTool) 
 
 TEST_F(SeriesCheckRun, NamesEachLevelWhereTheLevelToolsLengthDiffers) {
     const std::string classic = kFixtures + "classic.json";
-    std::string report = ReadAll(ToolReport(classic, "classic"));
+    std::string report = ReadFileText(ToolReport(classic, "classic"));
     // Level 4 is 7 moves; a report claiming 8 (and one with no proven length for level 5).
     report = WithMoves(report, 4, "8");
     report = WithMoves(report, 5, "~3");

@@ -2,6 +2,7 @@
 // line gets a message that names it and the exit status its help promises (0 done, 1 the
 // levels fail, 2 bad usage or an unreadable file).
 #include <gtest/gtest.h>
+#include "support/Command.h"
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,64 +19,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using roost_test::ReadFileText;
+using roost_test::ShellQuote;
+using Outcome = roost_test::CommandResult;
 
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-class Tool : public ::testing::Test {
+class Tool : public roost_test::ScratchFolderTest {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("roost-levels-tool-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string Write(const std::string& name, const std::string& text) {
-        fs::path p = dir_ / name;
-        std::ofstream(p, std::ios::binary) << text;
-        return p.string();
-    }
+    Tool() : ScratchFolderTest("roost-levels-tool") {}
 
     Outcome RunTool(const std::vector<std::string>& args) {
-        std::string cmd = Quote(ROOST_LEVELS_TOOL);
-        for (const auto& a : args) cmd += " " + Quote(a);
-        cmd += " --assets " + Quote(ROOST_ASSETS_DIR);
+        std::string cmd = ShellQuote(ROOST_LEVELS_TOOL);
+        for (const auto& a : args) cmd += " " + ShellQuote(a);
+        cmd += " --assets " + ShellQuote(ROOST_ASSETS_DIR);
         return Shell(cmd);
     }
     // Without the --assets the other calls add, for the cases about that option itself.
     Outcome Bare(const std::vector<std::string>& args) {
-        std::string cmd = Quote(ROOST_LEVELS_TOOL);
-        for (const auto& a : args) cmd += " " + Quote(a);
+        std::string cmd = ShellQuote(ROOST_LEVELS_TOOL);
+        for (const auto& a : args) cmd += " " + ShellQuote(a);
         return Shell(cmd);
     }
-    Outcome Shell(const std::string& cmd) {
-        Outcome r;
-        fs::path out = dir_ / "stdout", err = dir_ / "stderr";
-        int raw = std::system((cmd + " >" + Quote(out.string()) + " 2>" + Quote(err.string()) + " </dev/null").c_str());
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = ReadAll(out);
-        r.err = ReadAll(err);
-        return r;
-    }
-
-    fs::path dir_;
 };
 
 // A level with its rule named, as the tool writes them.
@@ -218,8 +181,8 @@ TEST_F(Tool, GenerateIsReproducibleByteForByte) {
     ASSERT_EQ(RunTool({"generate", "--seed", "9", "--colours", "4", "--empty", "2", "--count", "3", "--jobs", "3", "--out", b})
                   .status,
               0);
-    EXPECT_EQ(ReadAll(a), ReadAll(b));
-    EXPECT_NE(ReadAll(a).find("\"Lv\":\"3\""), std::string::npos);
+    EXPECT_EQ(ReadFileText(a), ReadFileText(b));
+    EXPECT_NE(ReadFileText(a).find("\"Lv\":\"3\""), std::string::npos);
 }
 
 TEST_F(Tool, ImpossibleRequestWritesNothing) {
@@ -235,7 +198,7 @@ TEST_F(Tool, ReportPlotHasALegendWithLineSamples) {
     std::string svg = (dir_ / "curve.svg").string();
     Outcome r = RunTool({"report", path, "--svg", svg, "--playouts", "40"});
     ASSERT_EQ(r.status, 0) << r.err;
-    std::string text = ReadAll(svg);
+    std::string text = ReadFileText(svg);
     for (const char* label : {"shortest solution (moves)", "moves above the lower bound", "colours", "empty branches",
                               "dead-end share"})
         EXPECT_NE(text.find(label), std::string::npos) << label;
