@@ -155,4 +155,43 @@ TEST(SeriesPlan, AWalkKeepsOnlyBoardsWhereTheLockMattersTheSameWhateverTheThread
     EXPECT_EQ(whole, false);
 }
 
+// With rhythmPlayouts the hard level of a block stands above every level of it, and the
+// breather after it below, by dead-end shares that a fresh, larger set of playouts confirms.
+TEST(SeriesPlan, AHardLevelStandsAboveItsWholeBlockAndTheBreatherBelowIt) {
+    SeriesPlan p;
+    p.name = "rhythm";
+    p.seed = 21;
+    p.rhythmFrom = 1;
+    p.hardEvery = 6;
+    p.hardFewerEmpty = false;
+    p.hardMoves = 0;  // every level aims alike: only the choice makes the rhythm
+    p.hardDead = 0;
+    p.rhythmPlayouts = 1000;
+    p.tolerance = 20;
+    p.deadTolerance = 1;
+    p.candidates = 3;
+    p.deals = 60;
+    p.stages.push_back({.levels = 13, .colours = 5, .emptyFrom = 1, .emptyTo = 1, .movesFrom = 14, .movesTo = 14});
+    Refusals refusals;
+    PlanResult made = MakeSeries(p, Palette(), 3, refusals, {});
+    ASSERT_TRUE(made.failures.empty()) << made.failures.front();
+    EXPECT_TRUE(made.warnings.empty()) << made.warnings.front();
+    ASSERT_EQ(made.levels.size(), 13u);
+    std::vector<int> moves;
+    std::vector<double> dead;
+    for (const auto& level : made.levels) {
+        moves.push_back(static_cast<int>(Puzzle::LevelSolver(SolveRule::Classic).Shortest(level).moves.size()));
+        dead.push_back(RandomPlayouts(level, SolveRule::Classic, 4000, 99).DeadEndShare());
+    }
+    // Levels 6 and 12 are hard (0-based 5 and 11), 7 and 13 breathers; blocks 1-5 and 7-11 before them.
+    for (auto [hard, from] : {std::pair{5, 0}, std::pair{11, 6}}) {
+        for (int j = from; j < hard; ++j) {
+            EXPECT_GE(moves[hard], moves[j]) << "level " << hard + 1 << " against " << j + 1;
+            EXPECT_GT(dead[hard], dead[j]) << "level " << hard + 1 << " against " << j + 1;
+        }
+        EXPECT_LT(moves[hard + 1], moves[hard]) << "breather " << hard + 2;
+        EXPECT_LT(dead[hard + 1], dead[hard]) << "breather " << hard + 2;
+    }
+}
+
 }  // namespace

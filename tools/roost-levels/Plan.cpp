@@ -66,6 +66,7 @@ std::vector<SeriesPlan> ReadPlan(const engine::Json& plan) {
         p.walk = s.value("walk", p.walk);
         p.walkStale = s.value("walkStale", p.walkStale);
         p.partialWalk = s.value("partialWalk", p.partialWalk);
+        p.rhythmPlayouts = s.value("rhythmPlayouts", p.rhythmPlayouts);
         if (p.walk < 0 || p.walkStale < 1) throw std::invalid_argument("walk is at least 0 and walkStale at least 1");
         for (const auto& st : s.at("stages")) {
             StagePlan stage;
@@ -169,6 +170,7 @@ struct Candidate {
     double dead = 0;
     double score = 0;
     bool partial = false;  ///< meets its target's need of a partial move
+    double fineDead = -1;  ///< dead-end share from rhythmPlayouts playouts, once asked for
 };
 
 bool AnyBranchSolved(const LevelData& level) {
@@ -410,18 +412,22 @@ constexpr int kWalksPerRound = 8;
 
 std::vector<Candidate> MoreDeals(const SeriesPlan& plan, const Target& t, const std::vector<int>& palette, int round,
                                  unsigned jobs) {
-    if (!Walks(plan, t)) return Deals(plan, t, palette, round);
-    std::vector<std::vector<Candidate>> walks(kWalksPerRound);
+    const bool walks = Walks(plan, t);
+    if (!walks && plan.rhythmPlayouts == 0) return Deals(plan, t, palette, round);
+    std::vector<std::vector<Candidate>> sets(kWalksPerRound);
     std::atomic<int> next{0};
     auto worker = [&] {
-        for (int k = next++; k < kWalksPerRound; k = next++) walks[k] = Walk(plan, t, palette, 1 + (round - 1) * kWalksPerRound + k);
+        for (int k = next++; k < kWalksPerRound; k = next++) {
+            const int set = 1 + (round - 1) * kWalksPerRound + k;
+            sets[k] = walks ? Walk(plan, t, palette, set) : Deals(plan, t, palette, set);
+        }
     };
     std::vector<std::thread> threads;
     for (unsigned j = 1; j < jobs && j < kWalksPerRound; ++j) threads.emplace_back(worker);
     worker();
     for (auto& th : threads) th.join();
     std::vector<Candidate> out;
-    for (auto& w : walks) out.insert(out.end(), w.begin(), w.end());
+    for (auto& w : sets) out.insert(out.end(), w.begin(), w.end());
     std::stable_sort(out.begin(), out.end(), [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
     return out;
 }
@@ -435,6 +441,15 @@ bool Harder(const Candidate& c, const Candidate& before) {
 }
 bool Easier(const Candidate& c, const Candidate& before, bool strictMoves) {
     return (strictMoves ? c.moves < before.moves : c.moves <= before.moves) && c.dead <= before.dead - kDeadMargin;
+}
+
+// With rhythmPlayouts, the rhythm reads a dead-end share of many more playouts: the few of a
+// board's first measure, picked from many boards for being high or low, overstate the gap.
+double FineDead(const SeriesPlan& plan, Candidate& c, int lv) {
+    if (c.fineDead < 0)
+        c.fineDead = RandomPlayouts(c.level, plan.rule, plan.rhythmPlayouts, MixSeed(plan.seed ^ 0x7a11, static_cast<std::uint64_t>(lv)))
+                         .DeadEndShare();
+    return c.fineDead;
 }
 
 }  // namespace
@@ -471,8 +486,10 @@ PlanResult MakeSeries(const SeriesPlan& plan, const std::vector<int>& palette, u
             if (dealt[i].empty()) dealt[i] = Deals(plan, targets[i], palette);
         }
     std::vector<Candidate> chosen;
+    std::size_t blockStart = 0;  // the last breather: a hard level stands above every level since
     for (std::size_t i = 0; i < targets.size(); ++i) {
         const Target& t = targets[i];
+        if (t.kind == Kind::Breather || t.firstOfColour) blockStart = i;
         bool early = t.lv <= plan.earlyLevels;
         auto refused = [&](const Candidate& c) {
             if (refusals.all.count(c.form)) return true;
@@ -481,8 +498,21 @@ PlanResult MakeSeries(const SeriesPlan& plan, const std::vector<int>& palette, u
                 if (refusals.early.count(f)) return true;
             return false;
         };
-        auto fits = [&](const Candidate& c) {
+        auto fineFits = [&](Candidate& c) {
+            const int lv = t.lv;
+            Candidate& before = chosen.back();
+            const double dead = FineDead(plan, c, lv);
+            if (t.firstOfColour || t.kind == Kind::Breather)
+                return c.moves < before.moves && dead <= FineDead(plan, before, lv - 1) - kDeadMargin;
+            if (t.kind != Kind::Hard) return true;
+            for (std::size_t j = blockStart; j < i; ++j)
+                if (c.moves < chosen[j].moves || dead < FineDead(plan, chosen[j], static_cast<int>(j) + 1) + kDeadMargin)
+                    return false;
+            return true;
+        };
+        auto fits = [&](Candidate& c) {
             if (chosen.empty()) return true;
+            if (plan.rhythmPlayouts > 0) return fineFits(c);
             const Candidate& before = chosen.back();
             if (t.firstOfColour) return Easier(c, before, true);
             if (t.kind == Kind::Breather) return Easier(c, before, false);
@@ -491,7 +521,7 @@ PlanResult MakeSeries(const SeriesPlan& plan, const std::vector<int>& palette, u
         };
         const Candidate* pick = nullptr;
         for (int round = 1; round <= 4; ++round) {
-            for (const auto& c : dealt[i])
+            for (auto& c : dealt[i])
                 if (!refused(c) && fits(c)) {
                     pick = &c;
                     break;

@@ -54,6 +54,10 @@ struct SeriesPlan {
     int walk = 0;
     int walkStale = 60;     ///< swaps without progress before the walk starts from a fresh deal
     bool partialWalk = false;  ///< levels that must need a partial move walk even when the others are dealt
+    /// With n > 0 the rhythm is judged on dead-end shares measured again with n playouts, a hard
+    /// level must stand above every level since the last breather, a breather needs fewer moves
+    /// than the hard level, and extra rounds are dealt as several sets side by side.
+    int rhythmPlayouts = 0;
     int earlyLevels = 30;   ///< near-duplicates (one bird swap apart) are refused among these
     std::vector<StagePlan> stages;
 
