@@ -67,7 +67,7 @@ std::vector<SeriesPlan> ReadPlan(const engine::Json& plan) {
         p.walkStale = s.value("walkStale", p.walkStale);
         p.partialWalk = s.value("partialWalk", p.partialWalk);
         p.rhythmPlayouts = s.value("rhythmPlayouts", p.rhythmPlayouts);
-        if (p.walk < 0 || p.walkStale < 1) throw std::invalid_argument("walk is at least 0 and walkStale at least 1");
+        if (p.walk < 0 || p.partialWalk < 0 || p.walkStale < 1) throw std::invalid_argument("walk is at least 0 and walkStale at least 1");
         for (const auto& st : s.at("stages")) {
             StagePlan stage;
             stage.levels = st.at("levels").get<int>();
@@ -296,8 +296,9 @@ std::vector<Candidate> Walk(const SeriesPlan& plan, const Target& t, const std::
         c.score = std::abs(p.moves - t.moves) + 10 * std::abs(p.dead - t.dead);
         kept.push_back(std::move(c));
     };
-    // A level that must need a partial move is a rarer find still: its budget is partialDeals.
-    const auto budget = static_cast<std::uint64_t>(t.partial ? plan.partialDeals : plan.walk);
+    // A level that must need a partial move is a rarer find still: its budget is partialWalk
+    // (partialDeals when that is not given).
+    const auto budget = static_cast<std::uint64_t>(!t.partial ? plan.walk : plan.partialWalk > 0 ? plan.partialWalk : plan.partialDeals);
     while (searches < budget && full < plan.candidates) {
         LevelData at;
         Probe here;
@@ -349,7 +350,7 @@ std::vector<Candidate> Walk(const SeriesPlan& plan, const Target& t, const std::
     return kept;
 }
 
-bool Walks(const SeriesPlan& plan, const Target& t) { return plan.walk > 0 || (plan.partialWalk && t.partial && t.partialNeeded); }
+bool Walks(const SeriesPlan& plan, const Target& t) { return plan.walk > 0 || (plan.partialWalk > 0 && t.partial && t.partialNeeded); }
 
 // The levels a target could take, best first. Independent of every other level, so levels
 // are dealt in parallel; the choice among them (refusing duplicates) is made in order later.
@@ -413,7 +414,8 @@ constexpr int kWalksPerRound = 8;
 std::vector<Candidate> MoreDeals(const SeriesPlan& plan, const Target& t, const std::vector<int>& palette, int round,
                                  unsigned jobs) {
     const bool walks = Walks(plan, t);
-    if (!walks && plan.rhythmPlayouts == 0) return Deals(plan, t, palette, round);
+    // The opening levels, written out before the rhythm starts, keep their plain rounds.
+    if (!walks && (plan.rhythmPlayouts == 0 || t.lv < plan.rhythmFrom)) return Deals(plan, t, palette, round);
     std::vector<std::vector<Candidate>> sets(kWalksPerRound);
     std::atomic<int> next{0};
     auto worker = [&] {

@@ -53,7 +53,8 @@ struct SeriesPlan {
     /// (0: independent random deals only). For boards too rare among random deals.
     int walk = 0;
     int walkStale = 60;     ///< swaps without progress before the walk starts from a fresh deal
-    bool partialWalk = false;  ///< levels that must need a partial move walk even when the others are dealt
+    /// n > 0: levels that must need a partial move walk (n searches) even when the others are dealt
+    int partialWalk = 0;
     /// With n > 0 the rhythm is judged on dead-end shares measured again with n playouts, a hard
     /// level must stand above every level since the last breather, a breather needs fewer moves
     /// than the hard level, and extra rounds are dealt as several sets side by side.
