@@ -198,8 +198,8 @@ TEST_F(SeriesCheckRun, PackagedSeries) {
     EXPECT_TRUE(Has(run.out, "PASS  classic: shortest lengths agree with the level tool's report")) << run.out;
     EXPECT_TRUE(Has(run.out, "PASS  challenge: shortest lengths agree with the level tool's report")) << run.out;
     EXPECT_TRUE(Has(run.out, "PASS  no duplicate within or across the series")) << run.out;
-    // Every other rule holds too, but one: two blocks of the classic series (91-100 and 201-210 at
-    // seed 1) have their hardest level followed by one with more moves.
+    // Every other rule holds too, but one: in the classic block 201-210 the level ranking hardest
+    // (204, by its dead-end share) is followed by one with more moves.
     std::istringstream lines(run.out.substr(run.out.find("\nsummary\n")));
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("  FAIL", 0) == 0) {
