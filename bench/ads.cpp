@@ -17,10 +17,11 @@
 #include "engine/render/Window.h"
 #include "scenes/BoardContent.h"
 #include "sdk/AdSim.h"
+#include "BenchBoards.h"
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+using bench::kDt;
 
 struct Controllers {
     Controllers() {
@@ -62,25 +63,7 @@ void BM_HandOverOneCallbackAFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HandOverOneCallbackAFrame)->Unit(benchmark::kMicrosecond);
 
-struct Board {
-    Board() {
-        engine::Log::SetConsoleEnabled(false);
-        engine::Resources::SetRoot(ROOST_ASSETS_DIR);
-        window = engine::Window::Create({.width = 1080, .height = 1920, .headless = true});
-        runtime = std::make_unique<engine::Runtime>();
-        Scenes::BoardContent::RegisterBoardTestScene(1);
-        engine::SceneManager::LoadScene(Scenes::BoardContent::BOARD_TEST_SCENE);
-        runtime->Step(kDt);
-        game = engine::FindObjectOfType<Puzzle::GameController>();
-        Puzzle::LevelData level(12);
-        for (int k = 0; k < 40; ++k) level[static_cast<size_t>(k % 12)].push_back(k / 4);
-        game->InitLevel(level);
-        runtime->Advance(3.0, kDt);
-    }
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::Runtime> runtime;
-    Puzzle::GameController* game = nullptr;
-};
+using Board = bench::SceneBoard;
 
 void BM_FullBoardFrameWithAdOverlay(benchmark::State& state) {
     static Board b;

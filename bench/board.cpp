@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "BenchBoards.h"
 #include "board/GameController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr float kDt = 1.0f / 60;
+using bench::kDt;
 
 Puzzle::LevelData FullBoard() {
     Puzzle::LevelData level;
@@ -24,19 +25,7 @@ Puzzle::LevelData FullBoard() {
     return level;
 }
 
-struct Board {
-    engine::Runtime runtime;
-    Puzzle::GameController* game = nullptr;
-    Board() {
-        engine::Log::SetConsoleEnabled(false);
-        engine::Resources::SetRoot(ROOST_ASSETS_DIR);
-        engine::SceneManager::CreateScene("Bench");
-        {
-            engine::Runtime::BuildGuard guard;
-            game = Scenes::BoardContent::AddBoard(false, 1);
-        }
-        runtime.Step(kDt);
-    }
+struct Board : bench::BareBoard {
     bool AllFlying() const {
         for (const auto& [bird, pending] : game->BirdFlyingStatus())
             if (!bird->isFlying) return false;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "board/GameController.h"
-#include "data/GameConfig.h"
 #include "engine/render/DrawList.h"
 #include "engine/core/Log.h"
 #include "engine/render/ParticleSystem.h"
@@ -20,33 +19,12 @@
 #include "engine/render/SoftwareRaster.h"
 #include "engine/render/Window.h"
 #include "scenes/BoardContent.h"
+#include "BenchBoards.h"
 
 namespace {
 
-struct Board {
-    Board() {
-        engine::Log::SetConsoleEnabled(false);
-        engine::Resources::SetRoot(ROOST_ASSETS_DIR);
-        window = engine::Window::Create({.width = 1080, .height = 1920, .headless = true});
-        runtime = std::make_unique<engine::Runtime>();
-        // The small board series stands in for the packaged classic one until that exists.
-        if (!engine::Resources::Find("levels/ClassicLevelQGD", {".json"}))
-            Consts::GameConfig::Instance().CustomClassicLevel = engine::Resources::LoadText("levels/BoardTestSeries.json").value_or("");
-        Scenes::BoardContent::RegisterBoardTestScene(1);
-        engine::SceneManager::LoadScene(Scenes::BoardContent::BOARD_TEST_SCENE);
-        runtime->Step(kDt);
-        game = engine::FindObjectOfType<Puzzle::GameController>();
-        // Twelve branches, forty birds of ten colours dealt round so that none is solved.
-        Puzzle::LevelData level(12);
-        for (int k = 0; k < 40; ++k) level[static_cast<size_t>(k % 12)].push_back(k / 4);
-        game->InitLevel(level);
-        runtime->Advance(3.0, kDt);  // every bird has landed
-    }
-    static constexpr float kDt = 1.0f / 60.0f;
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::Runtime> runtime;
-    Puzzle::GameController* game = nullptr;
-};
+using Board = bench::SceneBoard;
+using bench::kDt;
 
 Board& TheBoard() {
     static Board board;
@@ -57,7 +35,7 @@ void BM_FullBoardFrame(benchmark::State& state) {
     Board& b = TheBoard();
     engine::Window& window = *b.window;
     b.runtime->onDraw = [&window] { window.Render(); };
-    for (auto _ : state) b.runtime->Step(Board::kDt);
+    for (auto _ : state) b.runtime->Step(kDt);
     b.runtime->onDraw = nullptr;
     state.counters["branches"] = b.game->BranchCount();
     state.counters["commands"] = window.renderer().lastCommandCount();
@@ -86,7 +64,7 @@ void BM_FullBoardFrameInFlight(benchmark::State& state) {
             flying = 40;  // about two thirds of a flight
         }
         state.ResumeTiming();
-        b.runtime->Step(Board::kDt);
+        b.runtime->Step(kDt);
         --flying;
     }
     b.runtime->onDraw = nullptr;
@@ -103,7 +81,7 @@ void BM_FullBoardFrameDrawingEverything(benchmark::State& state) {
     engine::Window& window = *b.window;
     window.renderer().SetReuseFrameStart(false);
     b.runtime->onDraw = [&window] { window.Render(); };
-    for (auto _ : state) b.runtime->Step(Board::kDt);
+    for (auto _ : state) b.runtime->Step(kDt);
     b.runtime->onDraw = nullptr;
     window.renderer().SetReuseFrameStart(true);
 }
@@ -111,7 +89,7 @@ BENCHMARK(BM_FullBoardFrameDrawingEverything)->Unit(benchmark::kMillisecond);
 
 void BM_FullBoardUpdateOnly(benchmark::State& state) {
     Board& b = TheBoard();
-    for (auto _ : state) b.runtime->Step(Board::kDt);
+    for (auto _ : state) b.runtime->Step(kDt);
 }
 BENCHMARK(BM_FullBoardUpdateOnly)->Unit(benchmark::kMillisecond);
 
@@ -141,11 +119,11 @@ void BM_ReleaseWithTrails(benchmark::State& state) {
             for (int k = 0; k < 40; ++k) level[static_cast<size_t>(k / 4)].push_back(k / 4);
             b.runtime->onDraw = nullptr;
             b.game->InitLevel(level);
-            b.runtime->Advance(1.6, Board::kDt);  // landed and settled: the release starts
+            b.runtime->Advance(1.6, kDt);  // landed and settled: the release starts
             b.runtime->onDraw = [&window] { window.Render(); };
             state.ResumeTiming();
         }
-        b.runtime->Step(Board::kDt);
+        b.runtime->Step(kDt);
         ++frame;
     }
     b.runtime->onDraw = nullptr;

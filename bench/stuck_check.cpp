@@ -3,6 +3,8 @@
 // worker thread and is not in these figures (it must stay under 0.5 ms a move in all).
 #include <benchmark/benchmark.h>
 
+#include "BenchBoards.h"
+
 #include "board/GameController.h"
 #include "board/SolverWorker.h"
 #include "engine/core/Log.h"
@@ -13,7 +15,7 @@
 
 namespace {
 
-constexpr float kDt = 1.0f / 60;
+using bench::kDt;
 
 // The largest board a level has: ten colours on ten branches and two empty ones.
 Puzzle::LevelData LargeBoard() {
@@ -24,18 +26,8 @@ Puzzle::LevelData LargeBoard() {
     return level;
 }
 
-struct Board {
-    engine::Runtime runtime;
-    Puzzle::GameController* game = nullptr;
+struct Board : bench::BareBoard {
     Board() {
-        engine::Log::SetConsoleEnabled(false);
-        engine::Resources::SetRoot(ROOST_ASSETS_DIR);
-        engine::SceneManager::CreateScene("Bench");
-        {
-            engine::Runtime::BuildGuard guard;
-            game = Scenes::BoardContent::AddBoard(false, 1);
-        }
-        runtime.Step(kDt);
         game->InitLevel(LargeBoard());
         for (int i = 0; i < 150; ++i) runtime.Step(kDt);  // flown in and settled
     }
