@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardListener.h"
 #include "board/GameController.h"
 #include "data/DataManager.h"
 #include "data/GameConfig.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
+#include "flow/MainController.h"
 #include "scenes/BoardContent.h"
 #include "support/EngineFixture.h"
 #include "ui/AudioController.h"
@@ -54,6 +56,21 @@ protected:
         game->freeBranchAfterSolve = classic;
         game->InitLevel(data);
         Advance(2.0);
+    }
+    /// A second board that woke with an application controller present, told to `listener`; the
+    /// first board is reset out of the way.
+    Puzzle::GameController* AddBoardWithMain(Puzzle::BoardListener* listener) {
+        Puzzle::GameController* second = nullptr;
+        {
+            engine::Runtime::BuildGuard guard;
+            engine::GameObject::Create("Main")->AddComponent<MainController>();
+            second = engine::GameObject::Create("Game2")->AddComponent<Puzzle::GameController>();
+            second->SetLevelBase(game->levelBase());
+            second->SetListener(listener);
+        }
+        game->Reset();
+        Frames(1);
+        return second;
     }
     Puzzle::Branch& B(int i) { return *game->GetBranch(i); }
     void Tap(int i) { game->OnClickHandle(game->GetBranch(i)); }

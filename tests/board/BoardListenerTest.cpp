@@ -35,15 +35,7 @@ class BoardListenerTest : public BoardFixture {
 protected:
     /// A second board that woke with an application controller present, heard by the recorder.
     GameController& BoardWithMain() {
-        {
-            engine::Runtime::BuildGuard guard;
-            engine::GameObject::Create("Main")->AddComponent<MainController>();
-            board = engine::GameObject::Create("Game2")->AddComponent<GameController>();
-            board->SetLevelBase(game->levelBase());
-            board->SetListener(&recorder);
-        }
-        game->Reset();
-        Frames(1);
+        board = AddBoardWithMain(&recorder);
         return *board;
     }
     void Tap(int i) { board->OnClickHandle(board->GetBranch(i)); }

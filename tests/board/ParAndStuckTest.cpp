@@ -45,15 +45,7 @@ const LevelData kTrap{{0, 2, 2, 1}, {2, 1, 2, 1}, {0, 1, 0, 0}, {}};
 class ParAndStuckTest : public BoardFixture {
 protected:
     GameController& BoardWithMain() {
-        {
-            engine::Runtime::BuildGuard guard;
-            engine::GameObject::Create("Main")->AddComponent<MainController>();
-            board = engine::GameObject::Create("Game2")->AddComponent<GameController>();
-            board->SetLevelBase(game->levelBase());
-            board->SetListener(&recorder);
-        }
-        game->Reset();
-        Frames(1);
+        board = AddBoardWithMain(&recorder);
         return *board;
     }
     void Play(int from, int to) {
