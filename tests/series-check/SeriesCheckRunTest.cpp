@@ -198,14 +198,10 @@ TEST_F(SeriesCheckRun, PackagedSeries) {
     EXPECT_TRUE(Has(run.out, "PASS  classic: shortest lengths agree with the level tool's report")) << run.out;
     EXPECT_TRUE(Has(run.out, "PASS  challenge: shortest lengths agree with the level tool's report")) << run.out;
     EXPECT_TRUE(Has(run.out, "PASS  no duplicate within or across the series")) << run.out;
-    // Every other rule holds too, but one: in the classic block 201-210 the level ranking hardest
-    // (204, by its dead-end share) is followed by one with more moves.
-    std::istringstream lines(run.out.substr(run.out.find("\nsummary\n")));
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("  FAIL", 0) == 0) {
-            EXPECT_TRUE(Has(line, "FAIL  classic: the hard level of every block of 10 is followed by a breather")) << line;
-        }
-    }
+    // ... and every other rule holds too: the exit status says all hold; the summary names any that fails.
+    const std::string summary = run.out.substr(run.out.find("\nsummary\n"));
+    EXPECT_EQ(run.status, 0) << summary;
+    EXPECT_FALSE(Has(summary, "  FAIL")) << summary;
 }
 
 }  // namespace

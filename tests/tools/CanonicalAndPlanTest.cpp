@@ -194,4 +194,53 @@ TEST(SeriesPlan, AHardLevelStandsAboveItsWholeBlockAndTheBreatherBelowIt) {
     }
 }
 
+// A hard level whose one dealt board sits below its block, with no rounds of fresh deals to
+// look further, is taken out of rhythm with a warning; with rhythmWalk it walks to a board
+// above every level of its block instead, the same whatever the threads.
+SeriesPlan ShortRhythmPlan(int rhythmWalk) {
+    SeriesPlan p;
+    p.name = "walked";
+    p.seed = 4;
+    p.rhythmFrom = 1;
+    p.hardEvery = 6;
+    p.hardFewerEmpty = false;
+    p.hardMoves = 0;
+    p.hardDead = 0;
+    p.rhythmPlayouts = 1000;
+    p.rhythmRounds = 0;
+    p.rhythmWalk = rhythmWalk;
+    p.tolerance = 1;
+    p.deadTolerance = 0.1;
+    p.candidates = 1;
+    p.deals = 200;
+    p.stages.push_back({.levels = 6, .colours = 5, .emptyFrom = 1, .emptyTo = 1, .movesFrom = 14, .movesTo = 14,
+                        .deadFrom = 0.3, .deadTo = 0.3});
+    return p;
+}
+
+TEST(SeriesPlan, AHardLevelBelowItsBlockWalksAboveIt) {
+    Refusals plain;
+    PlanResult dealt = MakeSeries(ShortRhythmPlan(0), Palette(), 3, plain, {});
+    ASSERT_TRUE(dealt.failures.empty()) << dealt.failures.front();
+    ASSERT_EQ(dealt.warnings.size(), 1u);
+    EXPECT_NE(dealt.warnings[0].find("level 6: no kept deal stands in its rhythm"), std::string::npos) << dealt.warnings[0];
+
+    Refusals a, b;
+    PlanResult walked = MakeSeries(ShortRhythmPlan(150), Palette(), 3, a, {});
+    ASSERT_TRUE(walked.failures.empty()) << walked.failures.front();
+    EXPECT_TRUE(walked.warnings.empty()) << walked.warnings.front();
+    ASSERT_EQ(walked.levels.size(), 6u);
+    // Levels 1-5 are the dealt ones; only the hard level changed.
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(walked.levels[i], dealt.levels[i]) << "level " << i + 1;
+    EXPECT_NE(walked.levels[5], dealt.levels[5]);
+    EXPECT_EQ(MakeSeries(ShortRhythmPlan(150), Palette(), 1, b, {}).levels, walked.levels);
+    auto moves = [](const LevelData& level) { return Puzzle::LevelSolver(SolveRule::Classic).Shortest(level).moves.size(); };
+    auto dead = [](const LevelData& level) { return RandomPlayouts(level, SolveRule::Classic, 4000, 99).DeadEndShare(); };
+    const LevelData& hard = walked.levels[5];
+    for (std::size_t j = 0; j < 5; ++j) {
+        EXPECT_GE(moves(hard), moves(walked.levels[j])) << "against level " << j + 1;
+        EXPECT_GT(dead(hard), dead(walked.levels[j])) << "against level " << j + 1;
+    }
+}
+
 }  // namespace

@@ -67,7 +67,9 @@ std::vector<SeriesPlan> ReadPlan(const engine::Json& plan) {
         p.walkStale = s.value("walkStale", p.walkStale);
         p.partialWalk = s.value("partialWalk", p.partialWalk);
         p.rhythmPlayouts = s.value("rhythmPlayouts", p.rhythmPlayouts);
-        if (p.walk < 0 || p.partialWalk < 0 || p.walkStale < 1) throw std::invalid_argument("walk is at least 0 and walkStale at least 1");
+        p.rhythmWalk = s.value("rhythmWalk", p.rhythmWalk);
+        if (p.walk < 0 || p.partialWalk < 0 || p.rhythmWalk < 0 || p.walkStale < 1)
+            throw std::invalid_argument("walk, partialWalk and rhythmWalk are at least 0 and walkStale at least 1");
         for (const auto& st : s.at("stages")) {
             StagePlan stage;
             stage.levels = st.at("levels").get<int>();
@@ -270,7 +272,9 @@ double Distance(const SeriesPlan& plan, const Target& t, const Probe& p) {
 // deal finds it. So the walk starts from the first usable deal and swaps birds, keeping a
 // swap that leaves the board usable and no farther from the target (now and then a farther
 // one, so that it does not stall), and keeps every board on the way that meets the target.
-std::vector<Candidate> Walk(const SeriesPlan& plan, const Target& t, const std::vector<int>& palette, int round) {
+// `budget` bounds the searches.
+std::vector<Candidate> Walk(const SeriesPlan& plan, const Target& t, const std::vector<int>& palette, int round,
+                            std::uint64_t budget) {
     std::vector<Candidate> kept;
     std::set<Form> seen;
     Rng rng(MixSeed(plan.seed, static_cast<std::uint64_t>(t.lv), 0x3a1c + static_cast<std::uint64_t>(round)));
@@ -296,9 +300,6 @@ std::vector<Candidate> Walk(const SeriesPlan& plan, const Target& t, const std::
         c.score = std::abs(p.moves - t.moves) + 10 * std::abs(p.dead - t.dead);
         kept.push_back(std::move(c));
     };
-    // A level that must need a partial move is a rarer find still: its budget is partialWalk
-    // (partialDeals when that is not given).
-    const auto budget = static_cast<std::uint64_t>(!t.partial ? plan.walk : plan.partialWalk > 0 ? plan.partialWalk : plan.partialDeals);
     while (searches < budget && full < plan.candidates) {
         LevelData at;
         Probe here;
@@ -352,12 +353,18 @@ std::vector<Candidate> Walk(const SeriesPlan& plan, const Target& t, const std::
 
 bool Walks(const SeriesPlan& plan, const Target& t) { return plan.walk > 0 || (plan.partialWalk > 0 && t.partial && t.partialNeeded); }
 
+// A level that must need a partial move is a rarer find still: its budget is partialWalk
+// (partialDeals when that is not given).
+std::uint64_t WalkBudget(const SeriesPlan& plan, const Target& t) {
+    return static_cast<std::uint64_t>(!t.partial ? plan.walk : plan.partialWalk > 0 ? plan.partialWalk : plan.partialDeals);
+}
+
 // The levels a target could take, best first. Independent of every other level, so levels
 // are dealt in parallel; the choice among them (refusing duplicates) is made in order later.
 // `round` 0 is the first look; later rounds, made only when every level kept was refused,
 // deal afresh.
 std::vector<Candidate> Deals(const SeriesPlan& plan, const Target& t, const std::vector<int>& palette, int round = 0) {
-    if (Walks(plan, t)) return Walk(plan, t, palette, round);
+    if (Walks(plan, t)) return Walk(plan, t, palette, round, WalkBudget(plan, t));
     std::vector<Candidate> kept;
     Puzzle::LevelSolver solver(plan.rule);
     for (int pass = 0; pass < 2 && kept.empty(); ++pass) {
@@ -406,26 +413,18 @@ std::vector<Candidate> Deals(const SeriesPlan& plan, const Target& t, const std:
     return kept;
 }
 
-// Another round of deals for a level whose kept boards were all refused. Levels are chosen one
-// after another, so a walk's round runs as a fixed number of walks side by side: the same
-// boards whatever the number of threads.
-constexpr int kWalksPerRound = 8;
+// Levels are chosen one after another, so a later look at one level runs as a fixed number of
+// sets side by side: the same boards whatever the number of threads.
+constexpr int kSetsSideBySide = 8;
 
-std::vector<Candidate> MoreDeals(const SeriesPlan& plan, const Target& t, const std::vector<int>& palette, int round,
-                                 unsigned jobs) {
-    const bool walks = Walks(plan, t);
-    // The opening levels, written out before the rhythm starts, keep their plain rounds.
-    if (!walks && (plan.rhythmPlayouts == 0 || t.lv < plan.rhythmFrom)) return Deals(plan, t, palette, round);
-    std::vector<std::vector<Candidate>> sets(kWalksPerRound);
+std::vector<Candidate> SideBySide(unsigned jobs, const std::function<std::vector<Candidate>(int)>& makeSet) {
+    std::vector<std::vector<Candidate>> sets(kSetsSideBySide);
     std::atomic<int> next{0};
     auto worker = [&] {
-        for (int k = next++; k < kWalksPerRound; k = next++) {
-            const int set = 1 + (round - 1) * kWalksPerRound + k;
-            sets[k] = walks ? Walk(plan, t, palette, set) : Deals(plan, t, palette, set);
-        }
+        for (int k = next++; k < kSetsSideBySide; k = next++) sets[k] = makeSet(k);
     };
     std::vector<std::thread> threads;
-    for (unsigned j = 1; j < jobs && j < kWalksPerRound; ++j) threads.emplace_back(worker);
+    for (unsigned j = 1; j < jobs && j < kSetsSideBySide; ++j) threads.emplace_back(worker);
     worker();
     for (auto& th : threads) th.join();
     std::vector<Candidate> out;
@@ -433,6 +432,28 @@ std::vector<Candidate> MoreDeals(const SeriesPlan& plan, const Target& t, const 
     std::stable_sort(out.begin(), out.end(), [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
     return out;
 }
+
+// Another round of deals for a level whose kept boards were all refused.
+std::vector<Candidate> MoreDeals(const SeriesPlan& plan, const Target& t, const std::vector<int>& palette, int round,
+                                 unsigned jobs) {
+    const bool walks = Walks(plan, t);
+    // The opening levels, written out before the rhythm starts, keep their plain rounds.
+    if (!walks && (plan.rhythmPlayouts == 0 || t.lv < plan.rhythmFrom)) return Deals(plan, t, palette, round);
+    return SideBySide(jobs, [&](int k) {
+        const int set = 1 + (round - 1) * kSetsSideBySide + k;
+        return walks ? Walk(plan, t, palette, set, WalkBudget(plan, t)) : Deals(plan, t, palette, set);
+    });
+}
+
+// The walks of a hard level that stays below its block, toward `above`; their own seeds.
+std::vector<Candidate> RhythmWalks(const SeriesPlan& plan, const Target& above, const std::vector<int>& palette,
+                                   int round, unsigned jobs) {
+    return SideBySide(jobs, [&](int k) {
+        const int set = 0x10000 + (round - 1) * kSetsSideBySide + k;
+        return Walk(plan, above, palette, set, static_cast<std::uint64_t>(plan.rhythmWalk));
+    });
+}
+constexpr int kRhythmWalkRounds = 3;
 
 // A hard level stands above the one before it, and a breather (or the first level of a new
 // colour) below, in both measures, by a margin that a fresh set of playouts will not erase.
@@ -535,6 +556,26 @@ PlanResult MakeSeries(const SeriesPlan& plan, const std::vector<int>& palette, u
             if (anyFree && round > plan.rhythmRounds) break;
             auto more = MoreDeals(plan, t, palette, round, jobs);
             dealt[i].insert(dealt[i].end(), more.begin(), more.end());
+        }
+        if (!pick && t.kind == Kind::Hard && plan.rhythmWalk > 0 && !chosen.empty()) {
+            // Its boards are all too easy for its block: walk toward more moves and dead ends
+            // than any level since the last breather, so that whatever the walk keeps (within
+            // the tolerances) stands above them.
+            Target above = t;
+            for (std::size_t j = blockStart; j < i; ++j) {
+                above.moves = std::max(above.moves, chosen[j].moves);
+                const double dead = plan.rhythmPlayouts > 0 ? FineDead(plan, chosen[j], static_cast<int>(j) + 1) : chosen[j].dead;
+                above.dead = std::max(above.dead, dead);
+            }
+            above.moves += plan.tolerance;
+            above.dead = std::min(1.0, above.dead + kDeadMargin + plan.deadTolerance);
+            for (int round = 1; round <= kRhythmWalkRounds && !pick; ++round) {
+                const std::size_t from = dealt[i].size();
+                auto more = RhythmWalks(plan, above, palette, round, jobs);
+                dealt[i].insert(dealt[i].end(), more.begin(), more.end());
+                for (std::size_t k = from; k < dealt[i].size() && !pick; ++k)
+                    if (!refused(dealt[i][k]) && fits(dealt[i][k])) pick = &dealt[i][k];
+            }
         }
         if (!pick)
             for (const auto& c : dealt[i])

@@ -59,6 +59,9 @@ struct SeriesPlan {
     /// level must stand above every level since the last breather, a breather needs fewer moves
     /// than the hard level, and extra rounds are dealt as several sets side by side.
     int rhythmPlayouts = 0;
+    /// n > 0: a hard level whose boards all stay below its block after its rounds walks (eight
+    /// walks of n searches side by side) toward more moves and dead ends than the block has.
+    int rhythmWalk = 0;
     int earlyLevels = 30;   ///< near-duplicates (one bird swap apart) are refused among these
     std::vector<StagePlan> stages;
 
