@@ -155,18 +155,25 @@ TEST(SeriesPlan, AWalkKeepsOnlyBoardsWhereTheLockMattersTheSameWhateverTheThread
     EXPECT_EQ(whole, false);
 }
 
-// With rhythmPlayouts the hard level of a block stands above every level of it, and the
-// breather after it below, by dead-end shares that a fresh, larger set of playouts confirms.
-TEST(SeriesPlan, AHardLevelStandsAboveItsWholeBlockAndTheBreatherBelowIt) {
+// A rhythm of a hard level every sixth, judged on 1000 playouts, where every level aims alike:
+// only the choice makes the rhythm.
+SeriesPlan RhythmPlan(const char* name, std::uint64_t seed) {
     SeriesPlan p;
-    p.name = "rhythm";
-    p.seed = 21;
+    p.name = name;
+    p.seed = seed;
     p.rhythmFrom = 1;
     p.hardEvery = 6;
     p.hardFewerEmpty = false;
-    p.hardMoves = 0;  // every level aims alike: only the choice makes the rhythm
+    p.hardMoves = 0;
     p.hardDead = 0;
     p.rhythmPlayouts = 1000;
+    return p;
+}
+
+// With rhythmPlayouts the hard level of a block stands above every level of it, and the
+// breather after it below, by dead-end shares that a fresh, larger set of playouts confirms.
+TEST(SeriesPlan, AHardLevelStandsAboveItsWholeBlockAndTheBreatherBelowIt) {
+    SeriesPlan p = RhythmPlan("rhythm", 21);
     p.tolerance = 20;
     p.deadTolerance = 1;
     p.candidates = 3;
@@ -198,15 +205,7 @@ TEST(SeriesPlan, AHardLevelStandsAboveItsWholeBlockAndTheBreatherBelowIt) {
 // look further, is taken out of rhythm with a warning; with rhythmWalk it walks to a board
 // above every level of its block instead, the same whatever the threads.
 SeriesPlan ShortRhythmPlan(int rhythmWalk) {
-    SeriesPlan p;
-    p.name = "walked";
-    p.seed = 4;
-    p.rhythmFrom = 1;
-    p.hardEvery = 6;
-    p.hardFewerEmpty = false;
-    p.hardMoves = 0;
-    p.hardDead = 0;
-    p.rhythmPlayouts = 1000;
+    SeriesPlan p = RhythmPlan("walked", 4);
     p.rhythmRounds = 0;
     p.rhythmWalk = rhythmWalk;
     p.tolerance = 1;
