@@ -219,7 +219,8 @@ void BuildTopPanel(UIGameController& hud, engine::Transform& safe) {
     hud.BtnReplay = IconButton("BtnReplay", panel->transform(), "Green", "IconReplay", {0, 0.5f}, 130, {250, 8});
     hud.BtnShop = IconButton("BtnShop", panel->transform(), "Purple", "IconShop", {1, 0.5f}, 130, {-100, 8});
     hud.LevelMode = Label("LevelMode", panel->transform(), "Classic", 36, {0.5f, 0.5f}, {420, 50}, {40, 48}, kCream);
-    hud.LevelTitle = Label("LevelTitle", panel->transform(), "LEVEL 1", 72, {0.5f, 0.5f}, {420, 90}, {40, -8});
+    // As wide as the room between the replay and shop buttons: "LEVEL 300" stays on one line.
+    hud.LevelTitle = Label("LevelTitle", panel->transform(), "LEVEL 1", 72, {0.5f, 0.5f}, {520, 90}, {40, -8});
     // On the bar's lower edge under the Shop button: clear of the bar's buttons and of the
     // tutorial's caption below the bar; it slides away with the bar.
     GemCounter(panel->transform(), {1, 0}, {-190, -8});

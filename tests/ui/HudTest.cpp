@@ -6,6 +6,7 @@
 
 #include "support/UiFixture.h"
 #include "engine/render/Screen.h"
+#include "engine/render/TextCache.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -420,6 +421,37 @@ TEST_P(ScreenShapeTest, NothingSitsUnderTheBannerAreaOrOutsideTheSafeArea) {
         EXPECT_LE(r.y + r.height, area.y + area.height + 0.5f) << go->name();
         EXPECT_GE(r.y, area.y - 0.5f) << go->name();
     }
+}
+
+// The longest titles of both series ("LEVEL 300", "LEVEL 100") set on one line, measured in
+// the game's font, fit their label and stay clear of the header's buttons.
+TEST_P(ScreenShapeTest, TheLongestLevelTitlesFitOnOneLineBetweenTheHeaderButtons) {
+    const auto [w, h, safe] = GetParam();
+    engine::Screen::SetSize(w, h);
+    safeArea = safe;
+    Build();
+    StartLevel();
+    engine::ui::Canvas::UpdateAll();
+    Frames(1);
+    engine::ui::Canvas::UpdateAll();
+    auto box = [](const engine::Component* c) { return c->GetComponent<engine::ui::RectTransform>()->screenRect(); };
+    const engine::Rect replay = box(hud->BtnReplay.get()), shop = box(hud->BtnShop.get());
+    engine::TextCache fonts;
+    for (const auto& [index, mode] : {std::pair{299, EMode::Classic}, std::pair{99, EMode::Challenge}}) {
+        hud->SetLevelTitle(index, mode);
+        const engine::ui::Text& title = *hud->LevelTitle;
+        const engine::Rect r = box(&title);
+        const float scale = r.width / title.GetComponent<engine::ui::RectTransform>()->rect().width;
+        int lineW = 0, lineH = 0;
+        ASSERT_TRUE(fonts.MeasureLine(title.text, static_cast<int>(std::lround(title.fontSize * scale)), title.bold, lineW, lineH))
+            << "no font";
+        SCOPED_TRACE(title.text);
+        EXPECT_LE(static_cast<float>(lineW), r.width) << "the title breaks into two lines";
+        const float left = r.x + (r.width - static_cast<float>(lineW)) / 2, right = left + static_cast<float>(lineW);
+        EXPECT_GE(left, replay.x + replay.width) << "over the replay button";
+        EXPECT_LE(right, shop.x) << "over the shop button";
+    }
+    fonts.Close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapeTest,

@@ -44,6 +44,12 @@ TextCache::Entry* TextCache::For(const Key& key, std::int64_t frame) {
     return &(texts_[key] = made);
 }
 
+bool TextCache::MeasureLine(const std::string& text, int px, bool bold, int& w, int& h) {
+    if (!TTF_WasInit() && TTF_Init() != 0) return false;
+    TTF_Font* font = Font(px, bold);
+    return font && TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0;
+}
+
 void TextCache::Evict(std::int64_t old) {
     std::erase_if(texts_, [&](auto& kv) {
         if (kv.second.lastUsed >= old) return false;

@@ -35,6 +35,8 @@ public:
 
     /// The text's image, made on first use; null without a font or when rendering fails.
     Entry* For(const Key& key, std::int64_t frame);
+    /// The size in pixels of `text` set on one line; false without a font.
+    bool MeasureLine(const std::string& text, int px, bool bold, int& w, int& h);
     /// Drops texts not drawn since `old`.
     void Evict(std::int64_t old);
     /// Frees the images (a new renderer needs fresh textures); fonts stay open.
