@@ -237,6 +237,29 @@ struct TwoPictures {
     std::shared_ptr<Sprite> sky, bird;
 };
 
+// Two off-screen renderers fed the same frames: `kept` keeps the unchanged start of a frame and
+// draws by parts where it can, as the game's does; `whole` draws every command every frame.
+struct KeptAndWhole {
+    std::unique_ptr<RenderBackend> kept = RenderBackend::CreateOffscreen(270, 480);
+    std::unique_ptr<RenderBackend> whole = RenderBackend::CreateOffscreen(270, 480);
+    KeptAndWhole() {
+        if (whole) whole->SetReuseFrameStart(false);
+        Screen::SetSize(270, 480);
+    }
+    /// Builds the frame and draws it on both; the pixels in which they differ (-1: their sizes).
+    int Draw(DrawList& list) {
+        BuildFrame(list);
+        kept->Draw(list);
+        whole->Draw(list);
+        const PixelImage a = kept->ReadPixels(), b = whole->ReadPixels();
+        if (a.width != b.width || a.height != b.height) {
+            ADD_FAILURE() << "the frames differ in size";
+            return -1;
+        }
+        return DifferingPixels(a, b);
+    }
+};
+
 // A sky over the whole view of the test scenes, behind everything.
 SpriteRenderer* AddSky(const std::shared_ptr<Sprite>& sky) {
     auto* back = GameObject::Create("sky")->AddComponent<SpriteRenderer>();
@@ -269,21 +292,14 @@ TEST_F(OffscreenUiTest, FramesStartingFromTheKeptPictureMatchDrawingEveryCommand
     mover->sprite = picture;
     mover->sortingOrder = 5;
 
-    auto warm = RenderBackend::CreateOffscreen(270, 480);
-    auto plain = RenderBackend::CreateOffscreen(270, 480);
-    ASSERT_TRUE(warm && plain);
-    plain->SetReuseFrameStart(false);
-    Screen::SetSize(270, 480);
+    KeptAndWhole renderers;
+    ASSERT_TRUE(renderers.kept && renderers.whole);
     DrawList list;
     for (int frame = 0; frame < 12; ++frame) {
         mover->transform().SetPosition({0.1f * static_cast<float>(frame), -1, 0});
         if (frame == 6) still[0]->transform().SetPosition({-2, 2, 0});  // the start changes once
         if (frame == 9) still[4]->color = Color(1, 1, 1, 0.5f);
-        BuildFrame(list);
-        warm->Draw(list);
-        plain->Draw(list);
-        const PixelImage a = warm->ReadPixels(), b = plain->ReadPixels();
-        EXPECT_EQ(DifferingPixels(a, b), 0) << "frame " << frame;
+        EXPECT_EQ(renderers.Draw(list), 0) << "frame " << frame;
     }
     fs::remove(svg);
 }
@@ -320,11 +336,8 @@ TEST_F(OffscreenUiTest, AFrameDrawnByPartsEqualsTheFrameDrawnWhole) {
     title->gameObject().AddComponent<ui::Text>()->text = "Paused";
     popup->gameObject().SetActive(false);
 
-    auto parts = RenderBackend::CreateOffscreen(270, 480);
-    auto whole = RenderBackend::CreateOffscreen(270, 480);
-    ASSERT_TRUE(parts && whole);
-    whole->SetReuseFrameStart(false);
-    Screen::SetSize(270, 480);
+    KeptAndWhole renderers;
+    ASSERT_TRUE(renderers.kept && renderers.whole);
     DrawList list;
     long long partialFrames = 0;
     for (int frame = 0; frame < 20; ++frame) {
@@ -337,18 +350,14 @@ TEST_F(OffscreenUiTest, AFrameDrawnByPartsEqualsTheFrameDrawnWhole) {
         if (frame == 6) popup->gameObject().SetActive(true);
         if (frame == 9) popup->gameObject().SetActive(false);
         if (frame == 13) {
-            parts->Resize(300, 520);
-            whole->Resize(300, 520);
+            renderers.kept->Resize(300, 520);
+            renderers.whole->Resize(300, 520);
             Screen::SetSize(300, 520);
         }
         if (frame == 16) birds[4]->sprite = nullptr;  // a command goes away
-        BuildFrame(list);
-        parts->Draw(list);
-        whole->Draw(list);
-        if (parts->lastDrawnPixels() < 270LL * 480 / 2) ++partialFrames;
-        const PixelImage a = parts->ReadPixels(), b = whole->ReadPixels();
-        ASSERT_EQ(a.width, b.width);
-        EXPECT_EQ(DifferingPixels(a, b), 0) << "frame " << frame;
+        const int differing = renderers.Draw(list);
+        if (renderers.kept->lastDrawnPixels() < 270LL * 480 / 2) ++partialFrames;
+        EXPECT_EQ(differing, 0) << "frame " << frame;
     }
     EXPECT_GE(partialFrames, 8) << "most frames change only small parts and are drawn by parts";
 }
@@ -372,11 +381,8 @@ TEST_F(OffscreenUiTest, AFrameBegunFromTheKeptStartEqualsTheFrameDrawnWhole) {
     small->sprite = bird;
     small->sortingOrder = 5;
 
-    auto kept = RenderBackend::CreateOffscreen(270, 480);
-    auto whole = RenderBackend::CreateOffscreen(270, 480);
-    ASSERT_TRUE(kept && whole);
-    whole->SetReuseFrameStart(false);
-    Screen::SetSize(270, 480);
+    KeptAndWhole renderers;
+    ASSERT_TRUE(renderers.kept && renderers.whole);
     DrawList list;
     int wholeFrames = 0, partFrames = 0;
     for (int frame = 0; frame < 24; ++frame) {
@@ -385,12 +391,9 @@ TEST_F(OffscreenUiTest, AFrameBegunFromTheKeptStartEqualsTheFrameDrawnWhole) {
         if (!byParts) big->transform().SetPosition({frame % 2 ? 2.f : -2.f, -1, 0});
         small->transform().SetPosition({-2 + 0.1f * static_cast<float>(frame), -7, 0});
         still->color = Color(1, 1, 1, byParts && frame % 2 ? 0.3f : 1.f);  // dims for one frame now and then
-        BuildFrame(list);
-        kept->Draw(list);
-        whole->Draw(list);
-        (kept->lastDrawnPixels() == 270LL * 480 ? wholeFrames : partFrames) += 1;
-        const PixelImage a = kept->ReadPixels(), b = whole->ReadPixels();
-        EXPECT_EQ(DifferingPixels(a, b), 0) << "frame " << frame;
+        const int differing = renderers.Draw(list);
+        (renderers.kept->lastDrawnPixels() == 270LL * 480 ? wholeFrames : partFrames) += 1;
+        EXPECT_EQ(differing, 0) << "frame " << frame;
     }
     EXPECT_GE(wholeFrames, 8);
     EXPECT_GE(partFrames, 6);

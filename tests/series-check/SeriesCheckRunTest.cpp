@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using roost_test::ReadFileText;
-using roost_test::ShellQuote;
+using roost_test::CommandLine;
 using Result = roost_test::CommandResult;
 
 const std::string kFixtures = std::string(ROOST_SOURCE_DIR) + "/tests/series-check/fixtures/";
@@ -28,15 +28,11 @@ class SeriesCheckRun : public roost_test::ScratchFolderTest {
 protected:
     SeriesCheckRun() : ScratchFolderTest("roost-series-check") {}
 
-    Result Check(const std::vector<std::string>& args) {
-        std::string command = ShellQuote(ROOST_SERIES_CHECK);
-        for (const auto& a : args) command += " " + ShellQuote(a);
-        return Shell(command);
-    }
+    Result Check(const std::vector<std::string>& args) { return Shell(CommandLine(ROOST_SERIES_CHECK, args)); }
     // The level tool's report of a series, written where the checker can read it.
     std::string ToolReport(const std::string& series, const std::string& rule) {
         const std::string path = (dir_ / (rule + ".txt")).string();
-        const Result run = Shell(ShellQuote(ROOST_LEVELS_TOOL) + " report " + ShellQuote(series) + " --rule " + rule);
+        const Result run = Shell(CommandLine(ROOST_LEVELS_TOOL, {"report", series, "--rule", rule}));
         EXPECT_EQ(run.status, 0) << run.err;
         std::ofstream(path) << run.out;
         return path;

@@ -15,6 +15,12 @@ std::string ShellQuote(const std::string& s) {
     return q + "'";
 }
 
+std::string CommandLine(const std::string& program, const std::vector<std::string>& args) {
+    std::string line = ShellQuote(program);
+    for (const auto& a : args) line += " " + ShellQuote(a);
+    return line;
+}
+
 std::string ReadFileText(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream ss;

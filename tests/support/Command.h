@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace roost_test {
 
@@ -16,6 +17,9 @@ struct CommandResult {
 
 /// `s` as one shell word, whatever it holds.
 std::string ShellQuote(const std::string& s);
+
+/// `program` and its arguments as one shell line, each quoted as one word.
+std::string CommandLine(const std::string& program, const std::vector<std::string>& args);
 
 /// The whole file, or "" when it cannot be read.
 std::string ReadFileText(const std::filesystem::path& p);

@@ -20,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using roost_test::ReadFileText;
+using roost_test::CommandLine;
 using roost_test::ShellQuote;
 using Outcome = roost_test::CommandResult;
 
@@ -28,16 +29,11 @@ protected:
     Tool() : ScratchFolderTest("roost-levels-tool") {}
 
     Outcome RunTool(const std::vector<std::string>& args) {
-        std::string cmd = ShellQuote(ROOST_LEVELS_TOOL);
-        for (const auto& a : args) cmd += " " + ShellQuote(a);
-        cmd += " --assets " + ShellQuote(ROOST_ASSETS_DIR);
-        return Shell(cmd);
+        return Shell(CommandLine(ROOST_LEVELS_TOOL, args) + " --assets " + ShellQuote(ROOST_ASSETS_DIR));
     }
     // Without the --assets the other calls add, for the cases about that option itself.
     Outcome Bare(const std::vector<std::string>& args) {
-        std::string cmd = ShellQuote(ROOST_LEVELS_TOOL);
-        for (const auto& a : args) cmd += " " + ShellQuote(a);
-        return Shell(cmd);
+        return Shell(CommandLine(ROOST_LEVELS_TOOL, args));
     }
 };
 
