@@ -175,6 +175,18 @@ struct Candidate {
     double fineDead = -1;  ///< dead-end share from rhythmPlayouts playouts, once asked for
 };
 
+// A board kept for a target, scored by how far it stands from the target's moves and dead-end share.
+Candidate Kept(const Target& t, LevelData level, Form form, int moves, double dead, bool partial) {
+    Candidate c;
+    c.level = std::move(level);
+    c.form = std::move(form);
+    c.moves = moves;
+    c.dead = dead;
+    c.score = std::abs(moves - t.moves) + 10 * std::abs(dead - t.dead);
+    c.partial = partial;
+    return c;
+}
+
 bool AnyBranchSolved(const LevelData& level) {
     return std::any_of(level.begin(), level.end(),
                        [](const std::vector<int>& b) { return Puzzle::MoveRules::IsSolved(Puzzle::MoveRules::Of(b)); });
@@ -291,14 +303,7 @@ std::vector<Candidate> Walk(const SeriesPlan& plan, const Target& t, const std::
         const bool partial = !t.partial || p.partial;
         if (!partial && ordinary >= plan.candidates) return;
         ++(partial ? full : ordinary);
-        Candidate c;
-        c.partial = partial;
-        c.form = std::move(form);
-        c.level = level;
-        c.moves = p.moves;
-        c.dead = p.dead;
-        c.score = std::abs(p.moves - t.moves) + 10 * std::abs(p.dead - t.dead);
-        kept.push_back(std::move(c));
+        kept.push_back(Kept(t, level, std::move(form), p.moves, p.dead, partial));
     };
     while (searches < budget && full < plan.candidates) {
         LevelData at;
@@ -399,14 +404,8 @@ std::vector<Candidate> Deals(const SeriesPlan& plan, const Target& t, const std:
                 auto whole = Puzzle::LevelSolver(plan.rule, false).SolvableWithin(level, moves, plan.maxStates);
                 if (whole != false) continue;
             }
-            Candidate c;
-            c.form = CanonicalForm(level);
-            c.level = std::move(level);
-            c.moves = moves;
-            c.dead = dead;
-            c.score = std::abs(moves - t.moves) + 10 * std::abs(dead - t.dead);
-            c.partial = t.partial;
-            kept.push_back(std::move(c));
+            Form form = CanonicalForm(level);
+            kept.push_back(Kept(t, std::move(level), std::move(form), moves, dead, t.partial));
         }
     }
     std::stable_sort(kept.begin(), kept.end(), [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
@@ -521,6 +520,17 @@ PlanResult MakeSeries(const SeriesPlan& plan, const std::vector<int>& palette, u
                 if (refusals.early.count(f)) return true;
             return false;
         };
+        // The most moves and the highest dead-end share (as the rhythm reads it) of the levels
+        // since the last breather: what a hard level must stand above.
+        auto blockTop = [&] {
+            std::pair<int, double> top{0, -1.0};
+            for (std::size_t j = blockStart; j < i; ++j) {
+                top.first = std::max(top.first, chosen[j].moves);
+                top.second = std::max(top.second, plan.rhythmPlayouts > 0 ? FineDead(plan, chosen[j], static_cast<int>(j) + 1)
+                                                                          : chosen[j].dead);
+            }
+            return top;
+        };
         auto fineFits = [&](Candidate& c) {
             const int lv = t.lv;
             Candidate& before = chosen.back();
@@ -528,10 +538,8 @@ PlanResult MakeSeries(const SeriesPlan& plan, const std::vector<int>& palette, u
             if (t.firstOfColour || t.kind == Kind::Breather)
                 return c.moves < before.moves && dead <= FineDead(plan, before, lv - 1) - kDeadMargin;
             if (t.kind != Kind::Hard) return true;
-            for (std::size_t j = blockStart; j < i; ++j)
-                if (c.moves < chosen[j].moves || dead < FineDead(plan, chosen[j], static_cast<int>(j) + 1) + kDeadMargin)
-                    return false;
-            return true;
+            const auto [topMoves, topDead] = blockTop();
+            return c.moves >= topMoves && dead >= topDead + kDeadMargin;
         };
         auto fits = [&](Candidate& c) {
             if (chosen.empty()) return true;
@@ -542,14 +550,15 @@ PlanResult MakeSeries(const SeriesPlan& plan, const std::vector<int>& palette, u
             if (t.kind == Kind::Hard) return Harder(c, before);
             return true;
         };
+        // The first kept board from `from` on that repeats no level and stands in its rhythm.
+        auto firstFitting = [&](std::size_t from) -> const Candidate* {
+            for (std::size_t k = from; k < dealt[i].size(); ++k)
+                if (!refused(dealt[i][k]) && fits(dealt[i][k])) return &dealt[i][k];
+            return nullptr;
+        };
         const Candidate* pick = nullptr;
         for (int round = 1; round <= 4; ++round) {
-            for (auto& c : dealt[i])
-                if (!refused(c) && fits(c)) {
-                    pick = &c;
-                    break;
-                }
-            if (pick) break;
+            if ((pick = firstFitting(0))) break;
             // Small boards are often one swap from an earlier level: deal more. A board that is
             // only out of rhythm is worth more deals for the first `rhythmRounds` rounds.
             const bool anyFree = std::any_of(dealt[i].begin(), dealt[i].end(), [&](const Candidate& c) { return !refused(c); });
@@ -561,20 +570,15 @@ PlanResult MakeSeries(const SeriesPlan& plan, const std::vector<int>& palette, u
             // Its boards are all too easy for its block: walk toward more moves and dead ends
             // than any level since the last breather, so that whatever the walk keeps (within
             // the tolerances) stands above them.
+            const auto [topMoves, topDead] = blockTop();
             Target above = t;
-            for (std::size_t j = blockStart; j < i; ++j) {
-                above.moves = std::max(above.moves, chosen[j].moves);
-                const double dead = plan.rhythmPlayouts > 0 ? FineDead(plan, chosen[j], static_cast<int>(j) + 1) : chosen[j].dead;
-                above.dead = std::max(above.dead, dead);
-            }
-            above.moves += plan.tolerance;
-            above.dead = std::min(1.0, above.dead + kDeadMargin + plan.deadTolerance);
+            above.moves = std::max(above.moves, topMoves) + plan.tolerance;
+            above.dead = std::min(1.0, std::max(above.dead, topDead) + kDeadMargin + plan.deadTolerance);
             for (int round = 1; round <= kRhythmWalkRounds && !pick; ++round) {
                 const std::size_t from = dealt[i].size();
                 auto more = RhythmWalks(plan, above, palette, round, jobs);
                 dealt[i].insert(dealt[i].end(), more.begin(), more.end());
-                for (std::size_t k = from; k < dealt[i].size() && !pick; ++k)
-                    if (!refused(dealt[i][k]) && fits(dealt[i][k])) pick = &dealt[i][k];
+                pick = firstFitting(from);
             }
         }
         if (!pick)
