@@ -1,6 +1,8 @@
 #include "app/GameDump.h"
 
 #include <fstream>
+#include <map>
+#include <optional>
 
 #include "board/Bird.h"
 #include "board/Branch.h"
@@ -11,8 +13,21 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/StateDump.h"
+#include "engine/core/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "flow/LevelSceneManager.h"
 #include "flow/MainController.h"
+#include "app/GameDriver.h"
+#include "shop/ShopButton.h"
+#include "ui/ButtonAd.h"
+#include "ui/ButtonItem.h"
+#include "ui/PopupAlert.h"
 #include "ui/PopupBase.h"
 #include "ui/PopupController.h"
 #include "ui/UIGameController.h"
@@ -29,6 +44,101 @@ const char* LayoutName(UIGameController::Layout layout) {
         case UIGameController::Layout::None: break;
     }
     return "none";
+}
+
+engine::Json RectJson(const engine::Rect& r) { return engine::StateDump::RectValue(r.x, r.y, r.width, r.height); }
+
+// The screen rectangle of a world hit area: the bounding box of its corners.
+engine::Rect HitRect(const engine::BoxCollider2D& box, const engine::Camera& camera) {
+    const engine::Affine2 m = engine::WorldToScreenMatrix(camera) * box.transform().localToWorldMatrix();
+    const float hx = box.size.x / 2, hy = box.size.y / 2;
+    const engine::Vec2 corners[4] = {m.Apply({box.offset.x - hx, box.offset.y - hy}), m.Apply({box.offset.x + hx, box.offset.y - hy}),
+                                     m.Apply({box.offset.x + hx, box.offset.y + hy}), m.Apply({box.offset.x - hx, box.offset.y + hy})};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const auto& c : corners) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// What a button looks like it does: a free use, a video, a video still loading, a lock, or none
+// of these.
+const char* ButtonLook(engine::ui::Button& button, UIGameController* hud) {
+    auto& go = button.gameObject();
+    if (auto* ad = go.GetComponent<ButtonAd>()) {
+        if (ad->IsLoading()) return "loading";
+        if (auto* item = dynamic_cast<ButtonItem*>(ad)) return item->IsAdType() ? "ad" : "free";
+        return "ad";
+    }
+    if (auto* shop = go.GetComponent<Components::ShopButton>(); shop && shop->lockedLook && shop->lockedLook->activeInHierarchy())
+        return "locked";
+    // The lobby's Challenge button is switched off only until its unlock level.
+    if (hud && hud->BtnChallenge.get() == &button && !button.interactable) return "locked";
+    return "plain";
+}
+
+// The name a script taps the button by: its own where no other active button shares it, else
+// the nearest ancestor that tells it apart ("PopupRate/BtnClose"), else the whole path.
+std::string ButtonKey(engine::GameObject& go, const std::map<std::string, int>& nameCount) {
+    if (nameCount.at(go.name()) == 1) return go.name();
+    const auto unique = [&go](const std::string& path) {
+        int matches = 0;
+        bool self = false;
+        for (auto* found : FindByPath(path))
+            if (found->activeInHierarchy() && found->GetComponent<engine::ui::Button>()) {
+                ++matches;
+                self = self || found == &go;
+            }
+        return matches == 1 && self;
+    };
+    std::string whole = go.name();
+    for (engine::Transform* t = go.transform().parent(); t; t = t->parent()) {
+        const std::string path = t->gameObject().name() + "/" + go.name();
+        if (unique(path)) return path;
+        whole = t->gameObject().name() + "/" + whole;
+    }
+    return whole;
+}
+
+engine::Json Buttons(UIGameController* hud) {
+    engine::ui::Canvas::UpdateAll();
+    std::vector<engine::ui::Button*> active;
+    std::map<std::string, int> nameCount;
+    engine::ForEachObject([&](engine::GameObject& go) {
+        if (go.pendingDestroy() || !go.activeInHierarchy()) return;
+        if (auto* b = go.GetComponent<engine::ui::Button>(); b && b->isActiveAndEnabled()) {
+            active.push_back(b);
+            ++nameCount[go.name()];
+        }
+    });
+    engine::Json out = engine::Json::object();
+    for (auto* b : active) {
+        auto& go = b->gameObject();
+        std::string key = ButtonKey(go, nameCount);
+        // Twins under ancestors of the same names: numbered, in sibling order.
+        if (out.contains(key)) {
+            int n = 2;
+            while (out.contains(key + "#" + std::to_string(n))) ++n;
+            key += "#" + std::to_string(n);
+        }
+        engine::Json entry;
+        auto* rect = go.GetComponent<engine::ui::RectTransform>();
+        entry["rect"] = rect ? RectJson(rect->screenRect()) : engine::Json(nullptr);
+        entry["interactable"] = b->IsInteractable();
+        entry["look"] = ButtonLook(*b, hud);
+        out[key] = std::move(entry);
+    }
+    return out;
+}
+
+// The label under an object: its own or its first child's.
+std::optional<std::string> LabelOf(engine::GameObject* go) {
+    if (!go) return std::nullopt;
+    if (auto* text = go->GetComponentInChildren<engine::ui::Text>()) return text->text;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -72,7 +182,28 @@ engine::Json GameDump() {
         }
         for (const auto& [bird, inFlight] : game->BirdFlyingStatus()) flying += inFlight && bird ? 1 : 0;
     }
+    d["screen"] = Json::array({engine::Screen::width(), engine::Screen::height()});
+    // Where each branch takes taps and where its birds are drawn, on the screen.
+    Json branchRects = Json::array();
+    Json birdsRects = Json::array();
+    auto* camera = engine::Camera::main();
+    if (auto* game = main ? main->Game.get() : nullptr; game && camera) {
+        for (int i = 0; i < game->BranchCount(); ++i) {
+            auto* branch = game->GetBranch(i);
+            auto* hit = branch ? branch->GetComponent<engine::BoxCollider2D>() : nullptr;
+            branchRects.push_back(hit ? RectJson(HitRect(*hit, *camera)) : Json(nullptr));
+            Json rects = Json::array();
+            if (branch)
+                for (const auto& bird : branch->Birds()) {
+                    const auto drawn = bird ? engine::DrawnScreenBounds(bird->gameObject(), *camera) : std::nullopt;
+                    rects.push_back(drawn ? RectJson(*drawn) : Json(nullptr));
+                }
+            birdsRects.push_back(std::move(rects));
+        }
+    }
     d["branches"] = std::move(branches);
+    d["branch_rects"] = std::move(branchRects);
+    d["birds_rects"] = std::move(birdsRects);
     d["selected_branch"] = selected;
     d["flights_pending"] = flying;
 
@@ -84,6 +215,18 @@ engine::Json GameDump() {
         }
     }
     d["sounds"] = std::move(sounds);
+
+    UIGameController* hud = main ? main->UIGame.get() : nullptr;
+    d["buttons"] = Buttons(hud);
+    Json alert = nullptr;
+    if (auto* controller = main ? main->Popup.get() : nullptr)
+        if (auto* popup = controller->PopupAlert.get(); popup && popup->gameObject().activeInHierarchy())
+            alert = popup->DescText ? Json(popup->DescText->text) : Json("");
+    d["alert"] = std::move(alert);
+    auto* stuck = hud ? hud->StuckHint.get() : nullptr;
+    const bool stuckShown = stuck && stuck->activeInHierarchy();
+    const auto stuckText = stuckShown ? LabelOf(stuck) : std::nullopt;
+    d["stuck"] = {{"shown", stuckShown}, {"text", stuckText ? Json(*stuckText) : Json(nullptr)}};
 
     const Json contributed = engine::StateDump::Collect();
     for (const auto& [key, value] : contributed.items())

@@ -7,6 +7,10 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/StateDump.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "tutorial/HandPointHint.h"
 #include "tutorial/TutorialBuild.h"
 #include "tutorial/TutorialFile.h"
 #include "tutorial/TutorialTask.h"
@@ -82,6 +86,35 @@ Tutorial* TutorialManager::Current() const {
     return finished;
 }
 
+namespace {
+
+// The screen rectangle of an interface object, null when it is hidden or not laid out.
+engine::Json ScreenRect(engine::GameObject* go) {
+    if (!go || !go->activeInHierarchy()) return nullptr;
+    auto* rect = go->GetComponent<engine::ui::RectTransform>();
+    if (!rect) return nullptr;
+    const engine::Rect r = rect->screenRect();
+    return engine::StateDump::RectValue(r.x, r.y, r.width, r.height);
+}
+
+// What the hint, the caption and the hand show, running or not.
+void DumpPointers(engine::Json& out, TutorialHand* hand) {
+    engine::ui::Canvas::UpdateAll();  // rectangles as the next frame draws them
+    auto* hint = engine::FindGameObject(HINT_OBJECT, true);
+    const bool hintShown = hint && hint->activeInHierarchy();
+    engine::Json h = {{"active", hintShown}, {"rect", nullptr}};
+    if (hintShown)
+        if (auto* component = hint->GetComponent<HandPointHint>(); component && component->handPicture())
+            h["rect"] = ScreenRect(&component->handPicture()->gameObject());
+    out["hint"] = std::move(h);
+    auto* caption = engine::FindGameObject(CAPTION_OBJECT, true);
+    auto* label = caption && caption->activeInHierarchy() ? caption->GetComponentInChildren<engine::ui::Text>() : nullptr;
+    out["caption"] = label ? engine::Json(label->text) : engine::Json(nullptr);
+    out["hand"]["rect"] = ScreenRect(hand && hand->IsShowing() ? &hand->gameObject() : nullptr);
+}
+
+}  // namespace
+
 engine::Json TutorialManager::Dump() const {
     Tutorial* tutorial = Current();
     engine::Json out;
@@ -90,6 +123,7 @@ engine::Json TutorialManager::Dump() const {
         out["name"] = nullptr;
         out["task"] = nullptr;
         out["hand"] = {{"active", hand && hand->IsShowing()}};
+        DumpPointers(out, hand.get());
         return out;
     }
     out["name"] = tutorial->gameObject().name();
@@ -111,6 +145,7 @@ engine::Json TutorialManager::Dump() const {
     auto* object = task ? task->PointedObject() : nullptr;
     h["object"] = object ? engine::Json(object->name()) : engine::Json(nullptr);
     out["hand"] = h;
+    DumpPointers(out, handObj);
     return out;
 }
 

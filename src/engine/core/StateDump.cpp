@@ -1,5 +1,6 @@
 #include "engine/core/StateDump.h"
 
+#include <cmath>
 #include <map>
 
 namespace engine {
@@ -36,6 +37,11 @@ Json StateDump::Collect() {
         if (!value.is_null()) out[key] = std::move(value);
     }
     return out;
+}
+
+Json StateDump::RectValue(float x, float y, float width, float height) {
+    const auto round = [](float v) { return std::round(static_cast<double>(v) * 100) / 100; };
+    return Json::array({round(x), round(y), round(width), round(height)});
 }
 
 }  // namespace engine

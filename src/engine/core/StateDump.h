@@ -19,6 +19,9 @@ public:
     static void Remove(int id);
     /// Every member, by key.
     static Json Collect();
+    /// A rectangle as the snapshot writes one: [x, y, width, height] in pixels, (x, y) its
+    /// bottom-left corner, to a hundredth of a pixel.
+    static Json RectValue(float x, float y, float width, float height);
 };
 
 }  // namespace engine

@@ -145,6 +145,32 @@ Sorter& sorter() {
 
 }  // namespace
 
+std::optional<Rect> DrawnScreenBounds(const GameObject& root, const Camera& camera) {
+    if (!root.activeInHierarchy()) return std::nullopt;
+    DrawList quads;
+    Sorter s;
+    const Affine2 toScreen = WorldToScreenMatrix(camera);
+    // Every renderer of the subtree, in any order: only the corners count.
+    const auto walk = [&](const GameObject& go, auto& self) -> void {
+        if (!go.activeSelf() || go.pendingDestroy()) return;
+        for (const auto& comp : go.components())
+            if (comp->enabled() && !dynamic_cast<const ParticleSystem*>(comp.get())) s.Draw(*comp, quads, toScreen);
+        const Transform& t = go.transform();
+        for (int i = 0; i < t.childCount(); ++i) self(t.GetChild(i)->gameObject(), self);
+    };
+    walk(root, walk);
+    if (quads.commands.empty()) return std::nullopt;
+    float x0 = quads.commands[0].corners[0].x, x1 = x0, y0 = quads.commands[0].corners[0].y, y1 = y0;
+    for (const auto& c : quads.commands)
+        for (const Vec2& p : c.corners) {
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
+        }
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
 void CollectWorld(DrawList& out, const Camera& camera) {
     Sorter& s = sorter();
     s.used = 0;

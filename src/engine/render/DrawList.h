@@ -6,6 +6,7 @@
 // World order: renderers sort by sorting group, then sortingOrder, then hierarchy order. An
 // enabled SortingGroup makes its subtree one entry of its parent context, sorted by the group's
 // own order; inside the group its renderers sort among themselves. The UI canvases follow.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace engine {
 
 class Camera;
 class Component;
+class GameObject;
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
@@ -59,5 +61,9 @@ void CollectWorld(DrawList& out, const Camera& camera);
 void BuildFrame(DrawList& out);
 /// The map from world units to screen pixels of an orthographic camera.
 Affine2 WorldToScreenMatrix(const Camera& camera);
+/// The screen rectangle (pixels, bottom-left origin) that the sprites and posed skeletons of an
+/// object and its active children cover through `camera`, as the frame draws them now (particles
+/// left out); nothing when they draw nothing.
+std::optional<Rect> DrawnScreenBounds(const GameObject& root, const Camera& camera);
 
 }  // namespace engine
