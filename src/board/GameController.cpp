@@ -175,8 +175,20 @@ LevelData GameController::CurrentBoard() const {
 
 void GameController::BoardChanged() {
     SetStuck(false);
-    if (!_isPlaying) return;
-    _stuckWorker.Ask(CurrentBoard(), Rule(), SolverWorker::Question::Winnable, STUCK_STATES);
+    // The question waits for the board to settle: while birds fly or a solved branch empties,
+    // the stacks hold a board that never stands still (half a four gone, say), and its answer
+    // would be about nothing the player sees.
+    _stuckWorker.Cancel();
+    _stuckCheckDue = _isPlaying;
+}
+
+bool GameController::IsSettled() const {
+    if (!_isPlaying || IsSolved()) return false;
+    for (const auto& [bird, pending] : _birdFlyingStatus)
+        if (pending) return false;
+    return std::all_of(_branches.begin(), _branches.end(), [](const engine::Ref<Branch>& b) {
+        return !b || (!b->IsReleasing() && b->CanAction());
+    });
 }
 
 void GameController::SetStuck(bool stuck) {
@@ -188,8 +200,13 @@ void GameController::SetStuck(bool stuck) {
 void GameController::Update() {
     if (auto answer = _parWorker.Take(); answer && answer->solved() && answer->minimal)
         _shortestMoves = static_cast<int>(answer->moves.size());
-    // Only a proof lights it: a check that ran out of states says nothing.
-    if (auto answer = _stuckWorker.Take(); answer && _isPlaying)
+    if (_stuckCheckDue && IsSettled()) {
+        _stuckCheckDue = false;
+        _stuckWorker.Ask(CurrentBoard(), Rule(), SolverWorker::Question::Winnable, STUCK_STATES);
+    }
+    // Only a proof lights it: a check that ran out of states says nothing. Any change since the
+    // question was asked cancelled it, so an answer is about the board as it stands.
+    if (auto answer = _stuckWorker.Take(); answer && IsSettled())
         SetStuck(answer->status == SolveResult::Status::Unsolvable);
 }
 
@@ -228,6 +245,7 @@ void GameController::Reset() {
     _shortestMoves.reset();
     _parWorker.Cancel();
     _stuckWorker.Cancel();
+    _stuckCheckDue = false;
     SetStuck(false);
 }
 
@@ -375,6 +393,7 @@ void GameController::Victory() {
     if (!_isPlaying) return;
     _isPlaying = false;
     _stuckWorker.Cancel();
+    _stuckCheckDue = false;
     SetStuck(false);
     if (auto* listener = Tell()) listener->OnVictory();
     for (auto& branch : _branches) {

@@ -92,8 +92,11 @@ public:
     int MovesMade() const { return _movesMade; }
     /// The level's shortest solution as built, once the worker has proven it.
     std::optional<int> ShortestMoves() const { return _shortestMoves; }
-    /// The board as it stands can no longer be won without undo or an extra branch.
+    /// The board as it stands can no longer be won without undo or an extra branch. Only a
+    /// settled board is judged: the light stays out while anything is on its way.
     bool IsStuck() const { return _isStuck; }
+    /// In play, not won, no bird in flight or pending its settle, no solved branch emptying.
+    bool IsSettled() const;
     /// The board as it stands, in board order (what the stuck check is asked about).
     LevelData CurrentBoard() const;
     /// Searches on the worker threads give up past these many states: an undecided check
@@ -147,6 +150,7 @@ private:
     int _movesMade = 0;
     std::optional<int> _shortestMoves;
     bool _isStuck = false;
+    bool _stuckCheckDue = false;  // the board changed; ask once it has settled
     // Declared last: destroyed first, so their threads end before anything they might touch.
     SolverWorker _parWorker;
     SolverWorker _stuckWorker;

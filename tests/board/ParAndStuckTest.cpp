@@ -116,6 +116,38 @@ TEST_F(ParAndStuckTest, AnExtraBranchAndANewLevelPutTheLightOut) {
     EXPECT_EQ(b.MovesMade(), 0);
 }
 
+// The last four made while the four before it is still flying off: for a moment the stacks
+// hold half a colour (the rest already left), a board no move could ever finish. The light
+// judges only a settled board, so it never shows on the way to the win.
+TEST_F(ParAndStuckTest, AFourMadeWhileTheOneBeforeFliesOffNeverLightsTheHint) {
+    GameController& b = BoardWithMain();
+    b.InitLevel(LevelData{{0, 0, 0}, {0}, {1, 1, 1}, {1}});
+    Advance(2);
+    Play(1, 0);
+    // The four of colour 0 lands, settles and starts to leave, one bird after another.
+    ASSERT_TRUE(FramesUntil([&] { return b.GetBranch(0)->IsReleasing() && b.GetBranch(0)->Size() < 4; }));
+    ASSERT_GT(b.GetBranch(0)->Size(), 0);
+    Play(3, 2);
+    EXPECT_FALSE(b.IsSettled()) << "birds are on their way";
+    // Real time between the frames, so a check asked about this board would have answered.
+    ASSERT_TRUE(FramesUntil([&] { return !b.IsPlaying(); }));
+    RealTime(100);
+    EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"victory"}));
+}
+
+// A dead end is judged once its birds have settled, not while they fly.
+TEST_F(ParAndStuckTest, TheLightWaitsForTheBoardToSettle) {
+    GameController& b = BoardWithMain();
+    b.InitLevel(LevelData(kTrap));
+    Advance(2);
+    Play(2, 3);
+    RealTime(60);  // half a second of frames: the run is still in flight
+    EXPECT_FALSE(b.IsSettled());
+    EXPECT_FALSE(b.IsStuck());
+    ASSERT_TRUE(FramesUntil([&] { return b.IsStuck(); }));
+    EXPECT_TRUE(b.IsSettled());
+}
+
 TEST_F(ParAndStuckTest, TheShortestSolutionOfTheLevelAsBuiltIsLearnedOffTheMainThread) {
     GameController& b = BoardWithMain();
     const LevelData level{{0, 1, 2, 0}, {1, 2, 0, 1}, {2, 0, 1, 2}, {}, {}};
