@@ -59,9 +59,11 @@ void BoardEffects::OnVictory() {
     if (!main || !main->Game || !main->LevelSceneManager) return;
     const auto& progression = *main->LevelSceneManager;
     const bool challenge = progression.mode == EMode::Challenge;
-    DataManager::Instance().RecordBestMoves(progression.mode,
-                                            challenge ? progression.CurrentChallengeLevel() : progression.CurrentLevel(),
-                                            main->Game->MovesMade());
+    const int index = challenge ? progression.CurrentChallengeLevel() : progression.CurrentLevel();
+    auto& data = DataManager::Instance();
+    // The popup compares with the best before this win, so it is read before the win is kept.
+    _earlierBest = data.BestMoves.Of(progression.mode, index);
+    data.RecordBestMoves(progression.mode, index, main->Game->MovesMade());
 }
 
 void BoardEffects::OnStuckChanged(bool stuck) {
@@ -76,7 +78,8 @@ void BoardEffects::OnLevelEnd(int currentLevel) {
 void BoardEffects::OnWinSequenceEnded() {
     auto* main = MainController::Instance();
     if (!main || !main->Popup || !main->Popup->PopupComplete) return;
-    if (main->Game) main->Popup->PopupComplete->SetPar(main->Game->MovesMade(), main->Game->ShortestMoves());
+    if (main->Game)
+        main->Popup->PopupComplete->SetPar(main->Game->MovesMade(), main->Game->ShortestMoves(), _earlierBest);
     main->Popup->PopupComplete->Show();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // Connects what the board tells to the application controller's parts present at each call:
 // the HUD, the ad controller, analytics, level progression and the level-complete popup.
 // Holds no state, so one instance serves every board of the run.
@@ -20,6 +21,10 @@ public:
     void OnStuckChanged(bool stuck) override;
     void OnLevelEnd(int currentLevel) override;
     void OnWinSequenceEnded() override;
+
+private:
+    /// The player's best for the level just won, as it stood before this win.
+    std::optional<int> _earlierBest;
 };
 
 }  // namespace Scenes

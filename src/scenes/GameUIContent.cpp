@@ -206,6 +206,15 @@ ButtonItem* HelperButton(const std::string& name, engine::Transform& row, const 
     return item;
 }
 
+// The stuck light's "?" on the corner of a button it points to.
+GameObject& StuckBadge(engine::Transform& button, float size) {
+    GameObject& badge = Node("StuckBadge", button, {0, 1}, {0.5f, 0.5f}, {size, size}, {14, -14})->gameObject();
+    AddImage(badge, "CountBadge")->color = Color::Hex(0xf5b041);
+    AddText(badge, "?", size * 0.62f);
+    badge.SetActive(false);
+    return badge;
+}
+
 void BuildTopPanel(UIGameController& hud, engine::Transform& safe) {
     RectTransform* panel = engine::ui::CreateUIObject("PanelTop", &safe);
     panel->anchorMin = {0, 1};
@@ -217,6 +226,7 @@ void BuildTopPanel(UIGameController& hud, engine::Transform& safe) {
     hud.PanelTop = &panel->gameObject();
     hud.BtnPause = IconButton("BtnPause", panel->transform(), "Blue", "IconPause", {0, 0.5f}, 130, {100, 8});
     hud.BtnReplay = IconButton("BtnReplay", panel->transform(), "Green", "IconReplay", {0, 0.5f}, 130, {250, 8});
+    hud.ReplayStuckBadge = &StuckBadge(hud.BtnReplay->transform(), 56);
     hud.BtnShop = IconButton("BtnShop", panel->transform(), "Purple", "IconShop", {1, 0.5f}, 130, {-100, 8});
     hud.LevelMode = Label("LevelMode", panel->transform(), "Classic", 36, {0.5f, 0.5f}, {420, 50}, {40, 48}, kCream);
     // As wide as the room between the replay and shop buttons: "LEVEL 300" stays on one line.
@@ -264,19 +274,15 @@ void BuildHelpers(UIGameController& hud, engine::Transform& safe) {
     hud.BtnShuffle = HelperButton("BtnShuffle", row->transform(), "IconShuffle", "Shuffle");
     hud.BtnUndo = HelperButton("BtnUndo", row->transform(), "IconUndo", "Undo");
 
-    // The stuck light: a gentle caption over the row and a badge on the two aids that help.
+    // The stuck light: a gentle caption over the row and a badge on the aids it names (Replay's
+    // badge is made with the top bar).
     RectTransform* hint = Node("StuckHint", safe, {0.5f, 0}, {0.5f, 0}, {720, 76}, {0, 430});
     AddImage(hint->gameObject(), "LabelBox", kStretch);
-    Label("Caption", hint->transform(), "Stuck? Undo or add a branch", 40, {0.5f, 0.5f}, {680, 64});
+    hud.StuckHintCaption = Label("Caption", hint->transform(), "Stuck? Undo or add a branch", 40, {0.5f, 0.5f}, {680, 64});
     hud.StuckHint = &hint->gameObject();
     hint->gameObject().SetActive(false);
-    for (ButtonItem* item : {hud.BtnUndo.get(), hud.BtnAddBranch.get()}) {
-        GameObject& badge = Node("StuckBadge", item->transform(), {0, 1}, {0.5f, 0.5f}, {64, 64}, {14, -14})->gameObject();
-        AddImage(badge, "CountBadge")->color = Color::Hex(0xf5b041);
-        AddText(badge, "?", 40);
-        badge.SetActive(false);
-        (item == hud.BtnUndo.get() ? hud.UndoStuckBadge : hud.BranchStuckBadge) = &badge;
-    }
+    for (ButtonItem* item : {hud.BtnUndo.get(), hud.BtnAddBranch.get()})
+        (item == hud.BtnUndo.get() ? hud.UndoStuckBadge : hud.BranchStuckBadge) = &StuckBadge(item->transform(), 64);
 }
 
 }  // namespace

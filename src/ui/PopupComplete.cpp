@@ -149,12 +149,13 @@ void PopupComplete::OnRewardMoreGem() {
     });
 }
 
-std::string PopupComplete::ParText(int moves, std::optional<int> best) {
+std::string PopupComplete::ParText(int moves, std::optional<int> shortest, std::optional<int> earlierBest) {
     std::string text = std::to_string(moves) + (moves == 1 ? " move" : " moves");
-    if (best) text += " \u2014 best " + std::to_string(*best);
+    if (shortest) text += " \u2014 shortest " + std::to_string(*shortest);
+    if (earlierBest) text += " \u2014 your best " + std::to_string(*earlierBest);
     return text;
 }
 
-void PopupComplete::SetPar(int moves, std::optional<int> best) {
-    if (auto* label = parText.get()) label->text = ParText(moves, best);
+void PopupComplete::SetPar(int moves, std::optional<int> shortest, std::optional<int> earlierBest) {
+    if (auto* label = parText.get()) label->text = ParText(moves, shortest, earlierBest);
 }

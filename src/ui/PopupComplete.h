@@ -26,7 +26,8 @@ public:
     engine::Ref<engine::ui::Button> BtnMoreGem;
     engine::Ref<engine::ui::Text> receiveCoin;
     engine::Ref<engine::ui::Text> adsReceiveCoin;
-    /// The player's moves against the shortest solution: "14 moves — best 12".
+    /// The player's moves against the shortest solution and, once the level was won before, the
+    /// player's own best: "14 moves — shortest 12 — your best 13".
     engine::Ref<engine::ui::Text> parText;
     engine::Ref<ISPlugins::CrossPromo::CrossPromoContainer> crossPromoContainer;
     engine::Ref<engine::ui::Image> bird1Image, bird2Image;
@@ -46,8 +47,8 @@ public:
     void DisableButtons();
     void UpdateCompleteBirdsImage();
     /// Shows the moves made and, when known, the shortest solution.
-    void SetPar(int moves, std::optional<int> best);
-    static std::string ParText(int moves, std::optional<int> best);
+    void SetPar(int moves, std::optional<int> shortest, std::optional<int> earlierBest = std::nullopt);
+    static std::string ParText(int moves, std::optional<int> shortest, std::optional<int> earlierBest = std::nullopt);
 
     void OnClickContinue();
     void OnClickMoreGem();

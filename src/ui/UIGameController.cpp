@@ -270,12 +270,13 @@ engine::Routine UIGameController::PlayingEntry() {
     SetActive(shuffleText, false);
     const int number = DataManager::Instance().UserData.CurrentLevel() + 1;
     const auto& config = GameConfig::Instance();
-    SetActive(BtnUndo, number >= config.LevelForUndoHelper);
-    SetActive(BtnAddBranch, number >= config.LevelForBranchHelper);
+    SetActive(BtnUndo, ShowsUndoAt(number));
+    SetActive(BtnAddBranch, ShowsBranchAt(number));
     SetActive(BtnShuffle, number >= config.LevelForShuffleHelper);
     SetInteractable(BtnAddBranch, true);
     UpdateItemButtons();
     DisableUndo();
+    SetStuckHint(false);  // out, with the words of this level's aids
 
     co_await engine::WaitForSecondsRealtime(2);
     for (auto* button : {BtnPause.get(), BtnShop.get(), BtnReplay.get()}) {
@@ -407,10 +408,25 @@ void UIGameController::UpdateItemButtons() {
 void UIGameController::DisableUndo() { SetInteractable(BtnUndo, false); }
 void UIGameController::EnableUndo() { SetInteractable(BtnUndo, true); }
 
+bool UIGameController::ShowsUndoAt(int levelNumber) { return levelNumber >= GameConfig::Instance().LevelForUndoHelper; }
+bool UIGameController::ShowsBranchAt(int levelNumber) { return levelNumber >= GameConfig::Instance().LevelForBranchHelper; }
+
+const char* UIGameController::StuckHintText(bool undoShown, bool branchShown) {
+    if (undoShown && branchShown) return "Stuck? Undo or add a branch";
+    if (undoShown) return "Stuck? Undo a move";
+    if (branchShown) return "Stuck? Add a branch";
+    return "Stuck? Replay the level";
+}
+
 void UIGameController::SetStuckHint(bool stuck) {
+    // The classic number decides which aids show, in both series (as the playing layout does).
+    const int number = DataManager::Instance().UserData.CurrentLevel() + 1;
+    const bool undo = ShowsUndoAt(number), branch = ShowsBranchAt(number);
+    if (auto* caption = StuckHintCaption.get()) caption->text = StuckHintText(undo, branch);
     SetActive(StuckHint, stuck);
-    SetActive(UndoStuckBadge, stuck);
-    SetActive(BranchStuckBadge, stuck);
+    SetActive(UndoStuckBadge, stuck && undo);
+    SetActive(BranchStuckBadge, stuck && branch);
+    SetActive(ReplayStuckBadge, stuck && !undo && !branch);
 }
 
 void UIGameController::PaidUse(const std::string& positionName, ButtonItem* button, std::function<void()> onReward) {

@@ -41,8 +41,10 @@ public:
     engine::Ref<engine::GameObject> PanelBannerAd;
     engine::Ref<engine::GameObject> HelperButtons;
     engine::Ref<ButtonItem> BtnAddBranch, BtnUndo, BtnShuffle;
-    /// The stuck light: a caption over the aid buttons and a badge on undo and extra branch.
-    engine::Ref<engine::GameObject> StuckHint, UndoStuckBadge, BranchStuckBadge;
+    /// The stuck light: a caption over the aid buttons (`StuckHint/Caption`) and a badge on
+    /// each aid it names, or on Replay when the level shows neither undo nor the extra branch.
+    engine::Ref<engine::GameObject> StuckHint, UndoStuckBadge, BranchStuckBadge, ReplayStuckBadge;
+    engine::Ref<engine::ui::Text> StuckHintCaption;
     engine::Ref<engine::ui::Button> BtnReplay;
     engine::Ref<engine::GameObject> LobbyMenu;
     /// The win celebration: a banner and its confetti, shown on the emptied board.
@@ -83,8 +85,13 @@ public:
     void UpdateItemButtons();
     void DisableUndo();
     void EnableUndo();
-    /// Lights or puts out the hint "Stuck? Undo or add a branch".
+    /// Lights or puts out the stuck light; it names only the aids this level shows.
     void SetStuckHint(bool stuck);
+    /// The stuck light's words for the aids on screen.
+    static const char* StuckHintText(bool undoShown, bool branchShown);
+    /// Whether the playing layout shows undo / the extra branch at this classic number (one-based).
+    static bool ShowsUndoAt(int levelNumber);
+    static bool ShowsBranchAt(int levelNumber);
 
     void HandleReplay();
     void ShowInterAds(const std::string& positionName);
