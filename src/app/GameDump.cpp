@@ -167,12 +167,6 @@ engine::Json GameDump() {
     }
     d["popups"] = std::move(popups);
     d["hud"] = main && main->UIGame ? LayoutName(main->UIGame->layout()) : "none";
-    {
-        auto* hud = main ? main->UIGame.get() : nullptr;
-        auto* light = hud ? hud->StuckHint.get() : nullptr;
-        auto* caption = hud ? hud->StuckHintCaption.get() : nullptr;
-        d["stuck"] = {{"shown", light && light->activeInHierarchy()}, {"text", caption ? caption->text : ""}};
-    }
 
     Json branches = Json::array();
     Json selected = nullptr;

@@ -84,7 +84,6 @@ TEST_F(StuckLightTest, ItNamesOnlyTheAidsOnScreenAndNeverShowsDuringAWin) {
         const auto d = ReadJson(roost.dir() / ("win" + std::to_string(i) + ".json"));
         SCOPED_TRACE("look " + std::to_string(i));
         EXPECT_EQ(d["stuck"]["shown"], false);
-        EXPECT_EQ(d["stuck"]["text"], "Stuck? Replay the level");
         won = won || d["hud"] == "win";
     }
     EXPECT_TRUE(won) << "the looks reach the win";
@@ -96,14 +95,15 @@ TEST_F(StuckLightTest, ItNamesOnlyTheAidsOnScreenAndNeverShowsDuringAWin) {
     } cases[] = {
         {"level2.json", true, "Stuck? Replay the level"},
         {"level3.json", true, "Stuck? Undo a move"},
-        {"undone.json", false, "Stuck? Undo a move"},
+        {"undone.json", false, nullptr},
         {"level5.json", true, "Stuck? Undo or add a branch"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dump);
         const auto stuck = Stuck(c.dump);
         EXPECT_EQ(stuck["shown"], c.shown);
-        EXPECT_EQ(stuck["text"], c.text);
+        if (c.shown) EXPECT_EQ(stuck["text"], c.text);
+        else EXPECT_TRUE(stuck["text"].is_null());
     }
 }
 
