@@ -58,19 +58,22 @@ TEST_F(StuckLightTest, ItNamesOnlyTheAidsOnScreenAndNeverShowsDuringAWin) {
         "tap branch 0\ntap branch 3\nwait 2\n"
         "await active TutorialHand 5\n"
         "tap branch 0\ntap branch 1\nwait 3\n"
-        "tap branch 2\ntap branch 0\nwait 3\n" +
+        "tap branch 2\ntap branch 0\n"
+        "await active StuckHint 30\n" +  // the check runs on a thread of its own, in real time
         Dump("level2.json") +
         "expect active BtnReplay/StuckBadge\n"
         "expect inactive BtnUndo/StuckBadge\n"
         "goto level 3\nwait 3\n"
-        "tap branch 2\ntap branch 3\nwait 3\n" +
+        "tap branch 2\ntap branch 3\n"
+        "await active StuckHint 30\n" +
         Dump("level3.json") +
         "expect active BtnUndo/StuckBadge\n"
         "expect inactive BtnReplay/StuckBadge\n"
         "tap BtnUndo\nwait 0.5\n" +
         Dump("undone.json") +
         "goto level 5\nwait 3\n"
-        "tap branch 2\ntap branch 3\nwait 3\n" +
+        "tap branch 2\ntap branch 3\n"
+        "await active StuckHint 30\n" +
         Dump("level5.json") +
         "expect active BtnUndo/StuckBadge\n"
         "expect active BtnAddBranch/StuckBadge\n"
