@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/OutsideWork.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Window.h"
@@ -105,6 +106,8 @@ bool GameDriver::Step() {
     // Headless frames are drawn only when looked at (a screenshot draws its own).
     drawThisFrame_ = !headless_ && !window_->backgrounded();
     float dt = kFixedFrame;
+    // Headless: as fast as it goes, but in real time while the outside world is being waited on.
+    if (headless_) engine::OutsideWork::PaceHeadlessStep(kFixedFrame);
     if (!headless_) {
         // Pace to the frame cap; the step takes the wall time that really passed.
         const int cap = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : 60;

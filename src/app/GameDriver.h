@@ -1,8 +1,9 @@
 #pragma once
 // Drives the running game the way a player and the operating system do: frames on the clock,
 // taps on branches and on named interface elements, going to the background and back, quitting.
-// Headless, every frame steps a fixed frame time as fast as the machine allows; with a window
-// the clock is the wall clock, paced to the frame cap.
+// Headless, every frame steps a fixed frame time as fast as the machine allows, paced to real
+// time while outside work is pending (engine::OutsideWork); with a window the clock is the wall
+// clock, paced to the frame cap.
 #include <functional>
 #include <string>
 #include <vector>

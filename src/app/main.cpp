@@ -48,6 +48,7 @@ const char* kUsage =
     "  --data-dir DIR      player data folder (default: $XDG_DATA_HOME/roost)\n"
     "  --assets DIR        packaged resources (default: assets/ next to the executable)\n"
     "  --headless          no window: off-screen, silent, a fixed 1/60 s step as fast as it goes\n"
+    "                      (in real time while a download or a video start is under way)\n"
     "  --log FILE          append every log line to FILE\n"
     "  --script FILE       run the commands of FILE (see README.md), then quit\n"
     "  --autoplay [N]      play N levels (default 1) by itself, then quit\n"

@@ -116,6 +116,8 @@ void BuildCrossPromoItem(engine::Transform& strip, int index) {
     item->VideoObj = player;
     auto* cover = Picture("Cover", tile->transform(), "IconPlay", {0.5f, 0.5f}, {80, 80});
     item->CoverObj = &cover->gameObject();
+    // Hidden until the strip has a medium for it (else an empty tile shows for a frame).
+    tile->gameObject().SetActive(false);
 }
 
 // A round icon button (Pause, Replay, Shop, Settings, close).

@@ -4,6 +4,7 @@
 // attribution service; a second run takes every medium from the cache.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 
 #include "RoostProcess.h"
@@ -12,12 +13,13 @@
 namespace e2e {
 namespace {
 
-// Wins level 1 with the strip shown from level 1 on, then waits long enough (game time runs
-// far faster than the wall clock off-screen) for the downloads, and taps two tiles.
+// Wins level 1 with the strip shown from level 1 on, waits for the tiles (the run keeps to real
+// time while the downloads are in flight), and taps two tiles.
 const char* kWinAndTap =
     "wait 10\n"
     "solve\n"
-    "wait 600\n"
+    "await active CrossPromoItem0 10\n"
+    "expect active CrossPromoItem3\n"
     "tap CrossPromoItem1\n"
     "tap CrossPromoItem0\n"
     "wait 1\n"
@@ -65,11 +67,50 @@ TEST(CrossPromoTest, TheStripShowsTheFirstFourAppsAndTapsOpenThem) {
     EXPECT_EQ(roost.LogLines("firebase_analytics", "cross_icon_click").size(), 2u);
 
     // The next run shows the same tiles from the cache.
-    const auto again = roost.Write("again.txt", "wait 10\ntap BtnPlay\nsolve\nwait 100\nquit\n");
+    const auto again = roost.Write("again.txt", "wait 10\ntap BtnPlay\nsolve\nawait active CrossPromoItem3 10\nquit\n");
     const ProcessResult second = roost.Start(env, "--headless --script " + again.string());
     ASSERT_EQ(second.status, 0) << second.err;
     EXPECT_EQ(server.MediaRequests().size(), 5u) << "no medium downloaded again";
     EXPECT_EQ(roost.Events("cross_promotion_impression").size(), 8u);
+}
+
+// Media that answer half a second late still make their tiles within the strip's wait: the run
+// keeps the game's time to the wall clock while the requests are in flight, so the tiles come
+// about half a second of game time after the popup, not minutes.
+TEST(CrossPromoTest, MediaThatAnswerLateStillShowWithinTenSeconds) {
+    roost_test::PromoServer server;
+    ASSERT_TRUE(server.running());
+    server.WriteList(roost_test::PromoServer::FiveApps());
+    engine::Json faults = engine::Json::object();
+    for (const auto& app : roost_test::PromoServer::FiveApps()) faults["/" + app.file] = {{"delay", 0.5}};
+    server.WriteFaults(faults);
+    RoostProcess roost;
+    roost.Write("remote_config.json",
+                R"({"enable_gdpr": "false", "swap_branch_each_level": "false", "level_show_cross_promo": "1"})");
+    const auto popup = roost.dir() / "popup.json", tiles = roost.dir() / "tiles.json";
+    const auto script = roost.Write("play.txt", "wait 10\n"
+                                                "solve\n"
+                                                "await active PopupComplete 10\n"
+                                                "dump " + popup.string() + "\n"
+                                                "await active CrossPromoItem0 10\n"
+                                                "dump " + tiles.string() + "\n"
+                                                "expect active CrossPromoItem3\n"
+                                                "quit\n");
+    const ProcessResult run = roost.Start("ROOST_CROSSPROMO_URL=" + server.BaseUrl(), "--headless --script " + script.string());
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    // Every medium was answered late.
+    const auto media = server.MediaRequests();
+    ASSERT_EQ(media.size(), 5u);
+    for (const auto& m : media) EXPECT_GE(m["end_ms"].get<double>() - m["start_ms"].get<double>(), 450) << m.dump();
+    EXPECT_EQ(roost.Events("cross_promotion_impression").size(), 4u);
+    // Game time from the popup to the tiles is about the wall time the media took.
+    std::ifstream a(popup), b(tiles);
+    const auto before = engine::Json::parse(a, nullptr, false), after = engine::Json::parse(b, nullptr, false);
+    ASSERT_TRUE(before.is_object() && after.is_object());
+    const double gap = after["ads"]["clock"].get<double>() - before["ads"]["clock"].get<double>();
+    EXPECT_GT(gap, 0.25);
+    EXPECT_LT(gap, 4.0);
 }
 
 }  // namespace

@@ -13,7 +13,11 @@ namespace e2e {
 
 using roost_test::ShellQuote;
 
-std::string RoostProcess::Executable() { return std::string(ROOST_BINARY_DIR) + "/src/roost"; }
+// ROOST_E2E_EXECUTABLE runs the tests against another build of the game (the release one).
+std::string RoostProcess::Executable() {
+    if (const char* other = std::getenv("ROOST_E2E_EXECUTABLE"); other && *other) return other;
+    return std::string(ROOST_BINARY_DIR) + "/src/roost";
+}
 
 RoostProcess::RoostProcess() {
     std::string pattern = (std::filesystem::temp_directory_path() / "roost-e2e-XXXXXX").string();

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <optional>
 
+#include "engine/core/OutsideWork.h"
 #include "engine/net/Http.h"
 #include "support/EngineFixture.h"
 
@@ -165,6 +166,43 @@ TEST_F(HttpTest, OfflineFailsWebRequestsAndAFixedAnswerStandsInForOneAddress) {
     ASSERT_EQ(transport->requested().size(), 1u);
     EXPECT_EQ(transport->requested()[0].rfind("file://", 0), 0u);
     Http::SetFixedAnswer("http://probe.invalid/", std::nullopt);
+}
+
+// A web request on the transport is outside work from its start until its answer is handed over,
+// it is cancelled or the transport is replaced; answers decided without the network (offline, a
+// fixed answer) and file reads are not.
+TEST_F(HttpTest, WebRequestsInFlightCountAsOutsideWork) {
+    auto* fake = new FakeHttpTransport();
+    fake->Set("https://promo.test/list", {200, "[]", "", 3});
+    fake->Set("https://promo.test/slow", {200, "x", "", 1000});
+    Http::SetTransport(std::unique_ptr<engine::HttpTransport>(fake));
+    const int base = engine::OutsideWork::pending();
+    bool answered = false;
+    Http::Get("https://promo.test/list", [&](const HttpResponse&) {
+        // Let go as its answer is handed over: a request made here counts on its own.
+        EXPECT_EQ(engine::OutsideWork::pending(), base);
+        answered = true;
+    });
+    const auto cancelled = Http::Get("https://promo.test/slow", [](const HttpResponse&) {});
+    EXPECT_EQ(engine::OutsideWork::pending(), base + 2);
+    Http::Cancel(cancelled);
+    EXPECT_EQ(engine::OutsideWork::pending(), base + 1);
+    for (int i = 0; i < 5 && !answered; ++i) Frames(1);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(engine::OutsideWork::pending(), base);
+
+    Http::Get("https://promo.test/slow", [](const HttpResponse&) {});
+    EXPECT_EQ(engine::OutsideWork::pending(), base + 1);
+    Http::SetTransport(nullptr);  // drops what is in flight
+    EXPECT_EQ(engine::OutsideWork::pending(), base);
+
+    Http::Get(FileUrl("local.txt", "here"), [](const HttpResponse&) {});
+    Http::SetOffline(true);
+    Http::Get("https://promo.test/list", [](const HttpResponse&) {});
+    EXPECT_EQ(engine::OutsideWork::pending(), base);
+    Http::SetOffline(false);
+    Frames(3);
+    EXPECT_EQ(engine::OutsideWork::pending(), base);
 }
 
 }  // namespace

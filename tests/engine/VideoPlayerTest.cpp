@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/OutsideWork.h"
 #include "engine/render/VideoPlayer.h"
 #include "engine/ui/Image.h"
 #include "support/EngineFixture.h"
@@ -90,6 +91,34 @@ TEST_F(VideoPlayerTest, AFileThatIsNotAPlayableMp4IsReportedOnce) {
         EXPECT_EQ(player->framesShown(), 0);
         EXPECT_FALSE(player->isPlaying());
     }
+}
+
+// Opening a file and decoding its first frame is outside work; playing it afterwards is not, nor
+// is a file that turned out unplayable, nor a player stopped while still opening.
+TEST_F(VideoPlayerTest, OnlyTheStartOfAVideoCountsAsOutsideWork) {
+    const int base = engine::OutsideWork::pending();
+    auto* player = MakePlayer((kMedia / "promo-d.mp4").string());
+    player->Prepare();
+    EXPECT_EQ(engine::OutsideWork::pending(), base + 1);
+    player->Play();
+    ASSERT_TRUE(RunUntil([&] { return player->framesShown() > 3; }));
+    EXPECT_EQ(engine::OutsideWork::pending(), base);
+
+    auto* broken = MakePlayer((kMedia / "promo-a.png").string());
+    broken->Prepare();
+    ASSERT_TRUE(RunUntil([&] { return !broken->error().empty(); }));
+    EXPECT_EQ(engine::OutsideWork::pending(), base);
+
+    auto* stopped = MakePlayer((kMedia / "promo-d.mp4").string());
+    stopped->Prepare();
+    stopped->Stop();
+    EXPECT_EQ(engine::OutsideWork::pending(), base);
+    // A new start after a stop counts once.
+    stopped->Prepare();
+    stopped->Prepare();
+    EXPECT_EQ(engine::OutsideWork::pending(), base + 1);
+    ASSERT_TRUE(RunUntil([&] { return stopped->isPrepared(); }));
+    EXPECT_EQ(engine::OutsideWork::pending(), base);
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include <curl/curl.h>
 
 #include <cstdio>
+#include <set>
 #include <filesystem>
 #include <fmt/format.h>
 
 #include "engine/core/FrameServices.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutsideWork.h"
 
 namespace engine {
 
@@ -184,6 +186,12 @@ struct HttpState {
     std::map<std::string, HttpResponse> fixed;
     // Answers decided without the transport (offline, fixed), delivered at the next poll.
     std::vector<std::pair<HttpRequestId, HttpResponse>> decided;
+    // Web requests on the transport: outside work the frame loop paces for while they run.
+    std::set<HttpRequestId> outside;
+
+    void Settle(HttpRequestId id) {
+        if (outside.erase(id)) OutsideWork::End();
+    }
 
     HttpTransport& Transport() {
         if (!transport) transport = std::make_unique<CurlTransport>();
@@ -213,6 +221,7 @@ HttpRequestId Http::Get(const HttpRequest& request, HttpCallback done) {
         s.decided.emplace_back(id, it->second);
         (void)s.Transport();
     } else {
+        if (web && s.outside.insert(id).second) OutsideWork::Begin();
         s.Transport().Start(id, request);
     }
     return id;
@@ -220,6 +229,7 @@ HttpRequestId Http::Get(const HttpRequest& request, HttpCallback done) {
 
 void Http::Cancel(HttpRequestId id) {
     HttpState& s = state();
+    s.Settle(id);
     if (s.callbacks.erase(id) && s.transport) s.transport->Cancel(id);
 }
 
@@ -230,6 +240,7 @@ void Http::Poll() {
     s.decided.clear();
     for (auto& done : s.transport->Poll()) finished.push_back(std::move(done));
     for (auto& [id, response] : finished) {
+        s.Settle(id);
         auto it = s.callbacks.find(id);
         if (it == s.callbacks.end()) continue;
         HttpCallback callback = std::move(it->second);
@@ -249,6 +260,8 @@ void Http::SetTransport(std::unique_ptr<HttpTransport> transport) {
     HttpState& s = state();
     s.callbacks.clear();
     s.decided.clear();
+    for (std::size_t i = 0; i < s.outside.size(); ++i) OutsideWork::End();
+    s.outside.clear();
     s.transport = std::move(transport);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutsideWork.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Window.h"
 
@@ -25,6 +26,8 @@ int RunMainLoop(Runtime& runtime, Window& window, const MainLoopOptions& options
     Uint64 last = SDL_GetPerformanceCounter();
     auto nextFrame = std::chrono::steady_clock::now();
     for (int frame = 0; options.frames <= 0 || frame < options.frames; ++frame) {
+        // Headless: as fast as it goes, but in real time while the outside world is waited on.
+        if (window.headless()) OutsideWork::PaceHeadlessStep(kFixedStep);
         const Uint64 workStart = SDL_GetPerformanceCounter();
         if (!window.PumpEvents(runtime)) break;
         const bool lastFrame = options.frames > 0 && frame == options.frames - 1;

@@ -2,7 +2,8 @@
 // The frame loop around a Runtime and a Window. With a window it reads the wall clock and caps
 // the rate at Application::targetFrameRate (60 when unset; vertical sync is a window option),
 // sleeping between frames; headless it
-// steps a fixed 1/60 s as fast as it can and draws only what is asked for (a screenshot).
+// steps a fixed 1/60 s as fast as it can (in real time while outside work is pending, see
+// OutsideWork) and draws only what is asked for (a screenshot).
 #include <string>
 
 namespace engine {

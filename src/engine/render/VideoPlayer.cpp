@@ -17,6 +17,7 @@ extern "C" {
 #include <fmt/format.h>
 
 #include "engine/core/Clock.h"
+#include "engine/core/OutsideWork.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -53,8 +54,20 @@ struct VideoPlayer::Worker {
     bool seekToStart = false;
     std::string error;
     std::atomic<bool> stop{false};
+    // Until the first frame or a failure, the decoder's start is outside work the frame loop
+    // paces for; playback after that is not.
+    std::atomic<bool> starting{false};
+
+    void BeginStart() {
+        starting = true;
+        OutsideWork::Begin();
+    }
+    void EndStart() {
+        if (starting.exchange(false)) OutsideWork::End();
+    }
 
     void Fail(std::string text) {
+        EndStart();
         {
             std::lock_guard lock(mutex);
             failed = true;
@@ -73,11 +86,18 @@ struct VideoPlayer::Worker {
         const bool first = !firstFrame;
         firstFrame = true;
         lock.unlock();
-        if (first) verdict.notify_all();
+        if (first) {
+            EndStart();
+            verdict.notify_all();
+        }
         return true;
     }
 
     void Run() {
+        struct Started {
+            Worker* w;
+            ~Started() { w->EndStart(); }
+        } started{this};
         AVFormatContext* format = avformat_alloc_context();
         if (!format) return Fail("out of memory");
         format->interrupt_callback.callback = [](void* self) { return static_cast<Worker*>(self)->stop ? 1 : 0; };
@@ -215,6 +235,7 @@ void VideoPlayer::Close() {
         std::lock_guard lock(worker_->mutex);
         worker_->stop = true;
     }
+    worker_->EndStart();
     worker_->wake.notify_all();
     // The worker owns itself and ends on its own: a file that blocks (a slow disk, a pipe) never
     // holds up the frame.
@@ -231,6 +252,7 @@ void VideoPlayer::Prepare() {
     w->path = url;
     w->loop = isLooping;
     w->maxSide = std::clamp(maxSide, 16, kMaxSourceSide);
+    w->BeginStart();
     std::thread([w] { w->Run(); }).detach();
     worker_ = std::move(w);
 }
