@@ -134,13 +134,6 @@ engine::Json Buttons(UIGameController* hud) {
     return out;
 }
 
-// The label under an object: its own or its first child's.
-std::optional<std::string> LabelOf(engine::GameObject* go) {
-    if (!go) return std::nullopt;
-    if (auto* text = go->GetComponentInChildren<engine::ui::Text>()) return text->text;
-    return std::nullopt;
-}
-
 }  // namespace
 
 engine::Json GameDump() {
@@ -223,10 +216,11 @@ engine::Json GameDump() {
         if (auto* popup = controller->PopupAlert.get(); popup && popup->gameObject().activeInHierarchy())
             alert = popup->DescText ? Json(popup->DescText->text) : Json("");
     d["alert"] = std::move(alert);
-    auto* stuck = hud ? hud->StuckHint.get() : nullptr;
-    const bool stuckShown = stuck && stuck->activeInHierarchy();
-    const auto stuckText = stuckShown ? LabelOf(stuck) : std::nullopt;
-    d["stuck"] = {{"shown", stuckShown}, {"text", stuckText ? Json(*stuckText) : Json(nullptr)}};
+    // The stuck light and its words while it shows.
+    auto* light = hud ? hud->StuckHint.get() : nullptr;
+    auto* caption = hud ? hud->StuckHintCaption.get() : nullptr;
+    const bool lit = light && light->activeInHierarchy();
+    d["stuck"] = {{"shown", lit}, {"text", lit && caption ? Json(caption->text) : Json(nullptr)}};
 
     const Json contributed = engine::StateDump::Collect();
     for (const auto& [key, value] : contributed.items())
