@@ -9,16 +9,21 @@
 
 namespace bench_alloc {
 inline std::atomic<long> count{0};
+/// This thread's allocations alone: a frame's figure leaves out the workers (the stuck check's
+/// solver) that run beside it on their own time.
+inline thread_local long onThisThread = 0;
 }
 
 void* operator new(std::size_t size) {
     bench_alloc::count.fetch_add(1, std::memory_order_relaxed);
+    ++bench_alloc::onThisThread;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) { return operator new(size); }
 void* operator new(std::size_t size, std::align_val_t align) {
     bench_alloc::count.fetch_add(1, std::memory_order_relaxed);
+    ++bench_alloc::onThisThread;
     const std::size_t a = static_cast<std::size_t>(align);
     if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
     throw std::bad_alloc();

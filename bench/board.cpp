@@ -3,7 +3,7 @@
 //    bookkeeping), re-launched outside the measurement before the first one can land;
 //  - Cycle: the same board flown in, landed, settled and rebuilt over and over, so landings,
 //    settles and their delayed calls are in the figure too.
-// Heap allocations per frame are counted in both.
+// Heap allocations per frame (on the thread that runs it) are counted in both.
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
@@ -46,9 +46,9 @@ void BM_FullBoardFrameInFlight(benchmark::State& state) {
             sinceBuild = 0;
             state.ResumeTiming();
         }
-        const long before = bench_alloc::count.load();
+        const long before = bench_alloc::onThisThread;
         board.runtime.Step(kDt);
-        allocations += bench_alloc::count.load() - before;
+        allocations += bench_alloc::onThisThread - before;
         ++frames;
         ++sinceBuild;
     }
@@ -60,6 +60,11 @@ BENCHMARK(BM_FullBoardFrameInFlight)->Unit(benchmark::kMicrosecond);
 
 void BM_FullBoardFrameCycle(benchmark::State& state) {
     Board board;
+    // A few cycles first: the pools grow to what a cycle keeps in use at once.
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        board.game->InitLevel(FullBoard());
+        for (int f = 0; f < 120; ++f) board.runtime.Step(kDt);
+    }
     long allocations = 0, frames = 0;
     int sinceBuild = 1000;
     for (auto _ : state) {
@@ -69,9 +74,9 @@ void BM_FullBoardFrameCycle(benchmark::State& state) {
             state.ResumeTiming();
             sinceBuild = 0;
         }
-        const long before = bench_alloc::count.load();
+        const long before = bench_alloc::onThisThread;
         board.runtime.Step(kDt);
-        allocations += bench_alloc::count.load() - before;
+        allocations += bench_alloc::onThisThread - before;
         ++frames;
         ++sinceBuild;
     }

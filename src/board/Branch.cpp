@@ -83,6 +83,15 @@ engine::GameObject* Branch::Slot(int index) const {
     return &gameObject();
 }
 
+namespace {
+// sin(pi * e) on [0, 1] within 1e-5, and exactly 0 at both ends: a polynomial in e * (1 - e),
+// cheaper than the library's sine for every flying bird on every frame.
+float Hump(float e) {
+    const float u = e * (1 - e);
+    return u * (3.1423527f + u * (3.1249803f + u * 1.2220485f));
+}
+}  // namespace
+
 float Branch::FlightLift(engine::Vec3 from) {
     // Coming down from above needs the hump to outweigh a start below the slot (the path's
     // slope at the end is from.y + pi * lift).
@@ -115,19 +124,22 @@ bool Branch::Add(Bird* bird, bool randomness, float delay) {
     const engine::Vec3 from = bird->transform().localPosition();
     const float lift = FlightLift(from);
     engine::Ref<Branch> self(this);
-    engine::Ref<Bird> moved(bird);
-    auto path = [moved, from, lift](float e) {
-        if (!moved) return;
+    // The tween targets the bird's object and dies with it unrun, so the path may hold its
+    // transform bare: a setter this small is kept inside the tween, not on the heap.
+    engine::Transform* flying = &bird->transform();
+    auto path = [flying, from, lift](float e) {
         const float k = 1 - e;
-        moved->transform().SetLocalPosition(
-            {from.x * k, from.y * k + lift * std::sin(e * 3.14159265f), from.z * k});
+        flying->SetLocalPosition(
+            {from.x * k, from.y * k + lift * Hump(e), from.z * k});
     };
+    static_assert(engine::Tween::Setter<float>::Fits<decltype(path)>());
     engine::Tweens::To<float>([] { return 0.f; }, path, 1.f, time - lead)
         .SetDelay(lead)
         .SetTarget(&bird->gameObject())
-        .OnComplete([self, moved, index] {
+        .OnComplete([self, bird, index] {
         // A branch that went back to the pool meanwhile no longer holds the bird: no landing there.
-        if (self && moved && self->Contains(moved.get())) self->Land(*moved, index);
+        // (The bird is alive: the tween on its object never completes after it.)
+        if (self && self->Contains(bird)) self->Land(*bird, index);
     });
     return true;
 }

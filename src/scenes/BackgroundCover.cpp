@@ -33,20 +33,22 @@ float BackgroundCover::CropClearOf(const std::vector<std::pair<float, float>>& o
         return true;
     };
     // The strip either starts just below an object or ends just above one, or the picture keeps
-    // its preferred or an extreme place.
-    std::vector<float> candidates = {preferred, 0, slack};
-    for (const auto& [top, bottom] : objects) {
-        candidates.push_back(bottom);
-        candidates.push_back(top - header);
-    }
+    // its preferred or an extreme place. (Runs every frame: no list of candidates is built.)
     float best = preferred, bestMove = -1;
-    for (float c : candidates) {
-        if (!clear(c)) continue;
+    const auto consider = [&](float c) {
+        if (!clear(c)) return;
         const float move = std::fabs(c - preferred);
         if (bestMove < 0 || move < bestMove) {
             best = std::clamp(c, 0.f, slack);
             bestMove = move;
         }
+    };
+    consider(preferred);
+    consider(0);
+    consider(slack);
+    for (const auto& [top, bottom] : objects) {
+        consider(bottom);
+        consider(top - header);
     }
     return best;
 }

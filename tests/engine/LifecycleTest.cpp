@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,52 @@ TEST_F(LifecycleTest, HookOrderIsTheContract) {
     EXPECT_TRUE(g_hooks.empty()) << "destruction waits for the end of the frame";
     Frames(1);
     EXPECT_EQ(g_hooks, (std::vector<std::string>{"r:Update", "r:OnDisable", "r:OnDestroy"}));
+}
+
+namespace {
+// Only a LateUpdate; and one with neither, between the others.
+class LateRecorder : public Component {
+public:
+    std::string tag = "l";
+    void LateUpdate() override { g_hooks.push_back(tag + ":Late"); }
+};
+class Quiet : public Component {};
+}  // namespace
+
+// The frame skips components that keep the default Update or LateUpdate; the others keep
+// their registration order, frame after frame, when quiet ones and a destroyed one leave.
+TEST_F(LifecycleTest, UpdatesRunInRegistrationOrderAroundQuietComponents) {
+    GameObject* go = GameObject::Create("A");
+    go->AddComponent<Quiet>();
+    go->AddComponent<Recorder>()->tag = "a";
+    go->AddComponent<LateRecorder>()->tag = "b";
+    go->AddComponent<Quiet>();
+    Recorder* doomed = go->AddComponent<Recorder>();
+    doomed->tag = "c";
+    go->AddComponent<Recorder>()->tag = "d";
+    Frames(2);
+    g_hooks.clear();
+    Frames(1);
+    EXPECT_EQ(g_hooks, (std::vector<std::string>{"a:Update", "c:Update", "d:Update", "b:Late"}));
+    Destroy(doomed);
+    Frames(1);
+    g_hooks.clear();
+    go->AddComponent<LateRecorder>()->tag = "e";
+    Frames(2);
+    EXPECT_EQ(g_hooks, (std::vector<std::string>{"a:Update", "d:Update", "b:Late", "e:Late", "a:Update", "d:Update",
+                                                 "b:Late", "e:Late"}))
+        << "a component added later runs from its first frame, behind the others";
+    // A disabled component is skipped, not forgotten.
+    GameObject* other = GameObject::Create("B");
+    auto* paused = other->AddComponent<Recorder>();
+    paused->tag = "p";
+    Frames(1);
+    paused->SetEnabled(false);
+    Frames(2);
+    g_hooks.clear();
+    paused->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(std::count(g_hooks.begin(), g_hooks.end(), "p:Update"), 1);
 }
 
 TEST_F(LifecycleTest, TemplateRunsEveryAwakeAfterTheWholeTreeExists) {

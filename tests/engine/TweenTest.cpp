@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -109,6 +110,56 @@ TEST_F(TweenTest, PunchReturnsToTheStartValue) {
     Advance(0.6);
     EXPECT_GT(peak, 1.2f);
     EXPECT_FLOAT_EQ(go->transform().localScale().x, 1.0f);
+}
+
+// Each transform shortcut drives its own property from the value it finds when it starts
+// (set here after the tween is made), and leaves the other axes alone.
+TEST_F(TweenTest, TransformShortcutsMoveTheirOwnPropertyFromItsValueAtTheStart) {
+    struct Case {
+        const char* name;
+        std::function<Tween&(Transform&)> make;
+        std::function<void(Transform&)> setStart;  // from 1 (the other axis at 7)
+        std::function<float(const Transform&)> read, other;  // other: an axis left at 7, if any
+    };
+    const std::vector<Case> cases = {
+        {"Move", [](Transform& t) -> Tween& { return Tweens::Move(t, {5, 7, 0}, 1); },
+         [](Transform& t) { t.SetPosition({1, 7, 0}); }, [](const Transform& t) { return t.position().x; },
+         [](const Transform& t) { return t.position().y; }},
+        {"LocalMove", [](Transform& t) -> Tween& { return Tweens::LocalMove(t, {5, 7, 0}, 1); },
+         [](Transform& t) { t.SetLocalPosition({1, 7, 0}); }, [](const Transform& t) { return t.localPosition().x; },
+         [](const Transform& t) { return t.localPosition().y; }},
+        {"LocalMoveX", [](Transform& t) -> Tween& { return Tweens::LocalMoveX(t, 5, 1); },
+         [](Transform& t) { t.SetLocalPosition({1, 7, 0}); }, [](const Transform& t) { return t.localPosition().x; },
+         [](const Transform& t) { return t.localPosition().y; }},
+        {"LocalMoveY", [](Transform& t) -> Tween& { return Tweens::LocalMoveY(t, 5, 1); },
+         [](Transform& t) { t.SetLocalPosition({7, 1, 0}); }, [](const Transform& t) { return t.localPosition().y; },
+         [](const Transform& t) { return t.localPosition().x; }},
+        {"Scale", [](Transform& t) -> Tween& { return Tweens::Scale(t, 5, 1); },
+         [](Transform& t) { t.SetLocalScale({1, 1, 1}); }, [](const Transform& t) { return t.localScale().y; }, nullptr},
+        {"Rotate", [](Transform& t) -> Tween& { return Tweens::Rotate(t, 5, 1); },
+         [](Transform& t) { t.SetLocalRotation(1); }, [](const Transform& t) { return t.localRotation(); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        GameObject* parent = GameObject::Create("Parent");
+        parent->transform().SetPosition({2, 0, 0});
+        GameObject* go = GameObject::Create("A");
+        go->transform().SetParent(&parent->transform(), false);
+        Transform& t = go->transform();
+        c.make(t).SetEase(Ease::Linear);
+        c.setStart(t);
+        Frames(31);
+        EXPECT_NEAR(c.read(t), 3, 0.1) << c.name << " halfway";
+        if (c.other) {
+            EXPECT_NEAR(c.other(t), 7, 1e-4) << c.name;
+        }
+        Frames(40);
+        EXPECT_FLOAT_EQ(c.read(t), 5) << c.name << " at the end";
+        if (c.other) {
+            EXPECT_NEAR(c.other(t), 7, 1e-4) << c.name;
+        }
+        Destroy(parent);
+        Frames(1);
+    }
 }
 
 TEST_F(TweenTest, EasesStartAtZeroAndEndAtOne) {

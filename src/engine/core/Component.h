@@ -48,8 +48,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // Left as they are, Update and LateUpdate tell the frame loop they do nothing, and it
+    // stops calling them (most components have neither). An override never calls these.
+    virtual void Update() { updates_ = false; }
+    virtual void LateUpdate() { lateUpdates_ = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -70,6 +72,8 @@ private:
     bool started_ = false;
     bool enableNotified_ = false;  // OnEnable ran and no OnDisable since
     bool destroyed_ = false;
+    bool updates_ = true;      // Update is overridden, as far as the frame loop knows
+    bool lateUpdates_ = true;  // LateUpdate likewise
 };
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-enum class Ease {
+enum class Ease : unsigned char {
     Unset,  // the default ease
     Linear,
     InSine, OutSine, InOutSine,
@@ -46,13 +46,13 @@ inline float Evaluate(Ease ease, float t) {
     if (t <= 0) t = 0;
     if (t >= 1) t = 1;
     switch (ease) {
-        case Ease::Unset: return Evaluate(kDefaultEase, t);
+        case Ease::Unset:  // the default ease, kDefaultEase
+        case Ease::OutQuad: return t * (2 - t);
         case Ease::Linear: return t;
         case Ease::InSine: return 1 - std::cos(t * kPi / 2);
         case Ease::OutSine: return std::sin(t * kPi / 2);
         case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
         case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2 - t);
         case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
         case Ease::InCubic: return t * t * t;
         case Ease::OutCubic: { const float u = 1 - t; return 1 - u * u * u; }

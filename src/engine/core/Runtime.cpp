@@ -70,19 +70,33 @@ void Runtime::Step(float dt) {
 
     RunPendingStarts();
 
-    const size_t count = components_.size();
+    // Only components that do something in Update (or have not said otherwise yet) are on the
+    // lists the frame walks; one whose Update turns out to be the empty default leaves it.
+    const size_t count = updaters_.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enableNotified_ && !c->destroyed_) c->Update();
+        Component* c = updaters_[i];
+        if (!c) continue;
+        if (!c->updates_) {
+            updaters_[i] = nullptr;
+            componentsDirty_ = true;
+            continue;
+        }
+        if (c->started_ && c->enableNotified_ && !c->destroyed_) c->Update();
     }
 
     ResumeRoutines(false);
     tweens_->Update(deltaTime, unscaledDeltaTime);
 
-    const size_t lateCount = components_.size();
+    const size_t lateCount = lateUpdaters_.size();
     for (size_t i = 0; i < lateCount; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enableNotified_ && !c->destroyed_) c->LateUpdate();
+        Component* c = lateUpdaters_[i];
+        if (!c) continue;
+        if (!c->lateUpdates_) {
+            lateUpdaters_[i] = nullptr;
+            componentsDirty_ = true;
+            continue;
+        }
+        if (c->started_ && c->enableNotified_ && !c->destroyed_) c->LateUpdate();
     }
     if (onDraw) onDraw();
 
@@ -92,6 +106,8 @@ void Runtime::Step(float dt) {
     CollectRoutines();
     if (componentsDirty_) {
         std::erase(components_, nullptr);
+        std::erase(updaters_, nullptr);
+        std::erase(lateUpdaters_, nullptr);
         componentsDirty_ = false;
     }
     scenes_->Tick();
@@ -106,6 +122,8 @@ void Runtime::Advance(double seconds, float dt) {
 
 void Runtime::RegisterComponent(Component* c) {
     components_.push_back(c);
+    updaters_.push_back(c);
+    lateUpdaters_.push_back(c);
     if (buildDepth_ > 0) {
         pendingAwake_.emplace_back(c);
     } else if (c->gameObject().activeInHierarchy()) {
@@ -114,10 +132,12 @@ void Runtime::RegisterComponent(Component* c) {
 }
 
 void Runtime::UnregisterComponent(Component* c) {
-    auto it = std::find(components_.begin(), components_.end(), c);
-    if (it != components_.end()) {
-        *it = nullptr;
-        componentsDirty_ = true;
+    for (auto* list : {&components_, &updaters_, &lateUpdaters_}) {
+        auto it = std::find(list->begin(), list->end(), c);
+        if (it != list->end()) {
+            *it = nullptr;
+            componentsDirty_ = true;
+        }
     }
 }
 

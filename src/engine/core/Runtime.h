@@ -116,6 +116,8 @@ private:
     std::mt19937 rng_;
 
     std::vector<Component*> components_;  // registration order; null where removed
+    // The same order, without those whose Update (LateUpdate) is known to be the empty default.
+    std::vector<Component*> updaters_, lateUpdaters_;
     bool componentsDirty_ = false;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> pendingAwake_;

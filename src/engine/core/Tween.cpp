@@ -55,11 +55,16 @@ class SpareTokens {
 public:
     std::shared_ptr<LifeToken> Take() {
         std::lock_guard lock(mutex_);
-        // A token a Ref still holds cannot come back; look at the last few only.
+        // A token a Ref still holds cannot come back yet. The look goes round the list a few
+        // tokens at a time, so one held for a while is met again once it is free.
         const std::size_t n = spare_.size();
-        for (std::size_t i = 0; i < n && i < 8; ++i) {
-            auto& t = spare_[n - 1 - i];
-            if (t.use_count() != 1) continue;
+        for (std::size_t k = 0; k < n && k < 16; ++k) {
+            if (next_ >= n) next_ = 0;
+            auto& t = spare_[next_];
+            if (t.use_count() != 1) {
+                ++next_;
+                continue;
+            }
             std::shared_ptr<LifeToken> out = std::move(t);
             t = std::move(spare_.back());
             spare_.pop_back();
@@ -79,6 +84,7 @@ public:
 private:
     std::mutex mutex_;
     std::vector<std::shared_ptr<LifeToken>> spare_;
+    std::size_t next_ = 0;
 };
 
 SpareTokens& Tokens() {
@@ -102,8 +108,8 @@ Tween::Callback Tween::TakeComplete() {
 void Tween::operator delete(void* p, std::size_t size) noexcept { Memory().Give(p, size); }
 
 Tween::Tween(float duration)
-    : Object(Tokens().Take()), duration_(duration < 0 ? 0 : duration),
-      createdFrame_(Runtime::Exists() ? Runtime::Get().frameCount : 0) {}
+    : Object(Tokens().Take()), createdFrame_(Runtime::Exists() ? Runtime::Get().frameCount : 0),
+      duration_(duration < 0 ? 0 : duration) {}
 
 // The token goes back to the spares; it reads dead once the object base is gone.
 Tween::~Tween() {
@@ -135,10 +141,11 @@ bool Tween::Evaluate(double t) {
     if (t + kEps < delay_) return false;
     if (!started_) {
         started_ = true;
+        invDuration_ = duration_ > 0 ? 1.0 / duration_ : 0;
         Begin();
         if (callbacks_ && callbacks_->start) callbacks_->start();
     }
-    const double local = std::max(0.0, t - delay_);
+    const double local = t > delay_ ? t - delay_ : 0.0;
     bool finished = false;
     long loop = 0;
     double frac = 1;
@@ -149,18 +156,57 @@ bool Tween::Evaluate(double t) {
         finished = true;
         loop = loops_ - 1;
     } else {
-        loop = static_cast<long>(std::floor(local / duration_));
-        frac = (local - static_cast<double>(loop) * duration_) / duration_;
+        // local >= 0, so truncation is the floor.
+        const double phase = local * invDuration_;
+        loop = static_cast<long>(phase);
+        frac = phase - static_cast<double>(loop);
     }
     if (loop > lastLoop_) {
         lastLoop_ = loop;
         OnLoopRestart();
     }
     float p = static_cast<float>(frac);
-    if (loopType_ == LoopType::Yoyo && loop % 2 == 1) p = 1 - p;
-    Apply(engine::Evaluate(ease_, p));
+    if (loopType_ == LoopType::Yoyo && (loop & 1)) p = 1 - p;
+    // p is within [0, 1]: the two eases most tweens run need no clamping and no call.
+    float eased;
+    if (ease_ == Ease::Unset || ease_ == Ease::OutQuad) eased = p * (2 - p);
+    else if (ease_ == Ease::Linear) eased = p;
+    else eased = engine::Evaluate(ease_, p);
+    Apply(eased);
     if (hasUpdate_) callbacks_->update();
     return finished;
+}
+
+void TransformTween::Begin() {
+    switch (property_) {
+        case Property::Position: start_ = transform_->position(); break;
+        case Property::LocalPosition: start_ = transform_->localPosition(); break;
+        case Property::LocalX: start_.x = transform_->localPosition().x; break;
+        case Property::LocalY: start_.y = transform_->localPosition().y; break;
+        case Property::LocalScale: start_ = transform_->localScale(); break;
+        case Property::LocalRotation: start_.x = transform_->localRotation(); break;
+    }
+}
+
+void TransformTween::Apply(float p) {
+    switch (property_) {
+        case Property::Position: transform_->SetPosition(Lerp(start_, end_, p)); break;
+        case Property::LocalPosition: transform_->SetLocalPosition(Lerp(start_, end_, p)); break;
+        case Property::LocalX: {
+            Vec3 v = transform_->localPosition();
+            v.x = Lerp(start_.x, end_.x, p);
+            transform_->SetLocalPosition(v);
+            break;
+        }
+        case Property::LocalY: {
+            Vec3 v = transform_->localPosition();
+            v.y = Lerp(start_.y, end_.y, p);
+            transform_->SetLocalPosition(v);
+            break;
+        }
+        case Property::LocalScale: transform_->SetLocalScale(Lerp(start_, end_, p)); break;
+        case Property::LocalRotation: transform_->SetLocalRotation(Lerp(start_.x, end_.x, p)); break;
+    }
 }
 
 PunchTween::PunchTween(Getter<Vec3> get, Setter<Vec3> set, Vec3 punch, float duration, int vibrato, float elasticity)
@@ -252,6 +298,10 @@ void TweenManager::Update(float dt, float unscaledDt) {
     // after its turn is met, and dropped, next frame.)
     size_t ended = 0;
     for (size_t i = 0; i < count; ++i) {
+        // Tweens live apart on the heap, their targets' life tokens too: fetch a few ahead
+        // while this one runs (the tween first, its token once the tween is near).
+        if (i + 8 < count) __builtin_prefetch(tweens_[i + 8].get());
+        if (i + 4 < count) __builtin_prefetch(tweens_[i + 4]->targetLife_.get());
         Tween& t = *tweens_[i];
         if (t.killed_) {
             ++ended;
@@ -314,39 +364,33 @@ std::unique_ptr<Tween> TweenManager::Release(Tween& t) {
 TweenManager& Tweens::Manager() { return Runtime::Get().tweens(); }
 
 namespace {
-template <class T>
-Tween& Targeted(Transform& tr, Tween::Getter<T> get, Tween::Setter<T> set, T end, float duration) {
-    return Tweens::To<T>(std::move(get), std::move(set), end, duration).SetTarget(&tr.gameObject());
+Tween& OnTransform(Transform& t, TransformTween::Property property, Vec3 end, float duration) {
+    return Tweens::Manager().Add(std::make_unique<TransformTween>(t, property, end, duration)).SetTarget(&t.gameObject());
 }
 }  // namespace
 
 Tween& Tweens::Move(Transform& t, Vec3 to, float duration) {
-    return Targeted<Vec3>(t, [&t] { return t.position(); }, [&t](Vec3 v) { t.SetPosition(v); }, to, duration);
+    return OnTransform(t, TransformTween::Property::Position, to, duration);
 }
 
 Tween& Tweens::LocalMove(Transform& t, Vec3 to, float duration) {
-    return Targeted<Vec3>(t, [&t] { return t.localPosition(); }, [&t](Vec3 v) { t.SetLocalPosition(v); }, to, duration);
+    return OnTransform(t, TransformTween::Property::LocalPosition, to, duration);
 }
 
 Tween& Tweens::LocalMoveX(Transform& t, float to, float duration) {
-    return Targeted<float>(
-        t, [&t] { return t.localPosition().x; },
-        [&t](float x) { auto p = t.localPosition(); p.x = x; t.SetLocalPosition(p); }, to, duration);
+    return OnTransform(t, TransformTween::Property::LocalX, {to, 0, 0}, duration);
 }
 
 Tween& Tweens::LocalMoveY(Transform& t, float to, float duration) {
-    return Targeted<float>(
-        t, [&t] { return t.localPosition().y; },
-        [&t](float y) { auto p = t.localPosition(); p.y = y; t.SetLocalPosition(p); }, to, duration);
+    return OnTransform(t, TransformTween::Property::LocalY, {0, to, 0}, duration);
 }
 
 Tween& Tweens::Scale(Transform& t, Vec3 to, float duration) {
-    return Targeted<Vec3>(t, [&t] { return t.localScale(); }, [&t](Vec3 v) { t.SetLocalScale(v); }, to, duration);
+    return OnTransform(t, TransformTween::Property::LocalScale, to, duration);
 }
 
 Tween& Tweens::Rotate(Transform& t, float toDegrees, float duration) {
-    return Targeted<float>(t, [&t] { return t.localRotation(); }, [&t](float r) { t.SetLocalRotation(r); }, toDegrees,
-                           duration);
+    return OnTransform(t, TransformTween::Property::LocalRotation, {toDegrees, 0, 0}, duration);
 }
 
 Tween& Tweens::PunchScale(Transform& t, Vec3 punch, float duration, int vibrato, float elasticity) {

@@ -26,7 +26,7 @@ class Transform;
 class TweenManager;
 class Sequence;
 
-enum class LoopType { Restart, Yoyo };
+enum class LoopType : std::uint8_t { Restart, Yoyo };
 
 class Tween : public Object {
 public:
@@ -89,19 +89,22 @@ private:
     bool Evaluate(double t);
     bool targetDead() const { return targetLife_ && !targetLife_->alive; }
 
+    // The fields every frame reads come first, on as few cache lines as they fit.
+    std::int64_t createdFrame_ = 0;
+    double elapsed_ = 0;
+    double invDuration_ = 0;  // set when the tween starts
     float duration_;
     float delay_ = 0;
-    Ease ease_ = Ease::Unset;
     int loops_ = 1;
+    Ease ease_ = Ease::Unset;
     LoopType loopType_ = LoopType::Restart;
     bool realtime_ = false;
     bool paused_ = false;
     bool killed_ = false;
     bool started_ = false;
     bool nested_ = false;
+    bool hasUpdate_ = false;
     long lastLoop_ = 0;
-    double elapsed_ = 0;
-    std::int64_t createdFrame_ = 0;
     const void* targetKey_ = nullptr;
     std::shared_ptr<LifeToken> targetLife_;
     // The callbacks live beside the tween, in a pooled block of their own: a running tween's
@@ -113,7 +116,6 @@ private:
     /// Takes the completion out (empty when there is none).
     Callback TakeComplete();
     CallbackBlock* callbacks_ = nullptr;
-    bool hasUpdate_ = false;
 };
 
 /// A value tween between a captured start and an end value, through a getter and a setter.
@@ -137,6 +139,25 @@ private:
     T start_{};
     Setter<T> set_;
     Getter<T> get_;
+};
+
+/// A transform's position, scale or rotation tweened in place: no getter or setter to call
+/// through, and a smaller tween than a value tween.
+class TransformTween final : public Tween {
+public:
+    enum class Property : std::uint8_t { Position, LocalPosition, LocalX, LocalY, LocalScale, LocalRotation };
+    TransformTween(Transform& t, Property property, Vec3 end, float duration)
+        : Tween(duration), transform_(&t), end_(end), property_(property) {}
+
+protected:
+    void Begin() override;
+    void Apply(float p) override;
+
+private:
+    Transform* transform_;
+    Vec3 start_{};
+    Vec3 end_;
+    Property property_;
 };
 
 /// Shakes a vector value around its start and returns to it.
