@@ -1,5 +1,7 @@
 #include "board/SolverWorker.h"
 
+#include "engine/core/OutsideWork.h"
+
 namespace Puzzle {
 
 SolverWorker::~SolverWorker() {
@@ -10,6 +12,16 @@ SolverWorker::~SolverWorker() {
     }
     _wake.notify_all();
     if (_thread.joinable()) _thread.join();
+    Awaited(false);
+}
+
+void SolverWorker::Awaited(bool awaited) {
+    if (awaited == _awaited) return;
+    _awaited = awaited;
+    if (awaited)
+        engine::OutsideWork::Begin();
+    else
+        engine::OutsideWork::End();
 }
 
 void SolverWorker::Ask(LevelData board, SolveRule rule, Question question, std::size_t maxStates) {
@@ -22,9 +34,11 @@ void SolverWorker::Ask(LevelData board, SolveRule rule, Question question, std::
         if (!_thread.joinable()) _thread = std::thread([this] { Run(); });
     }
     _wake.notify_one();
+    Awaited(true);
 }
 
 void SolverWorker::Cancel() {
+    Awaited(false);
     std::lock_guard lock(_mutex);
     ++_asked;
     _next.reset();
@@ -39,6 +53,7 @@ std::optional<SolveResult> SolverWorker::Take() {
     _ready = false;
     std::optional<SolveResult> answer = std::move(_answer);
     _answer.reset();
+    if (answer) Awaited(false);
     return answer;
 }
 

@@ -3,7 +3,8 @@
 // (its shortest solution, whether it can still be won). Asking again stops the question
 // before it, whose answer is then never delivered; answers are picked up by polling from the
 // main thread. The main thread only ever takes a short lock to hand a question over or an
-// answer back, never for a search.
+// answer back, never for a search. A question in hand counts as work the game waits for, so a
+// headless run keeps to real time until its answer is taken (as it would in a window).
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -44,6 +45,8 @@ private:
         std::uint64_t serial = 0;
     };
     void Run();
+    // Main thread only: raises or lowers the engine's count of awaited work.
+    void Awaited(bool awaited);
 
     std::mutex _mutex;
     std::condition_variable _wake;
@@ -51,6 +54,7 @@ private:
     std::optional<SolveResult> _answer;
     std::uint64_t _asked = 0;  // serial of the latest question
     bool _quit = false;
+    bool _awaited = false;  // main thread only
     std::atomic<bool> _stop{false};
     std::atomic<bool> _ready{false};
     std::thread _thread;

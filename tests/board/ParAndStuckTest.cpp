@@ -12,6 +12,7 @@
 #include "BoardFixture.h"
 #include "board/BoardListener.h"
 #include "board/SolverWorker.h"
+#include "engine/core/OutsideWork.h"
 #include "flow/MainController.h"
 #include "levels/LevelSolver.h"
 
@@ -182,6 +183,34 @@ TEST(SolverWorker, OnlyTheLatestQuestionIsAnswered) {
     worker.Cancel();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(worker.Take().has_value());
+}
+
+// A headless run keeps to real time while a question is in hand: the worker counts as awaited
+// work from the question until its answer is taken, it is cancelled or the worker goes.
+TEST(SolverWorker, AQuestionInHandIsAwaitedWorkUntilItsAnswerIsTaken) {
+    const int before = engine::OutsideWork::pending();
+    const LevelData small{{0, 0, 1, 1}, {1, 1, 0, 0}, {}};
+    {
+        SolverWorker worker;
+        worker.Ask(small, SolveRule::Classic, SolverWorker::Question::Winnable, 1000);
+        worker.Ask(small, SolveRule::Classic, SolverWorker::Question::Shortest, 1000);
+        EXPECT_EQ(engine::OutsideWork::pending(), before + 1) << "one worker counts once";
+        std::optional<Puzzle::SolveResult> answer;
+        for (int i = 0; i < 5000 && !answer; ++i) {
+            answer = worker.Take();
+            if (!answer) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(engine::OutsideWork::pending(), before);
+
+        worker.Ask(small, SolveRule::Classic, SolverWorker::Question::Winnable, 1000);
+        worker.Cancel();
+        EXPECT_EQ(engine::OutsideWork::pending(), before) << "a cancelled question is not waited for";
+
+        worker.Ask(small, SolveRule::Classic, SolverWorker::Question::Winnable, 1000);
+        EXPECT_EQ(engine::OutsideWork::pending(), before + 1);
+    }
+    EXPECT_EQ(engine::OutsideWork::pending(), before) << "a worker that goes takes its count along";
 }
 
 }  // namespace
