@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/core/Resources.h"
@@ -575,7 +576,9 @@ PopupController* BuildPopups(GameObject& parent) {
     auto* setting = MakeDialog<PopupSetting>(holder, "PopupSetting", "Settings", {860, 900}, true, d);
     SettingSwitch(*d.body, "Music", "IconMusic", "Music", ToggleSetting::SettingEnum::MUSIC, -200);
     SettingSwitch(*d.body, "Sound", "IconSound", "Sound", ToggleSetting::SettingEnum::SOUND, -340);
-    SettingSwitch(*d.body, "Vibration", "IconVibrate", "Vibration", ToggleSetting::SettingEnum::VIBRATION, -480);
+    // No switch for what the machine cannot do; the stored setting stays as it is.
+    if (engine::Application::supportsVibration())
+        SettingSwitch(*d.body, "Vibration", "IconVibrate", "Vibration", ToggleSetting::SettingEnum::VIBRATION, -480);
     setting->BtnPrivacyPolicy =
         TextButton("BtnPrivacyPolicy", *d.body, "Blue", "Privacy policy", {0.5f, 0}, {480, 120}, {0, 190}, 42);
     setting->Version = Label("Version", *d.body, "Version", 34, {0.5f, 0}, {600, 50}, {0, 80}, kInk);

@@ -533,8 +533,8 @@ void UIGameController::Shake(engine::GameObject& target) {
 void UIGameController::PulseChallengeLock() {
     auto* label = BtnChallengeLevel.get();
     if (!label) return;
-    const int unlockAt = GameConfig::Instance().levelUnlockChallenge;
-    label->text = fmt::format("Unlocks at level {}", unlockAt);
+    // One wording everywhere: the pulse repeats the label's own words.
+    label->text = fmt::format("Unlock at level {}", GameConfig::Instance().levelUnlockChallenge);
     engine::GameObject& go = label->gameObject();
     engine::Tweens::Kill(&go);
     engine::Ref<engine::ui::Text> ref(label);
@@ -544,7 +544,7 @@ void UIGameController::PulseChallengeLock() {
             l->transform().SetLocalScale({k, k, 1});
         }
     };
-    // Three beats, then the label goes back to its resting words.
+    // Three beats, then the label rests.
     engine::Tweens::To<float>([] { return 0.f; }, pulse, 1.f, 0.9f)
         .SetEase(engine::Ease::Linear)
         .SetUpdate(true)
@@ -552,9 +552,6 @@ void UIGameController::PulseChallengeLock() {
         .OnComplete([ref] {
             if (auto* l = ref.get()) l->transform().SetLocalScale({1, 1, 1});
         });
-    engine::Tweens::DelayedCall(&go, 2.0f, [ref, unlockAt] {
-        if (auto* l = ref.get()) l->text = fmt::format("Unlock at level {}", unlockAt);
-    });
     if (auto* audio = IAudio::Player()) audio->PlayOneShot(Puzzle::GameController::REFUSED_SOUND, 1);
 }
 

@@ -274,7 +274,7 @@ TEST_F(HudTest, SwitchedOffButtonsAnswerATapAndLookGreyNotSeeThrough) {
     Build();
     hud->SetUIOnLobby();
     hud->BtnChallenge->OnPointerClick({});
-    EXPECT_EQ(hud->BtnChallengeLevel->text, "Unlocks at level 15");
+    EXPECT_EQ(hud->BtnChallengeLevel->text, "Unlock at level 15") << "the same words as the label at rest";
     float biggest = 0;
     for (int i = 0; i < 40; ++i) {
         Frames(1);

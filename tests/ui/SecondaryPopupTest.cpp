@@ -9,6 +9,7 @@
 #include "flow/LevelSceneManager.h"
 #include "ui/PopupChallengeMode.h"
 #include "ui/PopupRate.h"
+#include "ui/PopupSetting.h"
 #include "ui/PopupUpdateNewVersion.h"
 
 namespace ui_test {
@@ -71,6 +72,31 @@ TEST_F(SecondaryPopupTest, RateCloseIsNotNowAndEveryShowStartsWithNoStar) {
     EXPECT_EQ(submits[0]["params"]["rate_star"]["value"], 0);
     EXPECT_TRUE(settings().HasRate());
 }
+
+// A switch for a motor the machine lacks would do nothing: the desktop's settings show none,
+// and the stored setting is left as the player set it (on a phone the switch is there).
+class VibrationSwitchTest : public UiFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    ~VibrationSwitchTest() override { engine::Application::SetSupportsVibration(false); }
+};
+
+TEST_P(VibrationSwitchTest, SettingsShowTheSwitchOnlyWhereTheMachineCanVibrate) {
+    const bool canVibrate = GetParam();
+    engine::Application::SetSupportsVibration(canVibrate);
+    settings().SetVibration(true);
+    Build();
+    auto& popup = *popups->PopupSetting;
+    popup.Show();
+    Frames(1);
+    EXPECT_EQ(popup.transform().Find("MainObj/Vibration") != nullptr, canVibrate);
+    EXPECT_NE(popup.transform().Find("MainObj/Music"), nullptr);
+    popup.OnClickClose();
+    Frames(1);
+    EXPECT_TRUE(settings().Vibration()) << "the stored setting is kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, VibrationSwitchTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Phone" : "Desktop"; });
 
 }  // namespace
 }  // namespace ui_test

@@ -23,6 +23,7 @@ struct AppState {
     std::string dataPath;
     int targetFrameRate = -1;
     int vSync = 1;
+    bool vibration = false;  // a desktop has no vibration motor
     bool quit = false;
     std::vector<std::string> urls;
     std::function<void(const std::string&)> opener;
@@ -56,6 +57,9 @@ int Application::targetFrameRate() { return app().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { app().targetFrameRate = fps; }
 int Application::vSyncCount() { return app().vSync; }
 void Application::SetVSyncCount(int count) { app().vSync = count; }
+
+bool Application::supportsVibration() { return app().vibration; }
+void Application::SetSupportsVibration(bool v) { app().vibration = v; }
 
 void Application::Quit() { app().quit = true; }
 bool Application::quitRequested() { return app().quit; }

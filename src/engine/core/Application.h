@@ -24,6 +24,10 @@ struct Application {
     static int vSyncCount();
     static void SetVSyncCount(int count);
 
+    /// Whether the machine can vibrate (false on a desktop, the only machine this runs on).
+    static bool supportsVibration();
+    static void SetSupportsVibration(bool v);
+
     static void Quit();
     static bool quitRequested();
     static void ResetQuit();
