@@ -453,10 +453,13 @@ void BuildComplete(PopupController& popups, GameObject& holder) {
     AddImage(ribbon->gameObject(), "Ribbon");
     Label("Title", ribbon->transform(), "Level Complete!", 64, {0.5f, 0.58f}, {640, 100});
 
-    popup->bird1Image = Picture("Bird1", body->transform(), "Shop/BirdSkinDefault", {0.5f, 0.66f}, {300, 300}, {-170, 0});
-    popup->bird2Image = Picture("Bird2", body->transform(), "Shop/BirdSkinParty", {0.5f, 0.66f}, {300, 300}, {170, 0});
-    popup->bird1Label = Label("Bird1Caption", body->transform(), "Classic", 38, {0.5f, 0.66f}, {300, 50}, {-170, -180}, kInk);
-    popup->bird2Label = Label("Bird2Caption", body->transform(), "Party", 38, {0.5f, 0.66f}, {300, 50}, {170, -180}, kInk);
+    // The two cards are bird styles of the shop; the heading says so.
+    Label("BirdsHeading", body->transform(), "Bird styles in the shop", 38, {0.5f, 0.62f}, {760, 54}, {0, 170}, kInk)
+        ->bold = true;
+    popup->bird1Image = Picture("Bird1", body->transform(), "Shop/BirdSkinDefault", {0.5f, 0.62f}, {250, 250}, {-160, 0});
+    popup->bird2Image = Picture("Bird2", body->transform(), "Shop/BirdSkinParty", {0.5f, 0.62f}, {250, 250}, {160, 0});
+    popup->bird1Label = Label("Bird1Caption", body->transform(), "Classic", 36, {0.5f, 0.62f}, {300, 48}, {-160, -152}, kInk);
+    popup->bird2Label = Label("Bird2Caption", body->transform(), "Party", 36, {0.5f, 0.62f}, {300, 48}, {160, -152}, kInk);
     for (const char* bird : {"Shop/BirdSkinDefault", "Shop/BirdSkinParty", "Shop/BirdSkinWinter"})
         if (auto sprite = UISprite(bird)) popup->birdIcons.push_back(sprite);
 

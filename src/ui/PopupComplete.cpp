@@ -8,6 +8,7 @@
 #include "data/GameConfig.h"
 #include "engine/core/Log.h"
 #include "engine/core/Tween.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "flow/LevelSceneManager.h"
 #include "flow/MainController.h"
@@ -69,11 +70,19 @@ std::string PopupComplete::CardCaption(const engine::Sprite* sprite) {
     return name == "Default" ? "Classic" : name;
 }
 
+engine::Vec3 PopupComplete::CoinStart() const {
+    // The gems rise out of the reward they pay, above the moves line under it.
+    auto* reward = receiveCoin.get();
+    // The popup has only just been switched on: lay it out before reading a place off it.
+    if (reward) engine::ui::Canvas::UpdateAll();
+    return reward ? reward->transform().position() : transform().position();
+}
+
 void PopupComplete::Show() {
     UpdateCompleteBirdsImage();
     PopupFullScreen::Show();
     EnableButtons();
-    EffCoinFlying(GameConfig::Instance().gemWinLevel, transform().position(), false);
+    EffCoinFlying(GameConfig::Instance().gemWinLevel, CoinStart(), false);
     PlayWinConfettiEffect(false);
 
     engine::ui::Button* cont = BtnContinue.get();
@@ -139,7 +148,7 @@ void PopupComplete::OnRewardMoreGem() {
     auto* main = MainController::Instance();
     if (main && main->AnalyticController) main->AnalyticController->LogWatchVideoAd("Gem", "LevelComplete");
     const auto& config = GameConfig::Instance();
-    EffCoinFlying(config.gemWinLevel * config.gemMultiplyByWatchAd, transform().position(), false);
+    EffCoinFlying(config.gemWinLevel * config.gemMultiplyByWatchAd, CoinStart(), false);
     engine::Tweens::DelayedCall(this, 2, [this] {
         if (auto* m = MainController::Instance(); m && m->LevelSceneManager) {
             m->LevelSceneManager->WinLevel();

@@ -48,6 +48,8 @@ public:
     void UpdateCompleteBirdsImage();
     /// Shows the moves made and, when known, the shortest solution.
     void SetPar(int moves, std::optional<int> shortest, std::optional<int> earlierBest = std::nullopt);
+    /// Where the reward's gems start their flight (screen pixels): the reward box.
+    engine::Vec3 CoinStart() const;
     static std::string ParText(int moves, std::optional<int> shortest, std::optional<int> earlierBest = std::nullopt);
 
     void OnClickContinue();

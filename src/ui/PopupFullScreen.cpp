@@ -111,11 +111,12 @@ void PopupFullScreen::CoinFly(int /*index*/, int /*money*/, engine::Vec3 posStar
     coin->transform().SetAsLastSibling();
     coin->transform().SetLocalScale({1, 1, 1});
 
-    // A little scatter around the start, measured in screen fractions.
+    // A little scatter about the start, measured in screen fractions: sideways and upwards only,
+    // so nothing under the start (the popup's moves line) is ever covered.
     engine::Vec3 offset{0, 0, 0};
     if (auto* cam = _camera.get()) {
         const engine::Vec3 at = cam->ViewportToScreenPoint(
-            {engine::Random::Range(-0.1f, 0.15f), engine::Random::Range(-0.05f, 0.12f), 0});
+            {engine::Random::Range(-0.08f, 0.08f), engine::Random::Range(0.0f, 0.05f), 0});
         const engine::Vec3 origin = cam->ViewportToScreenPoint({0, 0, 0});
         offset = {at.x - origin.x, at.y - origin.y, 0};
     }
@@ -134,8 +135,9 @@ void PopupFullScreen::CoinFly(int /*index*/, int /*money*/, engine::Vec3 posStar
     engine::Vec3 target = posStart;
     if (auto* box = GemBox.get()) target = box->transform().position();
     engine::Ref<engine::GameObject> coinRef = coin;
+    // Speeding up towards the counter, with no swing back below the start on the way.
     engine::Tweens::Move(coin->transform(), target, 0.8f)
-        .SetEase(engine::Ease::InBack)
+        .SetEase(engine::Ease::InQuad)
         .SetDelay(engine::Random::Range(0.5f, 0.8f))
         .OnComplete([this, coinRef, isNew] {
             engine::GameObject* c = coinRef.get();

@@ -274,6 +274,41 @@ TEST_F(CompleteTest, ShowPaysTheLevelAndHoldsContinueBackForTwoSeconds) {
     EXPECT_FLOAT_EQ(Continue().gameObject().GetComponent<engine::ui::CanvasGroup>()->alpha, 1);
 }
 
+// The reward's gems rise from the reward box to the counter: at no frame of their flight, on
+// the popup's opening nor on the ad's extra reward, does one lie over the moves line under it.
+class CompleteShapeTest : public CompleteTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(CompleteShapeTest, TheFlyingGemsNeverCoverTheMovesLine) {
+    engine::Screen::SetSize(GetParam().first, GetParam().second);
+    Win();
+    complete().SetPar(7, 5, 6);
+    auto overlaps = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    auto watch = [&] {
+        int seen = 0;
+        for (int frame = 0; frame < 150; ++frame) {
+            Frames(1);
+            const engine::Rect line = complete().parText->GetComponent<engine::ui::RectTransform>()->screenRect();
+            for (int i = 0; i < complete().transform().childCount(); ++i) {
+                auto& coin = complete().transform().GetChild(i)->gameObject();
+                if (coin.name() != "CoinFly" || !coin.activeSelf()) continue;
+                ++seen;
+                EXPECT_FALSE(overlaps(coin.GetComponent<engine::ui::RectTransform>()->screenRect(), line))
+                    << "frame " << frame;
+            }
+        }
+        EXPECT_GT(seen, 0) << "the gems flew";
+    };
+    watch();
+    complete().OnRewardMoreGem();
+    watch();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, CompleteShapeTest,
+                         ::testing::Values(std::pair{1080, 1920}, std::pair{1080, 2400}, std::pair{1920, 1080},
+                                           std::pair{1400, 1400}));
+
 TEST_F(CompleteTest, ContinueRecordsTheWinOnceStartsTheNextLevelAndHides) {
     Win();
     Advance(2.5);
