@@ -1,5 +1,7 @@
 #include "ads/AdController.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "ads/AppLovinController.h"
@@ -216,7 +218,9 @@ void AdController::DelayShowBannerAds() {
 }
 
 engine::Routine AdController::DelayShowBanner() {
-    co_await engine::WaitForSecondsRealtime(1.0f);
+    // On the ads' clock, so a clock jump (the script's `clock`) moves it with the gaps.
+    const double until = Now() + 1.0;
+    while (Now() < until) co_await engine::NextFrame();
     _bannerPending = false;
     ShowBannerAds();
 }
@@ -232,10 +236,13 @@ bool AdController::InterRulesAllow(const char* logLine) {
     if (DataManager::Instance().UserData.CurrentLevel() < ISCONST::RemoteConfig::LevelStartForShowInterAd) return false;
     const double now = Now();
     const double gap = ISCONST::RemoteConfig::WaitTimeBetweenShowInterAd;
-    const double since = _lastTimeShowAds == kNever ? now - TimeStart() : now - _lastTimeShowAds;
+    // Gaps are whole microseconds of the clock: 30 s after a close is exactly 30, whatever the
+    // rounding of the two readings.
+    const auto elapsed = [now](double since) { return std::round((now - since) * 1e6) / 1e6; };
+    const double since = elapsed(_lastTimeShowAds == kNever ? TimeStart() : _lastTimeShowAds);
     if (!(since > gap)) return false;
     // A rewarded video holds interstitials back for its own time too.
-    if (_lastTimeShowVideoAds != kNever && !(now - _lastTimeShowVideoAds > ISCONST::RemoteConfig::WaitTimeAfterShowVideoAd))
+    if (_lastTimeShowVideoAds != kNever && !(elapsed(_lastTimeShowVideoAds) > ISCONST::RemoteConfig::WaitTimeAfterShowVideoAd))
         return false;
     Log::Info(logLine);
     return true;

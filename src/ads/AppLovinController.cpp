@@ -13,6 +13,7 @@
 #include "data/ISCONST.h"
 #include "data/PLUGIN_ID.h"
 #include "engine/core/Log.h"
+#include "sdk/AdSim.h"
 
 namespace Controllers {
 
@@ -222,7 +223,9 @@ void AppLovinController::HandleInitialized(const applovin::SdkConfiguration& con
 }
 
 engine::Routine AppLovinController::RetryAfter(double seconds, bool interstitial) {
-    co_await engine::WaitForSecondsRealtime(static_cast<float>(seconds));
+    // On the ads' clock, so a clock jump (the script's `clock`) moves it with the gaps.
+    const double until = sdk::AdSim::Get().Now() + seconds;
+    while (sdk::AdSim::Get().Now() < until) co_await engine::NextFrame();
     if (interstitial) LoadInterstitialAd();
     else RequestAndLoadRewardedAd();
 }

@@ -142,9 +142,19 @@ std::string ScriptRunner::RunLine(const std::string& line, bool& quit) {
     if (cmd == "clock") {
         // The calendar and the monotonic count jump at once; no frame runs.
         double seconds = 0;
-        if (!arity(1) || words[1].size() < 2 || words[1][0] != '+' || !ParseSeconds(words[1].substr(1), seconds))
-            return "usage: clock +SECONDS (a number, 0 or more)";
-        engine::Clock::Jump(seconds);
+        const char form = arity(1) && words[1].size() >= 2 ? words[1][0] : ' ';
+        if ((form != '+' && form != '=') || !ParseSeconds(words[1].substr(1), seconds))
+            return "usage: clock +SECONDS | clock =SECONDS (a number, 0 or more)";
+        if (form == '+') {
+            engine::Clock::Jump(seconds);
+            return "";
+        }
+        if (!engine::Clock::JumpTo(seconds)) {
+            std::ostringstream now;
+            now.precision(6);
+            now << std::fixed << engine::Clock::Monotonic();
+            return "the clock stands at " + now.str() + " s; it does not go back to " + words[1].substr(1);
+        }
         return "";
     }
     if (cmd == "frames") {

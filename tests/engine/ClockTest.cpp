@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -55,6 +56,29 @@ TEST_F(ClockTest, SteppedClockMovesWithTheUnscaledFrameTimeAndWithJumps) {
     Clock::Jump(-5);  // never backwards
     Clock::Jump(0);
     EXPECT_NEAR(Clock::Monotonic() - start, 3601.0, 1e-5);
+}
+
+// `clock =SECONDS`: the monotonic count reads exactly that (to the microsecond), the calendar
+// moves by as much, never backwards; the frames after it step as from a fresh start.
+TEST_F(ClockTest, JumpToSetsTheCountExactlyAndNeverGoesBack) {
+    Clock::StepFrom(At("2026-12-24T10:00:00Z"));
+    for (int i = 0; i < 7; ++i) Clock::Advance(1.0 / 60);  // leaves a fraction of a microsecond over
+    const auto before = Clock::Utc();
+    const double start = Clock::Monotonic();
+    const double target = std::floor(start) + 100.000001;
+    ASSERT_TRUE(Clock::JumpTo(target));
+    EXPECT_EQ(std::llround(Clock::Monotonic() * 1e6), std::llround(target * 1e6));
+    EXPECT_EQ((Clock::Utc() - before).count(), std::llround((target - start) * 1e6));
+    ASSERT_TRUE(Clock::JumpTo(target));  // where it stands: nothing moves
+    EXPECT_EQ(std::llround(Clock::Monotonic() * 1e6), std::llround(target * 1e6));
+    EXPECT_FALSE(Clock::JumpTo(target - 0.000001));
+    EXPECT_FALSE(Clock::JumpTo(-1));
+    EXPECT_EQ(std::llround(Clock::Monotonic() * 1e6), std::llround(target * 1e6));
+    // The next frames: 16,666 µs, then the carried fraction makes the second 16,667.
+    Clock::Advance(1.0 / 60);
+    EXPECT_EQ(std::llround(Clock::Monotonic() * 1e6) - std::llround(target * 1e6), 16666);
+    Clock::Advance(1.0 / 60);
+    EXPECT_EQ(std::llround(Clock::Monotonic() * 1e6) - std::llround(target * 1e6), 33333);
 }
 
 TEST_F(ClockTest, GapsOnTheMonotonicCountIgnoreSummerTimeWhileTheCalendarFollowsIt) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 
@@ -117,6 +118,24 @@ void Clock::Jump(double seconds) {
         s.utcJumpMicros += micros;
         s.monotonicJumpMicros += micros;
     }
+}
+
+bool Clock::JumpTo(double seconds) {
+    auto& s = S();
+    if (!std::isfinite(seconds) || seconds < 0 || seconds > 1e12) return false;
+    const auto target = static_cast<std::int64_t>(std::llround(seconds * 1e6));
+    if (s.stepped.load()) {
+        const std::int64_t now = s.monotonicBase.load() + s.steppedMicros.load();
+        if (target < now) return false;
+        s.steppedMicros += target - now;
+        s.carry = 0;
+        return true;
+    }
+    const std::int64_t now = SteadyMicros() + s.monotonicJumpMicros.load();
+    if (target < now) return false;
+    s.utcJumpMicros += target - now;
+    s.monotonicJumpMicros += target - now;
+    return true;
 }
 
 Clock::LocalTime Clock::ToLocal(UtcTime utc) {

@@ -14,7 +14,8 @@
 // steady clock. Stepped (headless runs and tests, the default): the clock stands still except
 // where Runtime::Step advances it by each frame's unscaled time, starting from the wall clock
 // at first use or from StepFrom(start) (--now). In both modes Jump(s) moves both the instant and
-// the monotonic count forward at once (the script command `clock +SECONDS`).
+// the monotonic count forward at once (the script command `clock +SECONDS`), and JumpTo(s) moves
+// them so that the count reads exactly s (`clock =SECONDS`).
 // Safe to read from any thread (event stamps are written off the main thread).
 #include <chrono>
 #include <optional>
@@ -43,6 +44,10 @@ public:
     static void Advance(double seconds);
     /// Moves the instant and the monotonic count forward by `seconds` (≥ 0) in either mode.
     static void Jump(double seconds);
+    /// Moves the monotonic count forward to exactly `seconds` (to the microsecond) and the instant
+    /// by as much; false, and nothing moves, when that lies behind the count. Stepped, the next
+    /// frames step as from a fresh start (the first one 16,666 µs of a 1/60 s frame).
+    static bool JumpTo(double seconds);
 
     /// The local date-time of an instant, by the local zone's rules at that instant.
     static LocalTime ToLocal(UtcTime utc);
