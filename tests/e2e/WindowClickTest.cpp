@@ -1,7 +1,8 @@
 // A real window under a virtual X server: a mouse click, sent by xdotool at the spot where the
 // board draws branch 1, selects that branch. The script then moves from it; the level can only
-// be won (and "level_end" logged) if the click selected branch 1. Skipped without Xvfb or
-// xdotool.
+// be won (and "level_end" logged) if the click selected branch 1. Xvfb picks a free display
+// itself; without Xvfb or xdotool (both in scripts/packages.txt), or when no display can be
+// started, the test fails.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -57,28 +58,59 @@ bool WaitUntil(const std::function<bool()>& done, double seconds) {
     return false;
 }
 
+// A virtual X server on a display it chose itself (-displayfd), stopped with the object.
+class VirtualDisplay {
+public:
+    explicit VirtualDisplay(const std::filesystem::path& dir) {
+        const auto numberFile = dir / "display.txt";
+        pid_ = Spawn("exec Xvfb -displayfd 3 -screen 0 1200x1400x24 -nolisten tcp 3>'" + numberFile.string() +
+                     "' >/dev/null 2>&1");
+        if (pid_ <= 0) return;
+        // The number is written once the server takes connections.
+        WaitUntil(
+            [&] {
+                std::ifstream in(numberFile);
+                std::string line;
+                if (std::getline(in, line) && !line.empty() && in.good()) name_ = ":" + line;
+                int status = 0;
+                return !name_.empty() || waitpid(pid_, &status, WNOHANG) == pid_;
+            },
+            20);
+    }
+    ~VirtualDisplay() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        int s = 0;
+        waitpid(pid_, &s, 0);
+    }
+    /// ":N", empty when the server did not start.
+    const std::string& name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
 TEST(WindowClickTest, AClickOnABranchInARealWindowSelectsIt) {
-    if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    ASSERT_TRUE(OnPath("Xvfb") && OnPath("xdotool")) << "Xvfb and xdotool are needed (scripts/packages.txt)";
 
     // Where branch 1 of classic level 1 sits in a window of this size (the same scene content
     // the game builds, laid out here in-process).
     int clickX = 0, clickY = 0;
     ASSERT_TRUE(BranchWindowPoint(1, kWidth, kHeight, clickX, clickY));
 
-    const std::string display = ":" + std::to_string(70 + getpid() % 25);
-    const std::string lock = "/tmp/.X" + display.substr(1) + "-lock";
-    if (std::filesystem::exists(lock)) GTEST_SKIP() << "display " << display << " is taken";
-    const pid_t xvfb = Spawn("exec Xvfb " + display + " -screen 0 1200x1400x24 -nolisten tcp >/dev/null 2>&1");
-    ASSERT_GT(xvfb, 0);
-    struct Stop {
-        pid_t pid;
-        ~Stop() {
-            kill(pid, SIGTERM);
-            int s = 0;
-            waitpid(pid, &s, 0);
+    const auto scratch = std::filesystem::temp_directory_path() / ("roost-xvfb-" + std::to_string(getpid()));
+    std::filesystem::create_directories(scratch);
+    struct Clean {
+        std::filesystem::path dir;
+        ~Clean() {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
         }
-    } stopXvfb{xvfb};
-    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(lock); }, 10)) << "Xvfb did not start";
+    } clean{scratch};
+    const VirtualDisplay x(scratch);
+    ASSERT_FALSE(x.name().empty()) << "Xvfb could not start a display";
+    const std::string display = x.name();
 
     RoostProcess roost;
     roost.KeepBranchOrder();
