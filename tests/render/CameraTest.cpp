@@ -60,7 +60,8 @@ TEST_P(CameraAspectTest, WorldToScreenMapsTheVisibleRectangleOntoThePixels) {
 
 INSTANTIATE_TEST_SUITE_P(Aspects, CameraAspectTest,
                          ::testing::Values(ScreenCase{1080, 1920}, ScreenCase{1080, 2400}, ScreenCase{1536, 2048},
-                                           ScreenCase{540, 960}));
+                                           ScreenCase{540, 960}),
+                         [](const auto& info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
 
 TEST_F(CameraTest, SpriteQuadLandsWhereWorldToScreenSaysAndMirrorsWithNegativeScale) {
     auto sprite = std::make_shared<Sprite>();

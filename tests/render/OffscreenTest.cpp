@@ -133,7 +133,8 @@ TEST_P(OffscreenTest, EveryBirdShowsItsColourOnItsSlotFacingInwardAndInsideTheSc
 }
 
 INSTANTIATE_TEST_SUITE_P(Aspects, OffscreenTest,
-                         ::testing::Values(ScreenCase{1080, 1920}, ScreenCase{1080, 2400}, ScreenCase{1536, 2048}));
+                         ::testing::Values(ScreenCase{1080, 1920}, ScreenCase{1080, 2400}, ScreenCase{1536, 2048}),
+                         [](const auto& info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
 
 }  // namespace
 

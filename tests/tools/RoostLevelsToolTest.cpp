@@ -90,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"BadJsonHasLineAndColumn", "{\"Level\":[\n  {\"Lv\":\"1\",\n    \"B1\" \"0,0\"}\n]}", {"validate"}, 2,
                  "series.json:3:", ""},
         FileCase{"FourOfEachBroken", Series(R"({"Lv":"1","B1":"0,0,1","B2":"1,1,0,0","B3":"x"})"), {"validate"}, 1,
-                 "colour 1 occurs 3 times", "not solvable"}));
+                 "colour 1 occurs 3 times", "not solvable"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     SolveAndReport, SeriesFileSlip,
@@ -102,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "colour 0 occurs 5 times (must be exactly 4), so the level can never be won", "not solvable"},
         FileCase{"ReportFailsOnAnUnsolvableLevel", Series(R"({"Lv":"1","B1":"0,1,0,1","B2":"1,0,1,0"})"), {"report"},
                  1, "Level 1: not solvable under the classic rule", ""},
-        FileCase{"ReportOfASoundSeries", Series(kGoodRow), {"report", "--playouts", "50"}, 0, "dead-end", ""}));
+        FileCase{"ReportOfASoundSeries", Series(kGoodRow), {"report", "--playouts", "50"}, 0, "dead-end", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct UsageCase {
     const char* name;
@@ -138,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"BranchesBreakFourOfEach", {"solve", "--branches", "0,0,1 1,1,0 x"}, 1, "colour 0 occurs 3 times"},
         UsageCase{"ReportHelpNamesMaxStates", {"report", "--help"}, 0, "--max-states N"},
         UsageCase{"GenerateHelpNamesExitStatus", {"generate", "--help"}, 0, "Exit status"},
-        UsageCase{"SolvesBranchesGiven", {"solve", "--branches", "0,0,1,1 1,1,0,0 x"}, 0, "3 moves (shortest)"}));
+        UsageCase{"SolvesBranchesGiven", {"solve", "--branches", "0,0,1,1 1,1,0,0 x"}, 0, "3 moves (shortest)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Tool, AMissingAssetsFolderStopsOnceWithStatus2) {
     std::string rows;

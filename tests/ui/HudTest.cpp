@@ -188,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(Buttons, InterstitialPositionTest,
                                            PositionCase{"BtnSettings", "ClickBtnSettings"},
                                            PositionCase{"BtnPlay", "ClickBtnPlay"},
                                            PositionCase{"BtnChallenge", "ClickBtnChallenge"},
-                                           PositionCase{"BtnReplay", "ClickBtnReplay"}));
+                                           PositionCase{"BtnReplay", "ClickBtnReplay"}),
+                         [](const auto& info) { return std::string(info.param.button); });
 
 TEST_F(HudTest, TappingPlayInTheLobbyStartsTheClassicLevelAndLogsTheMode) {
     Build();
@@ -236,7 +237,11 @@ INSTANTIATE_TEST_SUITE_P(Numbers, HelperVisibilityTest,
                                            VisibilityCase{2, EMode::Classic, true, false, false},
                                            VisibilityCase{1, EMode::Challenge, false, false, false},
                                            VisibilityCase{4, EMode::Challenge, true, true, false},
-                                           VisibilityCase{6, EMode::Classic, true, true, true}));
+                                           VisibilityCase{6, EMode::Classic, true, true, true}),
+                         [](const auto& info) {
+                             return std::string(info.param.mode == EMode::Classic ? "Classic" : "Challenge") +
+                                    "Index" + std::to_string(info.param.classicIndex);
+                         });
 
 TEST_F(HudTest, ThePlayingEntryBringsTheTopButtonsInAfterTwoSeconds) {
     Build();

@@ -362,7 +362,11 @@ TEST_P(CrossPromoPlaceTest, TheStripShowsFromTheConfiguredLevelOn) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, CrossPromoPlaceTest,
                          ::testing::Values(PromoCase{true, 3, false}, PromoCase{true, 4, true},
-                                           PromoCase{true, 9, true}, PromoCase{false, 9, false}));
+                                           PromoCase{true, 9, true}, PromoCase{false, 9, false}),
+                         [](const auto& info) {
+                             return std::string(info.param.enabled ? "On" : "Off") + "AtIndex" +
+                                    std::to_string(info.param.classicIndex);
+                         });
 
 TEST_F(CompleteTest, TheTwoBirdPicturesDifferAndChangeBetweenPopups) {
     Build();
