@@ -19,6 +19,7 @@
 #include "engine/core/FrameStats.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/LibraryLog.h"
 #include "engine/render/MainLoop.h"
 #include "engine/storage/FolderLock.h"
 #include "engine/storage/Preferences.h"
@@ -237,6 +238,7 @@ int main(int argc, char** argv) {
         }
         engine::Log::AddSink(logSink);
     }
+    engine::RouteLibraryLogs();  // FFmpeg's and SDL's messages join ours
     // One game per data folder: a second one would overwrite the first one's records.
     engine::FolderLock dataLock;
     if (dataLock.Acquire(engine::Application::persistentDataPath()) == engine::FolderLock::Result::Busy) {

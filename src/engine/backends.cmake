@@ -5,8 +5,9 @@ find_package(SDL2 REQUIRED)
 find_package(SDL2_image REQUIRED)
 find_package(SDL2_ttf REQUIRED)
 find_package(SDL2_mixer REQUIRED)
+find_package(PNG REQUIRED)
 target_link_libraries(roost_engine PRIVATE
-  SQLite::SQLite3 CURL::libcurl
+  SQLite::SQLite3 CURL::libcurl PNG::PNG
   SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer)
 # Digests (OpenSSL's EVP interface), video decoding (FFmpeg).
 find_package(OpenSSL REQUIRED)

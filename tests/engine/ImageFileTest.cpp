@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/render/ImageFile.h"
+#include "engine/render/PixelImage.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -108,6 +109,29 @@ TEST_F(ImageFileTest, ProbeReadsTheSizeOfBothFormats) {
     EXPECT_EQ(jpeg->format, ImageFile::Format::Jpeg);
     EXPECT_EQ(jpeg->height, 256);
     EXPECT_FALSE(ImageFile::Probe(std::string("\xFF\xD8\xFF", 3)));
+}
+
+// A chunk libpng can skip (a text chunk whose checksum is wrong) leaves the picture whole; the
+// warning goes to our log with the file's name, not to standard error.
+TEST_F(ImageFileTest, LibpngWarningsGoToTheLogAndThePictureStillDecodes) {
+    const std::string png = Read(kMedia / "promo-a.png");
+    const std::size_t afterHeader = 8 + 25;  // signature, then IHDR: length, type, 13 bytes, CRC
+    const std::string text("\0\0\0\x05tEXtTitle\0\0\0\0", 17);  // a five-byte chunk, a zero CRC
+    const fs::path file = fs::path(dataDir) / "damaged-text.png";
+    Write(file, png.substr(0, afterHeader) + text + png.substr(afterHeader));
+    std::string error;
+    auto sprite = ImageFile::Load(file.string(), &error);
+    ASSERT_TRUE(sprite) << error;
+    EXPECT_EQ(sprite->width, 256);
+    const auto original = ImageFile::Load((kMedia / "promo-a.png").string());
+    ASSERT_TRUE(original && original->pixels && sprite->pixels);
+    EXPECT_EQ(sprite->pixels->pixels, original->pixels->pixels);
+    // The same pixels, channel for channel, as the image library's own reading of the file.
+    const auto reference = engine::PixelImage::LoadPNG((kMedia / "promo-a.png").string());
+    ASSERT_TRUE(reference);
+    EXPECT_TRUE(reference->pixels == original->pixels->pixels);
+    EXPECT_EQ(log->Count(engine::LogLevel::Warning, "libpng: " + file.string() + ": tEXt: CRC error"), 1)
+        << (log->entries().empty() ? std::string("nothing logged") : log->entries().back().text);
 }
 
 }  // namespace

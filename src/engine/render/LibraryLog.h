@@ -1,0 +1,11 @@
+#pragma once
+// The messages of the libraries under the engine (FFmpeg's decoders, SDL and its image, font
+// and sound parts) go to the engine log with their level, so `--log` holds them and the
+// console sink's level applies, instead of each library printing to standard error itself.
+// Debug chatter below the libraries' info level is dropped.
+namespace engine {
+
+/// Installs the log hooks of the libraries; once is enough, again does nothing.
+void RouteLibraryLogs();
+
+}  // namespace engine
