@@ -91,7 +91,7 @@ TEST_F(TutorialScriptTest, TheFirstLevelPointsAtABranchWaitsForItAndLevelTwoFoll
 
     const auto level2 = Read("level2.json")["tutorial"];
     EXPECT_EQ(level2["name"], "TutorialLevel2");
-    EXPECT_EQ(level2["hand"]["branch"], 0);
+    EXPECT_EQ(level2["hand"]["branch"], 2);
 }
 
 TEST_F(TutorialScriptTest, AReplayMidRunRestartsItOnceAndALevelChangeLeavesNothingStale) {

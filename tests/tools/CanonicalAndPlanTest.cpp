@@ -9,6 +9,7 @@
 #include "Canonical.h"
 #include "Measures.h"
 #include "Plan.h"
+#include "Reachable.h"
 #include "engine/core/Resources.h"
 #include "levels/LevelRules.h"
 #include "levels/LevelSolver.h"
@@ -112,6 +113,58 @@ TEST(SeriesPlan, GivesTheSameLevelsWhateverTheThreads) {
     p.stages[0].colours = 4;
     p.stages[0].emptyFrom = p.stages[0].emptyTo = 2;
     EXPECT_EQ(MakeSeries(p, Palette(), 1, a, {}).levels, MakeSeries(p, Palette(), 4, b, {}).levels);
+}
+
+// Tight boards (three colours, four branches, birds dealt unevenly) are often losable; a safe
+// stage keeps only those where every reachable board can still be won, and a partial opening
+// stage only those that open with a partial move and then fly its rest onto a third branch.
+TEST(SeriesPlan, ASafeStageKeepsNoLosableBoardAndAPartialOpeningOneOpensSo) {
+    SeriesPlan p = SmallPlan("safe", 21);
+    p.partialDeals = 2000;
+    p.stages[0].levels = 3;
+    p.stages[0].uneven = true;
+    p.stages[0].safe = true;
+    SeriesPlan unsafe = p;
+    unsafe.stages[0].safe = false;
+    Refusals r1, r2, r3;
+    int losable = 0;
+    for (const auto& level : MakeSeries(unsafe, Palette(), 2, r1, {}).levels) {
+        auto reach = Reach(level, SolveRule::Classic, 100000);
+        ASSERT_TRUE(reach.has_value());
+        losable += LostBoards(*reach).empty() ? 0 : 1;
+    }
+    EXPECT_GT(losable, 0) << "the fixture shows nothing unless some plain deal can be lost";
+    PlanResult safe = MakeSeries(p, Palette(), 2, r2, {});
+    ASSERT_TRUE(safe.failures.empty()) << safe.failures.front();
+    for (const auto& level : safe.levels) {
+        auto reach = Reach(level, SolveRule::Classic, 100000);
+        ASSERT_TRUE(reach.has_value());
+        EXPECT_TRUE(LostBoards(*reach).empty());
+    }
+
+    SeriesPlan opening = SmallPlan("opening", 23);
+    opening.partialDeals = 2000;
+    opening.stages[0] = {.levels = 2, .colours = 3, .emptyFrom = 2, .emptyTo = 2, .movesFrom = 6, .movesTo = 6,
+                         .safe = true, .partialOpening = true};
+    PlanResult opened = MakeSeries(opening, Palette(), 2, r3, {});
+    ASSERT_TRUE(opened.failures.empty()) << opened.failures.front();
+    for (const auto& level : opened.levels) {
+        // Some branch's top run only partly fits on another of its colour, and the rest fits whole on a third.
+        bool found = false;
+        const int n = static_cast<int>(level.size());
+        for (int f = 0; f < n && !found; ++f)
+            for (int t = 0; t < n && !found; ++t) {
+                if (f == t || level[f].empty() || level[t].empty()) continue;
+                const auto a = Puzzle::MoveRules::Of(level[f]);
+                const int k = Puzzle::MoveRules::BirdsToFly(a, Puzzle::MoveRules::Of(level[t]), SolveRule::Classic);
+                if (k == 0 || k == a.run) continue;
+                for (int z = 0; z < n && !found; ++z)
+                    found = z != f && z != t && !level[z].empty() &&
+                            Puzzle::MoveRules::BirdsToFly({a.count - k, a.top, a.run - k}, Puzzle::MoveRules::Of(level[z]),
+                                                          SolveRule::Classic) == a.run - k;
+            }
+        EXPECT_TRUE(found);
+    }
 }
 
 // The walk by bird swaps finds boards that random deals almost never give: here the lock

@@ -11,6 +11,7 @@
 
 #include "Generator.h"
 #include "Measures.h"
+#include "Reachable.h"
 #include "SeriesFile.h"
 #include "levels/MoveRules.h"
 
@@ -81,6 +82,8 @@ std::vector<SeriesPlan> ReadPlan(const engine::Json& plan) {
             stage.partialEvery = st.value("partialEvery", 0);
             stage.partialNeeded = st.value("partialNeeded", true);
             stage.uneven = st.value("uneven", false);
+            stage.safe = st.value("safe", false);
+            stage.partialOpening = st.value("partialOpening", false);
             if (stage.levels < 1 || stage.colours < 1 || stage.emptyFrom < 1 || stage.emptyTo < 1)
                 throw std::invalid_argument("a stage needs levels, colours and empty of at least 1");
             p.stages.push_back(stage);
@@ -102,6 +105,8 @@ struct Target {
     bool partial = false;
     bool partialNeeded = true;
     bool uneven = false;
+    bool safe = false;
+    bool partialOpening = false;
     bool firstOfColour = false;
     Kind kind = Kind::Normal;
 };
@@ -131,7 +136,9 @@ std::vector<Target> Targets(const SeriesPlan& plan) {
             if (t.empty < stage.emptyFrom) t.dead += plan.fewerEmptyDead;
             t.partial = stage.partialEvery > 0 && (k + 1) % stage.partialEvery == 0;
             t.partialNeeded = stage.partialNeeded;
-            t.uneven = stage.uneven || t.partial;
+            t.uneven = stage.uneven || t.partial || stage.partialOpening;
+            t.safe = stage.safe;
+            t.partialOpening = stage.partialOpening;
             if (t.partial && stage.emptyTo < t.empty) {
                 // Tight boards need the rule far more often.
                 t.empty = stage.emptyTo;
@@ -214,6 +221,40 @@ LevelData Deal(int colourCount, int empty, const std::vector<int>& palette, Rng&
     return level;
 }
 
+// Whether no board reachable from the start is lost (a board too large to read whole is not
+// taken for safe).
+bool NothingLost(const LevelData& level, SolveRule rule, std::size_t maxStates) {
+    auto reach = Reach(level, rule, maxStates);
+    return reach && LostBoards(*reach).empty();
+}
+
+// Whether a solution at most one move longer than the shortest (`moves`) opens with a partial
+// move (a run of which only some birds fit) and then flies the rest of that run, whole, onto
+// a third branch. Shown first, the rule costs the player a move at most.
+bool OpensWithPartial(const LevelData& level, int moves, SolveRule rule, std::size_t maxStates) {
+    using Puzzle::MoveRules;
+    const int n = static_cast<int>(level.size());
+    for (int f = 0; f < n; ++f)
+        for (int t = 0; t < n; ++t) {
+            const auto& from = level[static_cast<std::size_t>(f)];
+            if (t == f || from.empty()) continue;
+            const MoveRules::Stack a = MoveRules::Of(from), b = MoveRules::Of(level[static_cast<std::size_t>(t)]);
+            const int k = MoveRules::BirdsToFly(a, b, rule);
+            if (k == 0 || k == a.run || b.count == 0) continue;
+            for (int z = 0; z < n; ++z) {
+                if (z == f || z == t) continue;
+                LevelData after = level;
+                MoveRules::Apply(after, f, t, rule);
+                const MoveRules::Stack rest = MoveRules::Of(after[static_cast<std::size_t>(f)]);
+                const MoveRules::Stack onto = MoveRules::Of(after[static_cast<std::size_t>(z)]);
+                if (onto.count == 0 || MoveRules::BirdsToFly(rest, onto, rule) != a.run - k) continue;
+                MoveRules::Apply(after, f, z, rule);
+                if (Puzzle::LevelSolver(rule).SolvableWithin(after, moves - 1, maxStates) == true) return true;
+            }
+        }
+    return false;
+}
+
 // Whether the moves, played under `rule`, are all allowed and win.
 bool WinsUnder(LevelData level, const std::vector<Puzzle::SolverMove>& moves, SolveRule rule) {
     for (const auto& m : moves)
@@ -258,6 +299,8 @@ Probe Examine(const SeriesPlan& plan, const Target& t, const LevelData& level, s
     if (!r.solved()) return p;
     p.moves = static_cast<int>(r.moves.size());
     if (plan.lockMatters && p.moves <= classicMoves) return p;
+    if (t.safe && !NothingLost(level, plan.rule, plan.maxStates)) return p;
+    if (t.partialOpening && !OpensWithPartial(level, p.moves, plan.rule, plan.maxStates)) return p;
     p.usable = true;
     p.dead = RandomPlayouts(level, plan.rule, plan.playouts, playSeed).DeadEndShare();
     if (t.partial && UsesPartialMove(level, r.moves, plan.rule)) {
@@ -377,7 +420,7 @@ std::vector<Candidate> Deals(const SeriesPlan& plan, const Target& t, const std:
         double deadTolerance = plan.deadTolerance * (pass ? 3 : 1);
         Rng rng(MixSeed(plan.seed, static_cast<std::uint64_t>(t.lv), static_cast<std::uint64_t>(pass + 2 * round)));
         // A level that must need a partial move is a rare find: it gets many more deals.
-        const int deals = t.partial ? plan.partialDeals : plan.deals;
+        const int deals = t.partial || t.partialOpening ? plan.partialDeals : plan.deals;
         for (int attempt = 0; attempt < deals && static_cast<int>(kept.size()) < plan.candidates; ++attempt) {
             LevelData level = Deal(t.colours, t.empty, palette, rng, t.uneven);
             if (AnyBranchSolved(level)) continue;
@@ -404,6 +447,8 @@ std::vector<Candidate> Deals(const SeriesPlan& plan, const Target& t, const std:
                 auto whole = Puzzle::LevelSolver(plan.rule, false).SolvableWithin(level, moves, plan.maxStates);
                 if (whole != false) continue;
             }
+            if (t.safe && !NothingLost(level, plan.rule, plan.maxStates)) continue;
+            if (t.partialOpening && !OpensWithPartial(level, moves, plan.rule, plan.maxStates)) continue;
             Form form = CanonicalForm(level);
             kept.push_back(Kept(t, std::move(level), std::move(form), moves, dead, t.partial));
         }

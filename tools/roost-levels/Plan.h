@@ -28,6 +28,12 @@ struct StagePlan {
     int partialEvery = 0;  ///< every n-th level of the stage needs a partial move in every shortest solution
     bool partialNeeded = true;  ///< false: its shortest solution found uses one (enough to show the rule)
     bool uneven = false;   ///< birds dealt over every branch, not into full ones
+    /// Every board a player can reach from the start can still be won (for the levels before
+    /// the undo aid exists, where a lost board would be a trap).
+    bool safe = false;
+    /// A solution at most one move longer than the shortest opens with a partial move whose
+    /// rest then flies, whole, onto a third branch of its colour (what the level's tutorial shows).
+    bool partialOpening = false;
 };
 
 struct SeriesPlan {
