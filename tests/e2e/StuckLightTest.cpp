@@ -16,12 +16,13 @@ engine::Json ReadJson(const std::filesystem::path& file) {
     return engine::Json::parse(in, nullptr, false);
 }
 
-// Levels 1, 2 and 4 as the game ships them at the time of writing; 3 and 5 a board that one
-// move (branch 2 onto the empty branch 3) leaves without a way out. Level 2 ends the same way
-// after its tutorial: branch 2 onto branch 0.
+// Levels 1 and 4 as the game ships them at the time of writing; 3 and 5 a board that one
+// move (branch 2 onto the empty branch 3) leaves without a way out. Level 2 (the shipped one
+// cannot be lost) a board its tutorial's two moves play on, which one move after them (branch
+// 3 onto the emptied branch 2) leaves without a way out.
 const char* kSeries = R"({"Series":[{"Rule":"classic"}],"Level":[
 {"Lv":"1","B1":"2,2,2,5","B2":"5,8,8,8","B3":"8,2,5,5","B4":"x","B5":"x"},
-{"Lv":"2","B1":"7,6,6","B2":"7,7,6","B3":"1,1,7","B4":"1,1,6"},
+{"Lv":"2","B1":"6,0,1","B2":"0,0,1","B3":"1,1","B4":"7,7,6,0","B5":"6,6,7,7"},
 {"Lv":"3","B1":"0,2,2,1","B2":"2,1,2,1","B3":"0,1,0,0","B4":"x"},
 {"Lv":"4","B1":"0,0,4,4","B2":"4,7,7,0","B3":"7,7,4,0","B4":"x","B5":"x"},
 {"Lv":"5","B1":"0,2,2,1","B2":"2,1,2,1","B3":"0,1,0,0","B4":"x"}]})";
@@ -55,10 +56,10 @@ TEST_F(StuckLightTest, ItNamesOnlyTheAidsOnScreenAndNeverShowsDuringAWin) {
         "tap BtnContinue\n"
         // Level 2: the tutorial's two moves, then the one that ends it.
         "await active TutorialHand 10\n"
-        "tap branch 0\ntap branch 3\nwait 2\n"
+        "tap branch 2\ntap branch 1\nwait 2\n"
         "await active TutorialHand 5\n"
-        "tap branch 0\ntap branch 1\nwait 3\n"
-        "tap branch 2\ntap branch 0\n"
+        "tap branch 2\ntap branch 0\nwait 3\n"
+        "tap branch 3\ntap branch 2\n"
         "await active StuckHint 30\n" +  // the check runs on a thread of its own, in real time
         Dump("level2.json") +
         "expect active BtnReplay/StuckBadge\n"
