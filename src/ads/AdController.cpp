@@ -63,9 +63,9 @@ void AdController::OnDestroy() {
 }
 
 void AdController::Start() {
+    // The first app-open load waits for InitAds: no ad is asked for before the consent answer.
     auto& open = AppOpenAdManager::Instance();
     open.acceptConsent = DataManager::Instance().UserData.IsAcceptGDPR();
-    open.LoadAd();
     engine::Ref<AdController> self(this);
     open.ShowCallback.push_back([self] {
         if (auto* c = self.get()) c->HideBannerAds();
@@ -106,20 +106,21 @@ void AdController::Start() {
 }
 
 void AdController::Update() {
-    // Consent follows the player's answer: an Accept is told to every network at once.
-    if (_adsInitialised && !_consentAnswered && DataManager::Instance().UserData.IsAcceptGDPR()) SetGDPR();
+    // Consent follows the player's answer: a changed answer is told to every network at once.
+    if (_adsInitialised && _declaredConsent != DataManager::Instance().UserData.IsAcceptGDPR()) SetGDPR();
     if (IsWaitLoadDoneAndShowReward && RewardCloseCallback) {
-        if (Now() - _waitStartedAt > kRewardWaitSeconds) GiveUpWaitingReward("the load took too long");
-        else if (host.RequesterOnScreen && !host.RequesterOnScreen()) GiveUpWaitingReward("its screen went away");
+        if (Now() - _waitStartedAt > kRewardWaitSeconds) GiveUpWaitingReward("the load took too long", true);
+        // The player left that screen: an alert would land on the next one, about a button gone.
+        else if (host.RequesterOnScreen && !host.RequesterOnScreen()) GiveUpWaitingReward("its screen went away", false);
     }
 }
 
-void AdController::GiveUpWaitingReward(const char* why) {
+void AdController::GiveUpWaitingReward(const char* why, bool tellPlayer) {
     Log::Info(std::string("==> Rewarded request dropped: ") + why);
     IsWaitLoadDoneAndShowReward = false;
     RewardCloseCallback = nullptr;
     if (host.StopLoadingWatchRewardAd) host.StopLoadingWatchRewardAd();
-    if (host.ShowAlert) host.ShowAlert(kAlertText);
+    if (tellPlayer && host.ShowAlert) host.ShowAlert(kAlertText);
 }
 
 // --- initialisation and consent ---
@@ -137,12 +138,18 @@ void AdController::InitAds() {
         });
     }
     if (auto* m = AppLovinController.get()) m->Init();
+    // A first impression is the game, not an ad: the first run never loads an app-open ad.
+    if (!GameInfo::IsFirstRun) AppOpenAdManager::Instance().LoadAd();
+    if (_bannerWanted) {
+        _bannerWanted = false;
+        LoadBannerBotWhenLoadSceneGameDone();
+    }
 }
 
 void AdController::SetGDPR() {
     // Every network is told what the player answered; no answer yet is no consent.
     const bool accepted = DataManager::Instance().UserData.IsAcceptGDPR();
-    _consentAnswered = accepted;
+    _declaredConsent = accepted;
     if (auto* g = GoogleAdMobController.get()) g->SetConsent(accepted);
     if (auto* m = AppLovinController.get()) m->consent = accepted;
     AppOpenAdManager::Instance().acceptConsent = accepted;
@@ -157,8 +164,8 @@ void AdController::SetGDPR() {
     TapjoySubjectToGDPR(true);
     FyberSetGDPRConsent(accepted);
     VungleUpdateConsentStatus(accepted ? VungleConsent::Accepted : VungleConsent::Denied);
-    if (accepted)
-        if (auto* m = AppLovinController.get(); m && m->IsInitialized()) applovin::MaxSdk::SetHasUserConsent(true);
+    // MAX hears it itself once initialised; a change after that is told now, a withdrawal too.
+    if (auto* m = AppLovinController.get(); m && m->IsInitialized()) applovin::MaxSdk::SetHasUserConsent(accepted);
 }
 
 bool AdController::IsInitialized() const {
@@ -167,12 +174,12 @@ bool AdController::IsInitialized() const {
 }
 
 void AdController::LoadInterstitial() {
-    if (!AdsOn()) return;
+    if (!AdsOn() || !_adsInitialised) return;
     if (auto* g = GoogleAdMobController.get()) g->RequestAndLoadInterstitialAd();
 }
 
 void AdController::LoadRewardAds() {
-    if (!AdsOn()) return;
+    if (!AdsOn() || !_adsInitialised) return;
     auto* g = GoogleAdMobController.get();
     if (!g) return;
     const int r = engine::Random::Range(0, 100);
@@ -189,6 +196,11 @@ void AdController::LoadRewardAds() {
 
 void AdController::LoadBannerBotWhenLoadSceneGameDone() {
     if (!AdsOn()) return;
+    if (!_adsInitialised) {
+        // The game scene came up before the consent answer: the banner follows InitAds.
+        _bannerWanted = true;
+        return;
+    }
     Log::Info("Show Ads Banner Bot");
     if (auto* g = GoogleAdMobController.get()) {
         g->RequestBannerAd();
@@ -232,7 +244,7 @@ void AdController::SetSizeBannerAd(float heightPx) {
 // --- interstitials ---
 
 bool AdController::InterRulesAllow(const char* logLine) {
-    if (!AdsOn()) return false;
+    if (!AdsOn() || !_adsInitialised) return false;
     if (DataManager::Instance().UserData.CurrentLevel() < ISCONST::RemoteConfig::LevelStartForShowInterAd) return false;
     const double now = Now();
     const double gap = ISCONST::RemoteConfig::WaitTimeBetweenShowInterAd;
@@ -248,17 +260,18 @@ bool AdController::InterRulesAllow(const char* logLine) {
     return true;
 }
 
-void AdController::ShowFullAdsWithMinDelay(std::function<void()> closeCallback) {
+bool AdController::ShowFullAdsWithMinDelay(std::function<void()> closeCallback) {
     auto* g = GoogleAdMobController.get();
     if (g && InterRulesAllow("==> Show Full Ads Delay")) {
         if (g->IsInterstitialAdLoaded()) {
             InterCloseCallback = std::move(closeCallback);
             g->ShowInterstitialAd();
-            return;
+            return true;
         }
         g->LoadInterstitialAd();
     }
     InvokeAction(closeCallback);
+    return false;
 }
 
 void AdController::HandleInterAdClose() {
@@ -340,6 +353,11 @@ void AdController::ShowApplovinFullAdsIfPossible(std::function<void()> closeCall
 
 void AdController::ShowRewardAds(std::function<void()> closeCallback) {
     if (!AdsOn()) return;
+    if (!_adsInitialised) {
+        // Nothing may be requested before the consent answer; the button answers all the same.
+        if (host.ShowAlert) host.ShowAlert(kAlertText);
+        return;
+    }
     IsWaitLoadDoneAndShowReward = true;
     if (host.StartLoadingWatchRewardAd) host.StartLoadingWatchRewardAd();
     if (_isUseRewardInter) ShowRewardInterAds(std::move(closeCallback));
@@ -454,7 +472,7 @@ void AdController::SetResetWaitShowReward() {
 
 void AdController::ReloadRewardAndInterAds() {
     Log::Info("==> Reload reward and inter ads");
-    if (!AdsOn()) return;
+    if (!AdsOn() || !_adsInitialised) return;
     auto* g = GoogleAdMobController.get();
     if (!g) return;
     if (!g->IsInterstitialAdLoaded()) g->LoadInterstitialAd();
@@ -470,6 +488,8 @@ void AdController::OnApplicationPause(bool paused) {
         GameInfo::IsPauseByShowOtherAds = false;
         return;
     }
+    // Not before the ads started (the consent answer), and never on a player's first run.
+    if (!_adsInitialised || GameInfo::IsFirstRun) return;
     Log::Info("APP OPEN SHOW AD IF AVAILABLE <--");
     AppOpenAdManager::Instance().ShowAdIfAvailable();
 }

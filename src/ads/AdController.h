@@ -60,7 +60,11 @@ public:
     /// pending rewarded request, the last interstitial time.
     engine::Json DumpState() const;
 
+    /// Starts the networks (and, after a player's first run, the first app-open load). The main
+    /// controller calls it once the consent answer is known; nothing is requested before.
     void InitAds();
+    /// InitAds has run: ads may be requested.
+    bool AdsStarted() const { return _adsInitialised; }
     /// The AdMob SDK reported its initialisation.
     bool IsInitialized() const;
     void LoadInterstitial();
@@ -68,8 +72,8 @@ public:
     void LoadBannerBotWhenLoadSceneGameDone();
     void InitTime();
     /// An AdMob interstitial if the rules allow; closeCallback runs when it closes (or fails to
-    /// show), else at once.
-    void ShowFullAdsWithMinDelay(std::function<void()> closeCallback);
+    /// show), else at once. True when an interstitial was put on screen.
+    bool ShowFullAdsWithMinDelay(std::function<void()> closeCallback);
     void ShowApplovinFullAdsIfPossible(std::function<void()> closeCallback);
     /// A rewarded ad; closeCallback runs once, only when the reward is earned.
     void ShowRewardAds(std::function<void()> closeCallback);
@@ -115,7 +119,7 @@ private:
     void ReShowRewardAds();
     void HandleWhenRewardAds(const std::function<void()>& callback, bool video);
     void HandleOnPaidOpenAd(const std::string& currency, std::int64_t micros, const std::string& precision);
-    void GiveUpWaitingReward(const char* why);
+    void GiveUpWaitingReward(const char* why, bool tellPlayer);
     engine::Routine DelayShowBanner();
     engine::Routine WaitCondition0(double seconds);
     double TimeStart() const;
@@ -128,7 +132,10 @@ private:
     bool _isUseRewardInter = false;
     double _startTime = 0;
     double _waitStartedAt = 0;
-    bool _consentAnswered = false;
+    /// The consent last told to the networks.
+    bool _declaredConsent = false;
     bool _adsInitialised = false;
+    /// The HUD asked for the banner before InitAds.
+    bool _bannerWanted = false;
     int _dumpId = 0;
 };

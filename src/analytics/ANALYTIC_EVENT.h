@@ -39,6 +39,7 @@ struct ANALYTIC_EVENT {
     static constexpr const char* SETTING_VIBRATE = "setting_vibrate";
     static constexpr const char* GENERAL_USER_ACTIVE = "general_user_active";
     static constexpr const char* GENERAL_ACCEPT_GDPR = "general_accept_gdpr";
+    static constexpr const char* GENERAL_DECLINE_GDPR = "general_decline_gdpr";
     static constexpr const char* LOADING_START = "loading_start";
     static constexpr const char* LOADING_END = "loading_end";
     static constexpr const char* CROSS_SCROLL_SHOW = "cross_icon_show";

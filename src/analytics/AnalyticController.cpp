@@ -235,6 +235,7 @@ void AnalyticController::LogRateSubmit(int rateStar) { LogEvent(ANALYTIC_EVENT::
 void AnalyticController::LogRateNotNow() { LogEvent(ANALYTIC_EVENT::RATE_NOT_NOW); }
 
 void AnalyticController::LogAcceptGDPR() { LogEvent(ANALYTIC_EVENT::GENERAL_ACCEPT_GDPR); }
+void AnalyticController::LogDeclineGDPR() { LogEvent(ANALYTIC_EVENT::GENERAL_DECLINE_GDPR); }
 
 void AnalyticController::LogEconomySpend(std::string_view posName, std::string_view type, std::int64_t val) {
     WithDayAndSession(ANALYTIC_EVENT::ECONOMY_SPEND, {Parameter("item_name", std::string(posName)),

@@ -79,6 +79,7 @@ public:
     void LogRateSubmit(int rateStar);                                         // rate_submit
     void LogRateNotNow();                                                     // rate_not_now
     void LogAcceptGDPR();                                                     // general_accept_gdpr
+    void LogDeclineGDPR();                                                    // general_decline_gdpr
     void LogEconomySpend(std::string_view posName, std::string_view type, std::int64_t val);  // economy_spend
     void LogEconomyEarn(std::string_view posName, std::string_view type, std::int64_t val);   // economy_earn
     void LogCrossIconShow(std::string_view position, std::string_view package);              // cross_icon_show

@@ -18,6 +18,10 @@ struct GameInfo {
     static inline bool IsPopupNoInternetShow = false;
     /// A full-screen ad of ours put the app in the background; its return is not a resume.
     static inline bool IsPauseByShowOtherAds = false;
+    /// This run is the player's first (the first-open record was still set when it started).
+    static inline bool IsFirstRun = false;
+    /// The player answered the consent dialog in this run (Accept or Not now).
+    static inline bool IsConsentAnswered = false;
 
     // Hand-overs of the AdMob callbacks, taken by GoogleAdMobController's per-frame step.
     static inline HandOverFlag IsBannerShowCallback, IsInterShowCallback, IsInterShowFailCallback, IsInterCloseCallback,
@@ -32,6 +36,8 @@ struct GameInfo {
         IsLastestCheckInternetFail = false;
         IsPopupNoInternetShow = false;
         IsPauseByShowOtherAds = false;
+        IsFirstRun = false;
+        IsConsentAnswered = false;
         for (HandOverFlag* f : {&IsBannerShowCallback, &IsInterShowCallback, &IsInterShowFailCallback, &IsInterCloseCallback,
                                 &IsInterLoadedCallback, &IsInterLoadFailCallback, &IsRewardShowCallback,
                                 &IsRewardShowFailCallback, &IsRewardCloseCallback, &IsRewardLoadedCallback,

@@ -192,12 +192,24 @@ void LevelSceneManager::GotoLevel(int level) {
 void LevelSceneManager::ShowRate() {
     if (DataManager::Instance().SettingData.HasRate()) return;
     if (_currentLevel == _levelForRate) {
-        engine::Tweens::DelayedCall(this, 1.0f, [this] {
+        _ratePlanned = true;
+        const int serial = ++_rateSerial;
+        engine::Tweens::DelayedCall(this, 1.0f, [this, serial] {
+            if (serial != _rateSerial || !_ratePlanned) return;
+            _ratePlanned = false;
             if (auto* popups = Popups()) popups->Show(PopupKind::Rate);
         });
     } else if (_levelForRate < _currentLevel) {
         _levelForRate += ISCONST::RemoteConfig::NumberLevelBetweenShowRate;
     }
+}
+
+void LevelSceneManager::PostponeRate() {
+    if (!_ratePlanned) return;
+    _ratePlanned = false;
+    ++_rateSerial;
+    _levelForRate = _currentLevel + 1;
+    engine::Log::Info(fmt::format("==> Rate popup moved to the next win (level index {})", _levelForRate));
 }
 
 void LevelSceneManager::Update() {

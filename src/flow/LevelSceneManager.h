@@ -34,6 +34,11 @@ public:
     void GotoLevel(int level);
     bool CalculateLevelCanGo(int level);
     void ShowRate();
+    /// An interstitial took this break between levels: the rate question planned by the win
+    /// just recorded moves to the next win (one interruption per break).
+    void PostponeRate();
+    /// A rate question is planned and not yet shown.
+    bool ratePlanned() const { return _ratePlanned; }
     void CheckInternet();
     int GetNumberClassicLevel() const;
     int GetNumberChallengeLevel() const;
@@ -50,5 +55,7 @@ private:
     int _currentLevel = 0;
     int _currentChallengeLevel = 0;
     int _levelForRate = 0;
+    bool _ratePlanned = false;
+    int _rateSerial = 0;  // a postponed plan's delayed show finds a newer serial and stays quiet
     float _tick = 0;
 };

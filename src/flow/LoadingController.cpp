@@ -48,14 +48,17 @@ engine::Routine LoadingController::LoadGameScene() {
         }
         if (auto* label = loadingText.get()) label->text = FormatPercent(target * 100.0);
         co_await engine::WaitForSeconds(kStep);
-        if (op->progress() >= 0.9f && RemoteConfigSettled() && (_isShowOpenAdsFirstTime || _isTimeOut))
+        // The 7 s wait is for an app-open ad; a start that may not show one does not wait.
+        if (op->progress() >= 0.9f && RemoteConfigSettled() &&
+            (_isShowOpenAdsFirstTime || _isTimeOut || !MainController::AppOpenAllowedAtStart()))
             op->allowSceneActivation = true;
         co_await engine::NextFrame();
     }
 }
 
 void LoadingController::Update() {
-    if (!_isShowOpenAdsFirstTime && AppOpenAdManager::Instance().IsAdAvailable()) {
+    // An ad is held only once the ads started, which waits for the consent answer.
+    if (!_isShowOpenAdsFirstTime && AppOpenAdManager::Instance().IsAdAvailable() && MainController::AppOpenAllowedAtStart()) {
         AppOpenAdManager::Instance().ShowAdIfAvailable();
         _isShowOpenAdsFirstTime = true;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The loading screen: a slider and a percentage while the game scene loads in the background.
 // The game scene activates once loading reached 90 %, remote configuration has settled and an
-// app-open ad has been put on screen or more than 7 s have passed.
+// app-open ad has been put on screen or more than 7 s have passed; a start that may show no
+// app-open ad (the player's first run, or the consent question still to come) does not wait.
 #include <string>
 
 #include "engine/core/Object.h"

@@ -12,6 +12,7 @@
 #include "core/IPopups.h"
 #include "data/CONST.h"
 #include "data/ConfigGame.h"
+#include "data/ConsentState.h"
 #include "data/DataManager.h"
 #include "data/GameConfig.h"
 #include "data/ISCONST.h"
@@ -63,6 +64,7 @@ void MainController::Start() {
     if (auto* console = IngameDebugLog.get())
         console->SetActive(ISCONST::Debugging::EnableDebug && ISCONST::Debugging::EnableDebugLog);
     engine::Log::Info("Bundle ID: " + engine::Application::identifier());
+    GameInfo::IsFirstRun = DataManager::Instance().UserData.IsFirstOpen();
     CalculateUserActive();
     StartCoroutine(InitServices());
 }
@@ -74,7 +76,7 @@ engine::Routine MainController::InitServices() {
     while (!IsCheckDependencyFirbaseDone) co_await engine::NextFrame();
     engine::Log::Info(fmt::format("==> On Firebase Initialized {}", IsFirebaseInitialized));
 
-    if (ConfigGame::EnableAds && AdController) AdController->InitAds();
+    if (ConfigGame::EnableAds && AdController) StartCoroutine(StartAdsAfterConsent());
 
     if (IsFirebaseInitialized) {
         if (ConfigGame::EnableFCM) {
@@ -98,6 +100,22 @@ engine::Routine MainController::InitServices() {
         if (RemoteConfigController) RemoteConfigController->SetFetchDone(true);
     }
     HandleFirstOpen();
+}
+
+engine::Routine MainController::StartAdsAfterConsent() {
+    if (!DataManager::Instance().UserData.IsAcceptGDPR()) {
+        // The remote switch decides whether the question is asked; a failed start settles it too.
+        while (!RemoteConfigController || !RemoteConfigController->IsLoaded()) co_await engine::NextFrame();
+        if (ConsentState::WillBeAsked()) {
+            engine::Log::Info("==> Ads wait for the consent answer");
+            while (!GameInfo::IsConsentAnswered) co_await engine::NextFrame();
+        }
+    }
+    if (AdController) AdController->InitAds();
+}
+
+bool MainController::AppOpenAllowedAtStart() {
+    return ConfigGame::EnableAds && !GameInfo::IsFirstRun && !ConsentState::WillBeAsked();
 }
 
 void MainController::InitializeFirebaseAndStart() {

@@ -75,8 +75,17 @@ public:
     void OnMessageReceived(const void* sender, const firebase::messaging::MessageReceivedEventArgs& e);
     void OnAppInactive();
 
+    /// Whether an app-open ad may open this start (the loading screen waits for one only then):
+    /// ads are on, this is not the player's first run, and no consent question is due. Known
+    /// once remote configuration has settled.
+    static bool AppOpenAllowedAtStart();
+
 private:
     engine::Routine InitServices();
+    /// Starts the ad networks once the player's consent answer is known: at once for a player who
+    /// accepted earlier; otherwise after remote configuration settled and, when the question is
+    /// asked this run, after it was answered.
+    engine::Routine StartAdsAfterConsent();
     void ApplyProbeResult(const std::string& html);
     void ChangeGem(int val, const char* kind);
 };

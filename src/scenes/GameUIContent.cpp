@@ -576,12 +576,18 @@ PopupController* BuildPopups(GameObject& parent) {
     auto* popups = holder.AddComponent<PopupController>();
     Dialog d{};
 
-    auto* setting = MakeDialog<PopupSetting>(holder, "PopupSetting", "Settings", {860, 900}, true, d);
+    // A row shorter without the vibration switch; the two privacy buttons stand under the rows.
+    const bool vibration = engine::Application::supportsVibration();
+    auto* setting =
+        MakeDialog<PopupSetting>(holder, "PopupSetting", "Settings", {860, vibration ? 1040.f : 900.f}, true, d);
     SettingSwitch(*d.body, "Music", "IconMusic", "Music", ToggleSetting::SettingEnum::MUSIC, -200);
     SettingSwitch(*d.body, "Sound", "IconSound", "Sound", ToggleSetting::SettingEnum::SOUND, -340);
     // No switch for what the machine cannot do; the stored setting stays as it is.
-    if (engine::Application::supportsVibration())
+    if (vibration)
         SettingSwitch(*d.body, "Vibration", "IconVibrate", "Vibration", ToggleSetting::SettingEnum::VIBRATION, -480);
+    // Opens the consent dialog again: an answer given at the first start can be changed here.
+    setting->BtnPrivacyChoices =
+        TextButton("BtnPrivacyChoices", *d.body, "Blue", "Privacy choices", {0.5f, 0}, {480, 120}, {0, 330}, 42);
     setting->BtnPrivacyPolicy =
         TextButton("BtnPrivacyPolicy", *d.body, "Blue", "Privacy policy", {0.5f, 0}, {480, 120}, {0, 190}, 42);
     setting->Version = Label("Version", *d.body, "Version", 34, {0.5f, 0}, {600, 50}, {0, 80}, kInk);
@@ -603,14 +609,18 @@ PopupController* BuildPopups(GameObject& parent) {
     rate->BtnRate = TextButton("BtnRate", *d.body, "Green", "Rate", {0.5f, 0}, {420, 140}, {0, 120});
     popups->PopupRate = rate;
 
-    auto* gdpr = MakeDialog<PopupGDPR>(holder, "PopupGDPR", "Privacy", {860, 760}, false, d);
-    auto* desc = Label("Desc", *d.body, "We use your data to show ads and improve the game.", 42, {0.5f, 0.62f},
-                       {720, 260}, {0, 0}, kInk);
+    auto* gdpr = MakeDialog<PopupGDPR>(holder, "PopupGDPR", "Privacy", {860, 860}, false, d);
+    auto* desc = Label("Desc", *d.body,
+                       "May we use your data to show ads that suit you and to improve the game? With Not now the "
+                       "ads stay general. You can change this in Settings.",
+                       38, {0.5f, 0.66f}, {720, 280}, {0, 0}, kInk);
     desc->wrap = true;
     gdpr->Desc = desc;
     gdpr->BtnPrivacyPolicy =
         TextButton("BtnPrivacyPolicy", *d.body, "Blue", "Privacy policy", {0.5f, 0}, {460, 120}, {0, 260}, 40);
-    gdpr->BtnAccpet = TextButton("BtnAccpet", *d.body, "Green", "Accept", {0.5f, 0}, {420, 140}, {0, 110});
+    // Two real answers side by side; Accept is the main one (Return presses it).
+    gdpr->BtnNotNow = TextButton("BtnNotNow", *d.body, "Grey", "Not now", {0.5f, 0}, {340, 140}, {-190, 110}, 50);
+    gdpr->BtnAccpet = TextButton("BtnAccpet", *d.body, "Green", "Accept", {0.5f, 0}, {340, 140}, {190, 110});
     popups->PopupGDPR = gdpr;
 
     auto* version = MakeDialog<PopupUpdateNewVersion>(holder, "PopupUpdateNewVersion", "New version", {860, 640},
@@ -622,11 +632,7 @@ PopupController* BuildPopups(GameObject& parent) {
     auto* noInternet = MakeDialog<PopupNoInternet>(holder, "PopupNoInternet", "No internet", {860, 700}, false, d);
     Picture("Icon", *d.body, "IconNoInternet", {0.5f, 0.64f}, {180, 180});
     Label("Text", *d.body, "Please check your connection.", 44, {0.5f, 0.4f}, {720, 100}, {0, 0}, kInk);
-    auto* ok = TextButton("BtnOk", *d.body, "Green", "OK", {0.5f, 0}, {360, 140}, {0, 110});
-    engine::Ref<PopupNoInternet> noInternetRef = noInternet;
-    ok->onClick.AddListener(*noInternet, [noInternetRef] {
-        if (auto* p = noInternetRef.get()) p->HandleClickOk();
-    });
+    noInternet->BtnOk = TextButton("BtnOk", *d.body, "Green", "OK", {0.5f, 0}, {360, 140}, {0, 110});
     popups->PopupNoInternet = noInternet;
 
     auto* loading = MakeDialog<PopupLoading>(holder, "PopupLoading", "Loading", {700, 460}, false, d);
@@ -649,7 +655,9 @@ PopupController* BuildPopups(GameObject& parent) {
     auto* pause = MakeDialog<PopupPause>(holder, "PopupPause", "Paused", {860, 900}, true, d);
     SettingSwitch(*d.body, "Music", "IconMusic", "Music", ToggleSetting::SettingEnum::MUSIC, -200);
     SettingSwitch(*d.body, "Sound", "IconSound", "Sound", ToggleSetting::SettingEnum::SOUND, -340);
-    pause->BtnHome = TextButton("BtnHome", *d.body, "Orange", "Home", {0.5f, 0}, {420, 140}, {0, 190});
+    // Resume is the main button (Return presses it); Home, which ends the level, only by its click.
+    pause->BtnHome = TextButton("BtnHome", *d.body, "Orange", "Home", {0.5f, 0}, {320, 140}, {-180, 190});
+    pause->BtnResume = TextButton("BtnResume", *d.body, "Green", "Resume", {0.5f, 0}, {320, 140}, {180, 190});
     pause->Version = Label("Version", *d.body, "Version", 34, {0.5f, 0}, {600, 50}, {0, 80}, kInk);
     popups->PopupPause = pause;
 

@@ -1,5 +1,6 @@
 #pragma once
-// A short message with OK; closing it never asks for an interstitial.
+// A short message with OK (the main button); closing it never asks for an interstitial. It
+// shows above every other dialog, the one whose button asked for it included.
 #include <string>
 
 #include "engine/ui/Button.h"
@@ -14,4 +15,5 @@ public:
     void Start() override;
     using PopupBase::Show;
     void Show(const std::string& msg);
+    engine::ui::Button* MainButton() const override { return BtnOk.get(); }
 };

@@ -81,6 +81,10 @@ engine::Vec3 PopupComplete::CoinStart() const {
 void PopupComplete::Show() {
     UpdateCompleteBirdsImage();
     PopupFullScreen::Show();
+    _rewardTaken = false;
+    const auto& config = GameConfig::Instance();
+    if (auto* label = receiveCoin.get()) label->text = MyFunc::FormatMoney(config.gemWinLevel);
+    if (auto* more = BtnMoreGem.get()) more->gameObject().SetActive(true);
     EnableButtons();
     EffCoinFlying(GameConfig::Instance().gemWinLevel, CoinStart(), false);
     PlayWinConfettiEffect(false);
@@ -124,7 +128,10 @@ void PopupComplete::OnClickContinue() {
     auto* main = MainController::Instance();
     auto* levels = main ? main->LevelSceneManager.get() : nullptr;
     if (levels) levels->WinLevel();
-    if (main && main->AdController) main->AdController->ShowFullAdsWithMinDelay(nullptr);
+    // A watched reward is this break's ad: no interstitial follows it. An interstitial that
+    // does show is the break's one interruption, so the rate question waits for the next.
+    if (!_rewardTaken && main && main->AdController && main->AdController->ShowFullAdsWithMinDelay(nullptr) && levels)
+        levels->PostponeRate();
     if (levels) levels->LoadNextLevel();
     DisableButtons();
     DelayHide(0.25f);
@@ -144,18 +151,18 @@ void PopupComplete::OnClickMoreGem() {
 }
 
 void PopupComplete::OnRewardMoreGem() {
-    DisableButtons();
+    _rewardTaken = true;
     auto* main = MainController::Instance();
     if (main && main->AnalyticController) main->AnalyticController->LogWatchVideoAd("Gem", "LevelComplete");
     const auto& config = GameConfig::Instance();
-    EffCoinFlying(config.gemWinLevel * config.gemMultiplyByWatchAd, CoinStart(), false);
-    engine::Tweens::DelayedCall(this, 2, [this] {
-        if (auto* m = MainController::Instance(); m && m->LevelSceneManager) {
-            m->LevelSceneManager->WinLevel();
-            m->LevelSceneManager->LoadNextLevel();
-        }
-        Hide();
-    });
+    const int extra = config.gemWinLevel * config.gemMultiplyByWatchAd;
+    EffCoinFlying(extra, CoinStart(), false);
+    // The reward shows what the level paid in all; the offer is taken, and Continue (shown on
+    // its own schedule) leads on when the player is ready.
+    if (auto* label = receiveCoin.get())
+        label->text = MyFunc::FormatMoney(static_cast<long long>(config.gemWinLevel) + extra);
+    if (auto* more = BtnMoreGem.get()) more->gameObject().SetActive(false);
+    if (auto* b = BtnContinue.get()) b->interactable = true;
 }
 
 std::string PopupComplete::ParText(int moves, std::optional<int> shortest, std::optional<int> earlierBest) {

@@ -2,7 +2,8 @@
 // The popup after every won level: pays the level's gems with flying coins and confetti, shows
 // two random bird pictures and, from a configured level on, the cross-promotion strip. Continue
 // (shown after 2 s) records the win, may show an interstitial and starts the next level; the
-// more-gems button plays a rewarded ad, pays a multiple of the reward and moves on without one.
+// more-gems button plays a rewarded ad and pays a multiple of the reward: the popup then shows
+// the new total and waits for Continue, which after a reward asks for no interstitial.
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,10 +54,16 @@ public:
     static std::string ParText(int moves, std::optional<int> shortest, std::optional<int> earlierBest = std::nullopt);
 
     void OnClickContinue();
+    /// Return presses Continue, and only once it is shown.
+    engine::ui::Button* MainButton() const override { return BtnContinue.get(); }
     void OnClickMoreGem();
     /// The more-gems reward, once the ad has been watched.
     void OnRewardMoreGem();
 
+    /// The more-gems reward was paid on this showing.
+    bool rewardTaken() const { return _rewardTaken; }
+
 private:
     void SetButtonsInteractable(bool value);
+    bool _rewardTaken = false;
 };

@@ -1,6 +1,7 @@
 #include "ui/PopupGDPR.h"
 
 #include "analytics/AnalyticController.h"
+#include "core/GameInfo.h"
 #include "data/DataManager.h"
 #include "data/ISCONST.h"
 #include "engine/core/Application.h"
@@ -10,6 +11,7 @@
 void PopupGDPR::Start() {
     StartBase();
     if (auto* accept = BtnAccpet.get()) accept->onClick.AddListener(*this, [this] { OnClickAccept(); });
+    if (auto* later = BtnNotNow.get()) later->onClick.AddListener(*this, [this] { OnClickNotNow(); });
     if (auto* policy = BtnPrivacyPolicy.get())
         policy->onClick.AddListener(*this, [] { engine::Application::OpenURL(ISCONST::General::LinkPolicy); });
 }
@@ -28,10 +30,21 @@ void PopupGDPR::OnDisable() {
     engine::Time::SetTimeScale(1);
 }
 
-void PopupGDPR::OnClickAccept() {
-    _holdsClock = false;
-    engine::Time::SetTimeScale(1);
-    DataManager::Instance().UserData.SetIsAcceptGDPR(true);
-    if (auto* main = MainController::Instance(); main && main->AnalyticController) main->AnalyticController->LogAcceptGDPR();
+void PopupGDPR::OnClickAccept() { Answer(true); }
+
+void PopupGDPR::OnClickNotNow() { Answer(false); }
+
+void PopupGDPR::Answer(bool accepted) {
+    if (_holdsClock) {
+        _holdsClock = false;
+        engine::Time::SetTimeScale(1);
+    }
+    // Not now also withdraws an earlier Accept when the dialog was opened from Settings.
+    DataManager::Instance().UserData.SetIsAcceptGDPR(accepted);
+    GameInfo::IsConsentAnswered = true;
+    if (auto* main = MainController::Instance(); main && main->AnalyticController) {
+        if (accepted) main->AnalyticController->LogAcceptGDPR();
+        else main->AnalyticController->LogDeclineGDPR();
+    }
     Hide();
 }

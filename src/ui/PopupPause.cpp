@@ -9,7 +9,10 @@ void PopupPause::Start() {
     StartBase();
     if (auto* label = Version.get()) label->text = VersionText();
     if (auto* home = BtnHome.get()) home->onClick.AddListener(*this, [this] { OnClickHome(); });
+    if (auto* resume = BtnResume.get()) resume->onClick.AddListener(*this, [this] { OnClickResume(); });
 }
+
+void PopupPause::OnClickResume() { Hide(); }
 
 void PopupPause::OnClickHome() {
     auto* main = MainController::Instance();

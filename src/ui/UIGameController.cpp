@@ -11,6 +11,7 @@
 #include "crosspromo/ISCrossPromo.h"
 #include "data/CONST.h"
 #include "data/ConfigGame.h"
+#include "data/ConsentState.h"
 #include "data/DataManager.h"
 #include "data/GameConfig.h"
 #include "data/ISCONST.h"
@@ -132,7 +133,7 @@ void UIGameController::Start() {
 engine::Routine UIGameController::ShowConsentAfterStart() {
     // A frame later: every scene-start hook (this one's HideAll included) has run by then.
     co_await engine::NextFrame();
-    if (!ISCONST::RemoteConfig::EnableGDPR || DataManager::Instance().UserData.IsAcceptGDPR()) co_return;
+    if (!ConsentState::WillBeAsked()) co_return;
     if (auto* popups = Popups()) ShowPopup(popups->PopupGDPR);
 }
 

@@ -140,6 +140,8 @@ std::vector<Case> Cases() {
         {"rate_not_now", [](A& a) { a.LogRateNotNow(); }, "rate_not_now", empty, empty, Line("rate_not_now : {}")},
         {"general_accept_gdpr", [](A& a) { a.LogAcceptGDPR(); }, "general_accept_gdpr", empty, empty,
          Line("general_accept_gdpr : {}")},
+        {"general_decline_gdpr", [](A& a) { a.LogDeclineGDPR(); }, "general_decline_gdpr", empty, empty,
+         Line("general_decline_gdpr : {}")},
         {"cross_icon_click", [](A& a) { a.LogCrossIconClick("PopupComplete", "com.example.app"); }, "cross_icon_click",
          Typed({{"cross_icon_position", "PopupComplete"}, {"cross_icon_package", "com.example.app"}}),
          Texts({{"cross_icon_position", "PopupComplete"}, {"cross_icon_package", "com.example.app"}}),
