@@ -126,7 +126,6 @@ std::string Autoplay::PlayOneLevel() {
 
 std::string Autoplay::DismissPopups() {
     // The consent dialog has no close: a player who plays on accepts it.
-    // On a first start the opening ad may stand over it; the player waits for that first.
     if (FindClickable("BtnAccpet"))
         if (auto error = TapNamed("BtnAccpet"); !error.empty()) return error;
     // A dialog over the board (the rate popup after a win, the challenge announcement) takes the

@@ -26,9 +26,10 @@ std::vector<std::string> UnitIds(const std::vector<engine::Json>& lines, const s
 
 TEST(AdPolicyTest, AppOpenAdsLoadFromTheSlotThatFilledAndAnAdHeldFourHoursIsReplacedNotShown) {
     RoostProcess roost;
+    ASSERT_EQ(roost.RunOnce().status, 0);  // app-open ads start with the second run
     roost.Write("ad_sim.json", R"({"admob": {"app_open": {"fill": "fail,fail,ok", "show": "wait"}}})");
     const auto first = roost.dir() / "first.json";
-    const auto script = roost.Write("s.txt", "await active BtnPause 15\n"
+    const auto script = roost.Write("s.txt", "await active BtnPlay 15    # a returning player's lobby\n"
                                              "expect ad admob app_open   # the loading screen showed the third slot's ad\n"
                                              "dump " + first.string() + "\n"
                                              "ad close\n"
@@ -59,11 +60,14 @@ TEST(AdPolicyTest, AppOpenAdsLoadFromTheSlotThatFilledAndAnAdHeldFourHoursIsRepl
 
 TEST(AdPolicyTest, ReturnsFromTheBackgroundShowAnAppOpenAdAtMostEvery30sAndNoneAfterAnInterstitial) {
     RoostProcess roost;
+    ASSERT_EQ(roost.RunOnce().status, 0);  // app-open ads start with the second run
     roost.Write("remote_config.json", R"({"open_ads_frequency": "30", "inter_frequency": "0", "first_time_show_inter": "0",
                                           "show_inter_when_click_button": "true", "enable_gdpr": "false"})");
     roost.Write("ad_sim.json", R"({"admob": {"app_open": {"fill": "fail", "show": "wait"},
                                              "interstitial": {"show": "wait", "revenue_micros": 123457}}})");
-    const auto script = roost.Write("s.txt", "await active BtnPause 15   # all three slots failed while loading\n"
+    const auto script = roost.Write("s.txt", "await active BtnPlay 15    # all three slots failed while loading\n"
+                                             "goto level 1\n"
+                                             "await active BtnPause 5\n"
                                              "ad fill admob app_open ok\n"
                                              "background\n"
                                              "foreground                 # nothing held: this return starts a load\n"

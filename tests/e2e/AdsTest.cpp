@@ -17,9 +17,10 @@ engine::Json ReadJson(const std::filesystem::path& file) {
 
 TEST(AdsTest, AnAppOpenAdEndsTheLoadingWaitAndStaysOverTheGameUntilItCloses) {
     RoostProcess roost;
+    ASSERT_EQ(roost.RunOnce().status, 0);  // a first run shows none
     roost.Write("ad_sim.json", R"({"admob": {"app_open": {"show": "wait"}}})");
     const auto dump = roost.dir() / "d.json";
-    const auto script = roost.Write("s.txt", "await active BtnPause 5\n"
+    const auto script = roost.Write("s.txt", "await active BtnPlay 5     # a returning player's lobby\n"
                                              "expect ad admob app_open\n"
                                              "wait 3\n"
                                              "expect ad admob app_open\n"
@@ -31,8 +32,8 @@ TEST(AdsTest, AnAppOpenAdEndsTheLoadingWaitAndStaysOverTheGameUntilItCloses) {
     const ProcessResult run = roost.Headless("--script " + script.string());
     ASSERT_EQ(run.status, 0) << run.err;
     const auto ends = roost.LogLines("firebase_analytics", "loading_end");
-    ASSERT_EQ(ends.size(), 1u);
-    EXPECT_LT(ends[0]["params"]["loading_time"]["value"].get<int>(), 7);
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_LT(ends[1]["params"]["loading_time"]["value"].get<int>(), 7);
     const auto d = ReadJson(dump);
     ASSERT_TRUE(d.is_object());
     EXPECT_EQ(d["scene"], "Game");

@@ -62,11 +62,12 @@ TEST(AutomationTest, ChecksWaitsAndTheDumpFollowTheGame) {
     ASSERT_TRUE(s.is_object());
     EXPECT_EQ(s["selected_branch"], 1);
     EXPECT_EQ(s["popups"], engine::Json::array());
-    // The selection tweeted, after the loading screen's 7 s, on the game clock.
+    // The selection tweeted, after the top buttons' 2 s entry and the script's 2 s wait, on the
+    // game clock.
     ASSERT_FALSE(s["sounds"].empty());
     const auto& last = s["sounds"].back();
     EXPECT_EQ(last["name"].get<std::string>().rfind("Sounds/Tweet", 0), 0u) << last;
-    EXPECT_GT(last["time"].get<double>(), 7.0);
+    EXPECT_GT(last["time"].get<double>(), 4.0);
     EXPECT_LE(s["sounds"].size(), 50u);
 }
 

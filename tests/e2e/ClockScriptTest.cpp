@@ -67,23 +67,33 @@ TEST(ClockScriptTest, ActiveDaysFollowTheCalendarOfNowAndABackwardClockCountsNot
 TEST(ClockScriptTest, LoadingTimeIsTheTimeTheFramesSpentLoading) {
     RoostProcess roost;
     const auto script = roost.Write("run.txt", "wait 12\nquit\n");
-    const auto run = RunAt(roost, "2026-12-24T10:00:00Z", script.string());
-    ASSERT_EQ(run.status, 0) << run.err;
-    const auto ends = roost.LogLines("firebase_analytics", "loading_end");
-    ASSERT_EQ(ends.size(), 1u);
-    // No app-open ad on a first run: the 7 s gate, then the next 0.1 s step and the scene start.
-    const int loadingTime = ends[0]["params"]["loading_time"]["value"];
-    EXPECT_GE(loadingTime, 7);
-    EXPECT_LE(loadingTime, 9);
-    // Stamped on the same clock: the loading screen started within the first frames of the run.
-    const double sinceStart = SecondsBetween("2026-12-24T10:00:00Z", ends[0]["time"]);
-    EXPECT_GT(sinceStart, loadingTime - 1);
-    EXPECT_LE(sinceStart, loadingTime + 0.5);
+    // A first run shows no app-open ad and does not wait for one; a returning player's start
+    // waits 7 s for one (none fills here), then the next 0.1 s step and the scene start.
+    struct Case {
+        const char* run;
+        int least, most;
+    };
+    const Case cases[] = {{"first", 0, 2}, {"returning", 7, 9}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].run);
+        const auto run = RunAt(roost, "2026-12-24T10:00:00Z", script.string());
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto ends = roost.LogLines("firebase_analytics", "loading_end");
+        ASSERT_EQ(ends.size(), i + 1);
+        const int loadingTime = ends[i]["params"]["loading_time"]["value"];
+        EXPECT_GE(loadingTime, cases[i].least);
+        EXPECT_LE(loadingTime, cases[i].most);
+        // Stamped on the same clock: the loading screen started within the first frames of the run.
+        const double sinceStart = SecondsBetween("2026-12-24T10:00:00Z", ends[i]["time"]);
+        EXPECT_GT(sinceStart, loadingTime - 1);
+        EXPECT_LE(sinceStart, loadingTime + 0.5);
+    }
 }
 
 TEST(ClockScriptTest, AClockJumpMovesTheStampsWithoutRunningFrames) {
     RoostProcess roost;
-    const auto script = roost.Write("run.txt", "wait 10\nclock +7200\ntap BtnReplay\nwait 1\nquit\n");
+    const auto script =
+        roost.Write("run.txt", "await active BtnReplay 15\nclock +7200\ntap BtnReplay\nwait 1\nquit\n");
     const auto run = RunAt(roost, "2026-12-24T10:00:00Z", script.string());
     ASSERT_EQ(run.status, 0) << run.err;
     const auto starts = roost.LogLines("firebase_analytics", "level_start");

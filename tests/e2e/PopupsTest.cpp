@@ -70,8 +70,10 @@ TEST(PopupsTest, PauseHomeShowsTheLobbyAndTheKeysWork) {
                                              "tap BtnPlay\n"
                                              "await active BtnPause 5\n"
                                              "tap BtnPause\n"
-                                             "key Return                      # Home, the main button\n"
-                                             "expect active BtnPlay\n"
+                                             "key Return                      # Resume, the main button\n"
+                                             "expect inactive PopupPause\n"
+                                             "expect inactive BtnPlay         # still in the level\n"
+                                             "expect text LevelTitle \"LEVEL 1\"\n"
                                              "quit\n");
     const ProcessResult run = roost.Headless("--script " + script.string());
     ASSERT_EQ(run.status, 0) << run.err;
@@ -215,6 +217,8 @@ TEST(PopupsTest, TheLoadingScreenShowsItsBarAndPercentageOnEveryShape) {
     for (const auto& [w, h] : {std::pair{1080, 1920}, std::pair{1080, 2400}, std::pair{1536, 2048}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         RoostProcess roost;
+        // A returning player's start, which waits for an app-open ad (none fills here).
+        ASSERT_EQ(roost.RunOnce().status, 0);
         const auto shot = roost.dir() / "loading.png";
         const ProcessResult run = roost.Headless("--frames 150 --size " + std::to_string(w) + "x" + std::to_string(h) +
                                                  " --screenshot " + shot.string());

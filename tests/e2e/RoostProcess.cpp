@@ -51,6 +51,8 @@ ProcessResult RoostProcess::Start(const std::string& envPrefix, const std::strin
 
 ProcessResult RoostProcess::Headless(const std::string& args) const { return Start("", "--headless " + args); }
 
+ProcessResult RoostProcess::RunOnce() const { return Headless("--frames 240"); }
+
 std::vector<engine::Json> RoostProcess::Events(const std::string& name) const {
     return roost_test::ReadAttributionEvents(dir_ / "events.jsonl", name);
 }

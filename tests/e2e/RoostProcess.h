@@ -26,6 +26,9 @@ public:
     /// run starts with "enable_gdpr" "false" (no consent dialog over the board); tests of the
     /// dialog set it back to "true".
     void SetRemote(const std::string& key, const std::string& value);
+    /// A short first run (four seconds off-screen), so the next run is a returning player's:
+    /// a first run shows no app-open ad and its loading screen does not wait for one.
+    ProcessResult RunOnce() const;
     /// roost --headless --data-dir DIR <args>, waiting for it to end.
     ProcessResult Headless(const std::string& args) const;
     /// roost with any arguments (the data folder is added), the environment prefix first.

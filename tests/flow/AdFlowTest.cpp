@@ -19,6 +19,7 @@
 #include "sdk/EventLog.h"
 #include "ui/PopupAlert.h"
 #include "ui/PopupController.h"
+#include "ui/PopupGDPR.h"
 
 namespace flow_test {
 namespace {
@@ -139,7 +140,7 @@ TEST_F(AdFlowTest, ARequestWaitingForItsLoadIsDroppedWithTheAlertAfter15SecondsA
     EXPECT_EQ(paid, 0);
 }
 
-TEST_F(AdFlowTest, ARequestWhoseButtonsScreenWentAwayIsDroppedWithTheAlert) {
+TEST_F(AdFlowTest, ARequestWhoseButtonsScreenWentAwayIsDroppedQuietly) {
     Start(0, [this] { Format(AdNetwork::AdMob, AdFormat::Rewarded).loadLatency = 5; });
     Advance(1);
     bool onScreen = true;
@@ -151,7 +152,7 @@ TEST_F(AdFlowTest, ARequestWhoseButtonsScreenWentAwayIsDroppedWithTheAlert) {
     onScreen = false;  // the player left that screen
     Frames(1);
     EXPECT_FALSE(Ads().IsWaitLoadDoneAndShowReward);
-    EXPECT_TRUE(AlertShown());
+    EXPECT_FALSE(AlertShown());  // it would stand over the next screen, about a button gone
     Advance(6);  // the load comes in: nothing shows unasked
     EXPECT_EQ(sim.onScreen(), nullptr);
     EXPECT_EQ(paid, 0);
@@ -250,32 +251,56 @@ TEST_F(AdFlowTest, TheGapBeforeTheFirstInterstitialAfterEachOneAndAfterARewarded
     EXPECT_EQ(Ads().lastTimeShowVideoAds(), Ads().lastTimeShowAds());
 }
 
-TEST_F(AdFlowTest, EveryRequestIsNonPersonalisedUntilThePlayerAcceptsAndAcceptTellsEveryNetwork) {
+TEST_F(AdFlowTest, NothingIsAskedBeforeTheConsentAnswerAndEveryRequestIsNonPersonalisedUntilAccept) {
     DataManager::Instance().UserData.SetIsAcceptGDPR(false);  // a player who has not answered yet
+    DataManager::Instance().UserData.SetIsFirstOpen(false);   // app-open ads would be allowed
     Start();
+    Advance(3);
+    auto& consentDialog = *Main().Popup->PopupGDPR;
+    ASSERT_TRUE(consentDialog.IsShowing());
+    // The question is open: no network has been told or asked anything.
+    for (const char* service : {"admob", "applovin_max"})
+        for (const char* event : {"init_request", "consent", "load_request"})
+            EXPECT_TRUE(NetworkEvents(service, event).empty()) << service << " " << event;
+    EXPECT_FALSE(Admob().IsBannerShown());
+
+    consentDialog.OnClickNotNow();
     Advance(2);
+    EXPECT_FALSE(DataManager::Instance().UserData.IsAcceptGDPR());
     const auto before = NetworkEvents("admob", "load_request");
     ASSERT_GE(before.size(), 4u);  // app-open, banner, interstitial, rewarded
     for (const auto& e : before) EXPECT_EQ(e["params"]["extras"]["value"]["npa"], "1") << e.dump();
     const auto consent = NetworkEvents("admob", "consent");
     ASSERT_FALSE(consent.empty());
     EXPECT_EQ(consent.front()["params"]["value"]["value"], "false");
+    EXPECT_TRUE(Admob().IsBannerShown());
 
+    // Accept later (Settings' privacy choices): every network hears it at once.
     DataManager::Instance().UserData.SetIsAcceptGDPR(true);
     Frames(2);
     const auto again = NetworkEvents("admob", "consent");
     ASSERT_GT(again.size(), consent.size());
     EXPECT_EQ(again.back()["params"]["value"]["value"], "ACCEPTED");
-    EXPECT_FALSE(NetworkEvents("applovin_max", "consent").empty());
+    const auto max = NetworkEvents("applovin_max", "consent");
+    ASSERT_FALSE(max.empty());
+    EXPECT_EQ(max.back()["params"]["value"]["value"], "true");
     Admob().RequestAndLoadRewardedAd();
-    const auto after = NetworkEvents("admob", "load_request");
-    EXPECT_FALSE(after.back()["params"]["extras"]["value"].contains("npa")) << after.back().dump();
+    EXPECT_FALSE(NetworkEvents("admob", "load_request").back()["params"]["extras"]["value"].contains("npa"));
+
+    // And a withdrawal is told as well: requests are non-personalised again.
+    DataManager::Instance().UserData.SetIsAcceptGDPR(false);
+    Frames(2);
+    EXPECT_EQ(NetworkEvents("admob", "consent").back()["params"]["value"]["value"], "DENIED");
+    EXPECT_EQ(NetworkEvents("applovin_max", "consent").back()["params"]["value"]["value"], "false");
+    Admob().RequestAndLoadRewardedAd();
+    EXPECT_EQ(NetworkEvents("admob", "load_request").back()["params"]["extras"]["value"]["npa"], "1");
 }
 
 TEST_F(AdFlowTest, AppOpenSlotsExpiryFrequencyAndAFailedShow) {
     Format(AdNetwork::AdMob, AdFormat::AppOpen).fill = *sdk::FillRule::Parse("fail,fail,ok");
+    DataManager::Instance().UserData.SetIsFirstOpen(false);  // no app-open ad on a first run
     StartMain();
-    Advance(1);
+    Advance(2);  // the services' check, then three loads in a row
     auto& open = AppOpenAdManager::Instance();
     ASSERT_TRUE(open.IsAdAvailable());
     EXPECT_EQ(open.adUnitIndex(), 3);  // the next load starts from the slot that filled
@@ -319,6 +344,7 @@ TEST_F(AdFlowTest, AppOpenSlotsExpiryFrequencyAndAFailedShow) {
 }
 
 TEST_F(AdFlowTest, AReturnRightAfterAnInterstitialShowsNoAppOpenAdAndClearsTheFlag) {
+    DataManager::Instance().UserData.SetIsFirstOpen(false);
     Start();
     Advance(2);
     ASSERT_TRUE(AppOpenAdManager::Instance().IsAdAvailable());

@@ -1,5 +1,5 @@
 // Boot to game: the loading screen's label and its gate (90 %, remote configuration settled, an
-// app-open ad shown or more than 7 s passed).
+// app-open ad shown or more than 7 s passed, when the start may show one at all).
 #include <gtest/gtest.h>
 
 #include "board/GameController.h"
@@ -35,6 +35,7 @@ TEST(LoadingFormatTest, PercentIsAWholeNumberWithThousandsGroups) {
 }
 
 TEST_F(LoadingTest, WithoutAnAppOpenAdTheGameSceneWaitsForMoreThanSevenSeconds) {
+    DataManager::Instance().UserData.SetIsFirstOpen(false);  // a returning player: app-open ads may show
     sdk::AdSim::Get().format(sdk::AdNetwork::AdMob, sdk::AdFormat::AppOpen).fill = sdk::FillRule::Sequence({false});
     engine::SceneManager::LoadScene(Scenes::BOOT);
     for (int i = 0; i < 30 && ActiveScene() != Scenes::LOADING; ++i) Frames(1);
@@ -55,6 +56,25 @@ TEST_F(LoadingTest, WithoutAnAppOpenAdTheGameSceneWaitsForMoreThanSevenSeconds) 
     ASSERT_NE(Main().Game.get(), nullptr);
     ASSERT_NE(Main().UIGame.get(), nullptr);
     EXPECT_EQ(Count("loading_end"), 1);
+}
+
+TEST_F(LoadingTest, AStartThatMayShowNoAppOpenAdDoesNotWaitForOne) {
+    struct Case {
+        const char* name;
+        bool firstRun;
+        bool accepted;  // the consent question is still due when false (the packaged switch is on)
+    };
+    const Case cases[] = {{"the player's first run", true, true}, {"the consent question comes first", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataManager::Instance().UserData.SetIsFirstOpen(c.firstRun);
+        DataManager::Instance().UserData.SetIsAcceptGDPR(c.accepted);
+        engine::SceneManager::LoadScene(Scenes::BOOT);
+        Advance(1.5);
+        EXPECT_EQ(ActiveScene(), Scenes::GAME);
+        EXPECT_EQ(sdk::AdSim::Get().loadRequests(sdk::AdNetwork::AdMob, sdk::AdFormat::AppOpen), 0);
+        Restart();
+    }
 }
 
 TEST_F(LoadingTest, TheGameSceneWaitsForRemoteConfigurationToSettle) {

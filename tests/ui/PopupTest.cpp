@@ -322,7 +322,7 @@ TEST_F(CompleteTest, ContinueRecordsTheWinOnceStartsTheNextLevelAndHides) {
     EXPECT_EQ(user().CurrentLevel(), 1) << "the win is recorded once";
 }
 
-TEST_F(CompleteTest, TheAdPathPaysTheMultipleAndMovesOnWithoutAnInterstitial) {
+TEST_F(CompleteTest, TheAdPathPaysTheMultipleShowsTheTotalAndWaitsForContinue) {
     user().SetGem(0);
     Win();
     complete().OnClickMoreGem();
@@ -330,16 +330,27 @@ TEST_F(CompleteTest, TheAdPathPaysTheMultipleAndMovesOnWithoutAnInterstitial) {
     EXPECT_EQ(hud->buttonAdsTrigger.get(), complete().BtnMoreGem->gameObject().GetComponent<ButtonAd>());
     EXPECT_EQ(user().Gem(), 25) << "no ad watched, nothing more paid";
 
-    complete().OnRewardMoreGem();
+    complete().OnRewardMoreGem();  // within Continue's first two seconds
     EXPECT_EQ(user().Gem(), 125);
-    EXPECT_FALSE(complete().BtnMoreGem->interactable);
-    Advance(1.9);
+    EXPECT_EQ(complete().receiveCoin->text, "125");
+    EXPECT_FALSE(complete().BtnMoreGem->gameObject().activeSelf()) << "the offer is taken";
+    EXPECT_FALSE(Continue().gameObject().activeSelf());
+    Advance(5);
+    EXPECT_TRUE(complete().IsShowing()) << "it waits for the player";
     EXPECT_EQ(user().CurrentLevel(), 0);
-    Advance(0.2);
+    ASSERT_TRUE(engine::ui::EventSystem::Tap("BtnContinue"));
     EXPECT_EQ(user().CurrentLevel(), 1);
+    Advance(0.3);
     EXPECT_FALSE(complete().IsShowing());
-    EXPECT_EQ(analytics->AdInterPositionName, std::nullopt);
     EXPECT_EQ(Events("ad_video_reward").size(), 1u);
+
+    // The next win's popup offers the video again, with the level's own amount.
+    levels->LoadNextLevel();
+    Advance(2);
+    complete().Show();
+    EXPECT_EQ(complete().receiveCoin->text, "25");
+    EXPECT_TRUE(complete().BtnMoreGem->gameObject().activeSelf());
+    EXPECT_FALSE(complete().rewardTaken());
 }
 
 struct PromoCase {
