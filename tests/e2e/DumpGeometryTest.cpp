@@ -1,7 +1,8 @@
 // Where `dump` says things are on the screen, in the real game at three window shapes: the
 // tutorial's hand points into the rectangle of the branch it waits for, every bird is drawn
 // inside the window and over its own branch, the buttons sit inside the window and say what a
-// tap on them does (a free use, a video, a video still loading), and an open alert shows its text.
+// tap on them does (a free use, a video, a video still loading, a lock), and an open alert shows
+// its text until it is closed.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -119,7 +120,8 @@ TEST(DumpGeometryTest, ButtonsSitOnScreenAndShowWhatATapDoes) {
                                               "rate_show_inter_reward": "0", "level_start_check_internet": "50"})");
         roost.Write("ad_sim.json", R"({"admob": {"app_open": {"fill": "fail"}, "rewarded": {"show": "wait"}}})");
         const auto free = roost.dir() / "free.json", paid = roost.dir() / "paid.json", loading = roost.dir() / "loading.json",
-                   alert = roost.dir() / "alert.json";
+                   alert = roost.dir() / "alert.json", closed = roost.dir() / "closed.json",
+                   shop = roost.dir() / "shop.json";
         const auto script = roost.Write("s.txt", "await active BtnPause 15\n"
                                                  "goto level 6\n"
                                                  "wait 2\n"
@@ -139,6 +141,13 @@ TEST(DumpGeometryTest, ButtonsSitOnScreenAndShowWhatATapDoes) {
                                                  "network off           # the wait for the video gives up\n"
                                                  "await active PopupAlert 40\n"
                                                  "dump " + alert.string() + "\n"
+                                                 "tap BtnOk\n"
+                                                 "wait 1\n"
+                                                 "dump " + closed.string() + "\n"
+                                                 "network on\n"
+                                                 "tap BtnShop\n"
+                                                 "wait 1\n"
+                                                 "dump " + shop.string() + "\n"
                                                  "quit\n");
         const auto run = roost.Headless("--size " + std::to_string(width) + "x" + std::to_string(height) + " --script " +
                                         script.string());
@@ -180,9 +189,19 @@ TEST(DumpGeometryTest, ButtonsSitOnScreenAndShowWhatATapDoes) {
         const auto a = ReadJson(alert);
         ASSERT_TRUE(a["alert"].is_string()) << a["alert"].dump();
         EXPECT_FALSE(a["alert"].get<std::string>().empty());
-        // The alert's OK is listed with the rest; a repeated name is told apart by an ancestor.
-        EXPECT_TRUE(a["buttons"].contains("BtnOk") || a["buttons"].contains("PopupAlert/BtnOk")) << a["buttons"].dump();
+        // The alert's OK is listed with the rest, on screen; once it is pressed the alert is gone.
+        ASSERT_TRUE(a["buttons"].contains("BtnOk")) << a["buttons"].dump();
+        EXPECT_TRUE(OnScreen(ToBox(a["buttons"]["BtnOk"]["rect"]), width, height));
         EXPECT_EQ(a["stuck"]["shown"], false);
+        EXPECT_TRUE(ReadJson(closed)["alert"].is_null());
+
+        // In the shop with no gems: a price shows its lock, a video unlock its video.
+        const auto shopButtons = ReadJson(shop)["buttons"];
+        ASSERT_TRUE(shopButtons.contains("BtnGem") && shopButtons.contains("BtnAd")) << shopButtons.dump();
+        EXPECT_EQ(shopButtons["BtnGem"]["look"], "locked");
+        EXPECT_EQ(shopButtons["BtnGem"]["interactable"], false);
+        EXPECT_EQ(shopButtons["BtnAd"]["look"], "ad");
+        EXPECT_TRUE(OnScreen(ToBox(shopButtons["BtnGem"]["rect"]), width, height));
     }
 }
 
