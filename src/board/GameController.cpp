@@ -297,7 +297,11 @@ void GameController::MakeMove(Branch* start, Branch* end, float delay) {
 
 void GameController::OnClickHandle(Branch* branch) {
     if (!_isPlaying || !branch) return;
-    if (tapGuard && !tapGuard(branch)) return;
+    if (tapGuard && !tapGuard(branch)) {
+        // Heard, and answered as a move that cannot be made: a silent tap reads as a broken one.
+        Refuse(*branch);
+        return;
+    }
     if (_isShuffleMode) {
         if (branch->CanClick()) {
             Shuffle(*branch);
@@ -338,15 +342,19 @@ void GameController::OnClickHandle(Branch* branch) {
         if (!IsSolved()) BoardChanged();
     } else {
         selected->UnHighlightBirds();
-        // Seen and heard: the destination shakes with a cross, and a soft "no".
-        branch->ShowRefusal();
-        if (auto* audio = IAudio::Player()) audio->PlayOneShot(REFUSED_SOUND, 1);
+        Refuse(*branch);
     }
     if (IsSolved()) {
         Victory();
         return;
     }
     _selectBranch.reset();
+}
+
+void GameController::Refuse(Branch& branch) {
+    // Seen and heard: the branch shakes with a cross, and a soft "no".
+    branch.ShowRefusal();
+    if (auto* audio = IAudio::Player()) audio->PlayOneShot(REFUSED_SOUND, 1);
 }
 
 bool GameController::IsPending(const Bird* bird) const {

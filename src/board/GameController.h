@@ -124,6 +124,8 @@ private:
     /// The listener while an application controller was present at wake-up, else null.
     BoardListener* Tell() const { return _isHasMainController ? _listener : nullptr; }
     void SetPending(Bird* bird, bool pending);
+    /// The answer to a tap that does nothing: an invalid move, or a tap the tutorial holds back.
+    void Refuse(Branch& branch);
     void PlaceOffScreen(Bird& bird, const Branch& branch) const;
     engine::Routine WinRoutine();
     SolveRule Rule() const { return freeBranchAfterSolve ? SolveRule::Classic : SolveRule::Challenge; }

@@ -3,6 +3,7 @@
 // point in pixels (bottom-left origin). Every instruction replaces the one before it: the hand
 // is activated and whatever movement was still running on it is stopped without completing.
 #include <functional>
+#include <optional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -17,6 +18,10 @@ public:
 
     /// A tap-here animation at `position` (screen pixels), looping until replaced or hidden.
     void SuggestClickTarget(engine::Vec3 position);
+    /// Keeps the tap-here animation on a target that moves on screen (the window resized or
+    /// gone fullscreen, the board laid out anew): `where` gives the target's screen point now,
+    /// or nothing to stay put. Any later instruction ends it.
+    void Follow(std::function<std::optional<engine::Vec3>()> where);
     /// Glides from where the hand is to `position` over `duration` s, then calls `callback`.
     /// The callback never runs if the glide is replaced or the hand is hidden or destroyed.
     void MoveTo(engine::Vec3 position, float duration, std::function<void()> callback);
@@ -26,9 +31,13 @@ public:
     engine::Vec3 target() const { return _target; }
     bool IsShowing() const;
 
+    void LateUpdate() override;
+
 private:
     void Begin();
+    void StartTapping(engine::Vec3 position);
     engine::Vec3 _target{};
+    std::function<std::optional<engine::Vec3>()> _follow;
 };
 
 }  // namespace Tutorial

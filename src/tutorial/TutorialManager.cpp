@@ -86,6 +86,16 @@ Tutorial* TutorialManager::Current() const {
     return finished;
 }
 
+Puzzle::Branch* TutorialManager::PointedBranch() const {
+    for (const auto& t : tutorials) {
+        auto* tutorial = t.get();
+        if (!tutorial || !tutorial->IsRunning()) continue;
+        if (auto* task = tutorial->RunningTask())
+            if (auto* branch = task->PointedBranch()) return branch;
+    }
+    return nullptr;
+}
+
 namespace {
 
 // The screen rectangle of an interface object, null when it is hidden or not laid out.

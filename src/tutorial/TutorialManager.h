@@ -12,6 +12,7 @@
 #include "tutorial/TutorialHand.h"
 
 namespace Puzzle {
+class Branch;
 class GameController;
 }
 
@@ -44,6 +45,8 @@ public:
 
     /// The run to report: the running tutorial, else the last one still holding its level.
     Tutorial* Current() const;
+    /// The branch a running step points the hand at, or null.
+    Puzzle::Branch* PointedBranch() const;
     /// {"running", "name", "level", "task", "taskName", "kind", "hand": {"active", "x", "y",
     /// "branch", "object"}}: the running tutorial (name and task null when none runs), its task,
     /// and where the hand points (screen pixels; the board index of the branch or the name of

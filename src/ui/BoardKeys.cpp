@@ -10,6 +10,7 @@
 #include "engine/core/StateDump.h"
 #include "engine/core/Transform.h"
 #include "flow/MainController.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/ButtonItem.h"
 #include "ui/PopupController.h"
 #include "ui/UIGameController.h"
@@ -100,6 +101,13 @@ void BoardKeys::Update() {
     const bool pointerDown = Input::pointerPressed();
     if (pointerDown && !_pointerWasDown) _ringShown = false;
     _pointerWasDown = pointerDown;
+    // A step that points at a branch starts the focus there (the ring shows with the next key).
+    auto* tutorials = Tutorial::TutorialManager::Instance();
+    Puzzle::Branch* pointed = tutorials ? tutorials->PointedBranch() : nullptr;
+    if (pointed != _pointed.get()) {
+        _pointed = pointed;
+        if (pointed) _focus = pointed;
+    }
     if (!listens) return;
 
     for (KeyCode key : {KeyCode::Up, KeyCode::Down, KeyCode::Left, KeyCode::Right})
@@ -129,6 +137,13 @@ void BoardKeys::Update() {
 void BoardKeys::MoveFocus(KeyCode key) {
     const auto order = ScreenOrder();
     if (order.empty()) return;
+    // The step waits for its branch: one key takes the focus there, from wherever it was.
+    if (auto* pointed = _pointed.get(); pointed && _focus.get() != pointed &&
+                                        std::find(order.begin(), order.end(), pointed) != order.end()) {
+        _focus = pointed;
+        _ringShown = true;
+        return;
+    }
     Puzzle::Branch* current = _focus.get();
     const bool known = current && std::find(order.begin(), order.end(), current) != order.end();
     // The first key shows the ring where it was, or on the first branch; it does not move yet.

@@ -4,7 +4,8 @@
 // branches in their order on screen (rows from the top, left before right). U, S, B and R press
 // the undo, shuffle, extra-branch and replay buttons. Every key goes through what a pointer
 // would reach (the branch's own tap handling, the button's click), so tutorial steps waiting for
-// a tap and switched-off buttons answer as they do to a finger. A mouse click hides the ring.
+// a tap and switched-off buttons answer as they do to a finger; while a step points at a branch,
+// the focus starts there and any arrow key away from it brings it back. A mouse click hides the ring.
 // While a popup is open the board hears no keys: the popup's keys win.
 #include <vector>
 
@@ -38,6 +39,7 @@ private:
     void PlaceRing();
 
     engine::Ref<Puzzle::Branch> _focus;
+    engine::Ref<Puzzle::Branch> _pointed;  // the branch the tutorial's step points at, when one does
     engine::Ref<engine::SpriteRenderer> _ring;
     bool _ringShown = false;
     bool _pointerWasDown = false;

@@ -27,6 +27,15 @@ void TutorialClickOnBranch::Process() {
     const TaskPoint point = PointOnBranch(*branch, rotatingAndOffset.get());
     hand->SuggestClickTarget(camera->WorldToScreenPoint(point.world));
     if (point.hasRotation) hand->transform().SetRotation(point.rotation);
+    // The branch moves on screen when the window changes shape: the hand goes with it.
+    engine::Ref<Puzzle::Branch> pointed(branch);
+    engine::Ref<engine::GameObject> anchor = rotatingAndOffset;
+    hand->Follow([pointed, anchor]() -> std::optional<engine::Vec3> {
+        auto* b = pointed.get();
+        auto* cam = engine::Camera::main();
+        if (!b || !cam) return std::nullopt;
+        return cam->WorldToScreenPoint(PointOnBranch(*b, anchor.get()).world);
+    });
 }
 
 void TutorialClickOnBranch::OnClick(Puzzle::Branch* branch) {

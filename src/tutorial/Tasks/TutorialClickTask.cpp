@@ -18,17 +18,24 @@ void TutorialClickTask::Process() {
         if (auto* task = self.get()) task->OnClick();
     });
     if (!hand) return;
-    engine::Vec3 at = target->transform().position();  // interface space is screen pixels
-    if (auto* anchor = rotatingAndOffset.get()) {
-        // The offset is in interface units: scaled like the button's canvas.
-        auto* canvas = target->gameObject().GetComponentInParent<engine::ui::Canvas>();
-        const float scale = canvas ? canvas->scaleFactor() : 1;
-        at = at + anchor->transform().position() * scale;
-        hand->SuggestClickTarget(at);
-        hand->transform().SetLocalRotation(anchor->transform().localRotation());
-    } else {
-        hand->SuggestClickTarget(at);
-    }
+    engine::Ref<engine::ui::Button> pointed(target);
+    engine::Ref<engine::GameObject> offset = rotatingAndOffset;
+    // Interface space is screen pixels; the offset is in interface units, scaled like the
+    // button's canvas. Read again every frame: the button moves when the window changes shape.
+    auto where = [pointed, offset]() -> std::optional<engine::Vec3> {
+        auto* b = pointed.get();
+        if (!b) return std::nullopt;
+        engine::Vec3 at = b->transform().position();
+        if (auto* anchor = offset.get()) {
+            auto* canvas = b->gameObject().GetComponentInParent<engine::ui::Canvas>();
+            const float scale = canvas ? canvas->scaleFactor() : 1;
+            at = at + anchor->transform().position() * scale;
+        }
+        return at;
+    };
+    hand->SuggestClickTarget(*where());
+    if (auto* anchor = rotatingAndOffset.get()) hand->transform().SetLocalRotation(anchor->transform().localRotation());
+    hand->Follow(where);
 }
 
 void TutorialClickTask::OnClick() {
