@@ -54,7 +54,7 @@ TEST(KeyboardPlayTest, AFirstLevelIsWonWithTheKeyboardAlone) {
     const auto p = ReadJson(picked);
     ASSERT_TRUE(p.is_object());
     EXPECT_EQ(p["selected_branch"], 1);
-    EXPECT_EQ(p["focus"]["branch"], 1);
+    EXPECT_EQ(p["focus"]["branch"], 3) << "the next step points at branch 3: the focus goes there";
     EXPECT_EQ(p["focus"]["ring"], true);
 
     const auto w = ReadJson(won);
