@@ -652,7 +652,7 @@ PopupController* BuildPopups(GameObject& parent) {
     BuildShop(*shop, *d.body);
     popups->PopupShop = shop;
 
-    auto* pause = MakeDialog<PopupPause>(holder, "PopupPause", "Paused", {860, 900}, true, d);
+    auto* pause = MakeDialog<PopupPause>(holder, "PopupPause", "Paused", {860, 780}, true, d);
     SettingSwitch(*d.body, "Music", "IconMusic", "Music", ToggleSetting::SettingEnum::MUSIC, -200);
     SettingSwitch(*d.body, "Sound", "IconSound", "Sound", ToggleSetting::SettingEnum::SOUND, -340);
     // Resume is the main button (Return presses it); Home, which ends the level, only by its click.

@@ -187,18 +187,19 @@ void UIGameController::Update() {
 }
 
 void UIGameController::LateUpdate() {
-    // A popup's ribbon stands where the lobby's title does: the title steps aside meanwhile, so
-    // the two ribbons never show one over the other.
-    if (auto* lobby = LobbyMenu.get(); lobby && lobby->activeSelf())
-        if (auto* title = lobby->transform().Find("Title")) {
-            bool popupOpen = false;
-            if (auto* popups = Popups()) {
-                engine::Transform& holder = popups->transform();
-                for (int i = 0; i < holder.childCount() && !popupOpen; ++i)
-                    popupOpen = holder.GetChild(i)->gameObject().activeSelf();
-            }
-            if (title->gameObject().activeSelf() == popupOpen) title->gameObject().SetActive(!popupOpen);
+    // A popup's ribbon stands where the lobby's title and its line below do: both step aside
+    // meanwhile, so no words peek out beside the ribbon.
+    if (auto* lobby = LobbyMenu.get(); lobby && lobby->activeSelf()) {
+        bool popupOpen = false;
+        if (auto* popups = Popups()) {
+            engine::Transform& holder = popups->transform();
+            for (int i = 0; i < holder.childCount() && !popupOpen; ++i)
+                popupOpen = holder.GetChild(i)->gameObject().activeSelf();
         }
+        for (const char* name : {"Title", "Subtitle"})
+            if (auto* part = lobby->transform().Find(name); part && part->gameObject().activeSelf() == popupOpen)
+                part->gameObject().SetActive(!popupOpen);
+    }
     // The helper row stands on the banner area, whatever height the banner reported.
     auto* helpers = HelperButtons.get();
     auto* banner = PanelBannerAd.get();

@@ -341,19 +341,24 @@ TEST_F(HudTest, TheWinBannerFillsTheEmptiedBoardAndGoesBeforeThePopupOrOnALayout
     EXPECT_FALSE(hud->winBanner->activeSelf());
 }
 
-TEST_F(HudTest, TheLobbyTitleStepsAsideWhileAPopupWithItsOwnRibbonIsOpen) {
+TEST_F(HudTest, TheLobbyTitleAndItsLineStepAsideWhileAPopupWithItsOwnRibbonIsOpen) {
     user().SetCurrentLevel(3);
     Build();
     hud->SetUIOnLobby();
     Frames(1);
-    engine::GameObject& title = hud->LobbyMenu->transform().Find("Title")->gameObject();
-    EXPECT_TRUE(title.activeSelf());
-    hud->OnClickSettings();
-    Frames(1);
-    EXPECT_FALSE(title.activeSelf()) << "two ribbons, one over the other";
-    popups->HideAll();
-    Frames(1);
-    EXPECT_TRUE(title.activeSelf());
+    // The ribbon would cover the title, and the line below would peek out beside it.
+    for (const char* name : {"Title", "Subtitle"}) {
+        SCOPED_TRACE(name);
+        auto* part = hud->LobbyMenu->transform().Find(name);
+        ASSERT_NE(part, nullptr);
+        EXPECT_TRUE(part->gameObject().activeSelf());
+        hud->OnClickSettings();
+        Frames(1);
+        EXPECT_FALSE(part->gameObject().activeSelf());
+        popups->HideAll();
+        Frames(1);
+        EXPECT_TRUE(part->gameObject().activeSelf());
+    }
 }
 
 TEST_F(HudTest, TheWinLayoutLocksTheHelpersAndLogsTheClassicNumber) {
