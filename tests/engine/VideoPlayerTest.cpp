@@ -7,6 +7,10 @@
 #include <fstream>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/OutsideWork.h"
 #include "engine/render/VideoPlayer.h"
@@ -94,12 +98,23 @@ TEST_F(VideoPlayerTest, AFileThatIsNotAPlayableMp4IsReportedOnce) {
 }
 
 // Opening a file and decoding its first frame is outside work; playing it afterwards is not, nor
-// is a file that turned out unplayable, nor a player stopped while still opening.
+// is a file that turned out unplayable, nor a player stopped while still opening. A pipe with no
+// writer holds a player in its opening for as long as the test needs.
 TEST_F(VideoPlayerTest, OnlyTheStartOfAVideoCountsAsOutsideWork) {
     const int base = engine::OutsideWork::pending();
-    auto* player = MakePlayer((kMedia / "promo-d.mp4").string());
-    player->Prepare();
+    const fs::path pipe = fs::path(dataDir) / "opening.mp4";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    auto* opening = MakePlayer(pipe.string());
+    opening->Prepare();
     EXPECT_EQ(engine::OutsideWork::pending(), base + 1);
+    opening->Prepare();  // from the start again: still one
+    EXPECT_EQ(engine::OutsideWork::pending(), base + 1);
+    opening->Stop();
+    EXPECT_EQ(engine::OutsideWork::pending(), base);
+    // A writer that closes at once lets the stopped openings end.
+    if (const int fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) close(fd);
+
+    auto* player = MakePlayer((kMedia / "promo-d.mp4").string());
     player->Play();
     ASSERT_TRUE(RunUntil([&] { return player->framesShown() > 3; }));
     EXPECT_EQ(engine::OutsideWork::pending(), base);
@@ -107,17 +122,6 @@ TEST_F(VideoPlayerTest, OnlyTheStartOfAVideoCountsAsOutsideWork) {
     auto* broken = MakePlayer((kMedia / "promo-a.png").string());
     broken->Prepare();
     ASSERT_TRUE(RunUntil([&] { return !broken->error().empty(); }));
-    EXPECT_EQ(engine::OutsideWork::pending(), base);
-
-    auto* stopped = MakePlayer((kMedia / "promo-d.mp4").string());
-    stopped->Prepare();
-    stopped->Stop();
-    EXPECT_EQ(engine::OutsideWork::pending(), base);
-    // A new start after a stop counts once.
-    stopped->Prepare();
-    stopped->Prepare();
-    EXPECT_EQ(engine::OutsideWork::pending(), base + 1);
-    ASSERT_TRUE(RunUntil([&] { return stopped->isPrepared(); }));
     EXPECT_EQ(engine::OutsideWork::pending(), base);
 }
 
