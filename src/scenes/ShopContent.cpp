@@ -8,6 +8,7 @@
 #include "engine/core/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "scenes/UiBlocks.h"
@@ -121,6 +122,15 @@ engine::Template TileTemplate() {
         GameObject& locked = Picture("Lock", root.transform(), "IconLock", {0.5f, 1}, {96, 96}, {130, -50})->gameObject();
         locked.SetActive(false);
         item->lockedLook = &locked;
+
+        // The unlock moment's caption: a dark pill that rises off the picture and fades.
+        RectTransform* unlocked = Centred("UnlockText", root.transform(), {0.5f, 1}, {300, 76},
+                                          {0, Components::ShopItem::UNLOCK_FROM_Y});
+        AddImage(unlocked->gameObject(), "ButtonGreen")->preserveAspect = false;
+        unlocked->gameObject().AddComponent<engine::ui::CanvasGroup>();
+        Label("Text", unlocked->transform(), Components::ShopItem::UNLOCK_TEXT, 42, {0.5f, 0.5f}, {280, 64})->bold = true;
+        unlocked->gameObject().SetActive(false);
+        item->unlockLook = &unlocked->gameObject();
 
         item->buttonHolder = Centred("ButtonHolder", root.transform(), {0.5f, 0}, kButtonSize, {0, 85});
         item->buttonGemTemplate = GemButton();

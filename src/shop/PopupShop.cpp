@@ -7,6 +7,9 @@
 #include "board/BackgroundManager.h"
 #include "board/BirdSkinManager.h"
 #include "board/BranchManager.h"
+#include "core/IMainController.h"
+#include "core/IPopups.h"
+#include "data/ConfigGame.h"
 #include "data/DataManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateDump.h"
@@ -119,6 +122,9 @@ void PopupShop::BuildPage(ShopType type) {
         item->SelectCallback = [self](ShopItem* tile) {
             if (auto* shop = self.get()) shop->HandleClickShopItem(tile);
         };
+        item->RefusedCallback = [self](ShopItem* tile) {
+            if (auto* shop = self.get()) shop->AnswerUnaffordable(tile);
+        };
         _shopItems.emplace_back(item);
     }
     PlaceTiles(*page);
@@ -193,7 +199,11 @@ void PopupShop::HandleClickShopItem(ShopItem* shopItem) {
     }
 
     const int price = shopItem->value;
-    if (!main || DataManager::Instance().UserData.Gem() < price) return;
+    if (!main) return;
+    if (DataManager::Instance().UserData.Gem() < price) {
+        AnswerUnaffordable(shopItem);
+        return;
+    }
     {
         // The payment and the item reach the store together, or neither does.
         DataManager::SaveTogether together;
@@ -205,6 +215,21 @@ void PopupShop::HandleClickShopItem(ShopItem* shopItem) {
     if (auto* box = gemBox.get()) box->UpdateGemTween(0.5f);
     PurchaseSuccess(shopItem);
     UpdateAllStates();
+    // The rebuilt tile of the same skin plays the moment.
+    if (ShopItem* tile = Item(type, id)) tile->PlayUnlock();
+}
+
+std::string PopupShop::UnaffordableText() {
+    // The gem video is the complete popup's offer; it exists only where the game shows ads.
+    if (Consts::ConfigGame::EnableAds)
+        return "Not enough gems\nWin levels, or watch a video when a level is complete, to earn more";
+    return "Not enough gems\nWin levels to earn more";
+}
+
+void PopupShop::AnswerUnaffordable(ShopItem* shopItem) {
+    if (!shopItem) return;
+    auto* main = BaseController::MainController();
+    if (auto* popups = main ? main->Popups() : nullptr) popups->ShowAlert(UnaffordableText());
 }
 
 void PopupShop::OnVideoRewarded(PopupShop* shop, ShopType type, int id, int requirement) {
@@ -215,6 +240,7 @@ void PopupShop::OnVideoRewarded(PopupShop* shop, ShopType type, int id, int requ
         if (shop) {
             if (ShopItem* tile = shop->Item(type, id)) {
                 shop->PurchaseSuccess(tile);
+                if (ShopItem* rebuilt = shop->Item(type, id)) rebuilt->PlayUnlock();
                 return;
             }
             shop->ReloadAllItem(type);

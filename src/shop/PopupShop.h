@@ -39,6 +39,9 @@ public:
     void Show() override;
 
     void HandleClickShopItem(ShopItem* shopItem);
+    /// A price beyond the balance pressed: an alert says so and how to earn gems.
+    void AnswerUnaffordable(ShopItem* shopItem);
+    static std::string UnaffordableText();
     void ReloadAllItem(ShopType shopType);
     void PurchaseBackgroundSuccess(ShopItem* shopItem);
     void PurchaseBirdSkinSuccess(ShopItem* shopItem);

@@ -4,6 +4,8 @@
 
 #include "data/DataManager.h"
 #include "engine/core/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "shop/ShopButton.h"
 #include "shop/ShopProgress.h"
 
@@ -49,6 +51,11 @@ void ShopItem::InitButton() {
         b->onClick.AddListener(*this, [self] {
             if (auto* item = self.get()) InvokeAction(item->SelectCallback, item);
         });
+        // A price beyond the balance switches the button off; a press still gets its answer.
+        if (!isOwned && unlockType == UnlockType::Gold)
+            b->onRefusedClick.AddListener(*this, [self] {
+                if (auto* item = self.get()) InvokeAction(item->RefusedCallback, item);
+            });
     }
     if (auto* parts = Parts(b); parts && !isOwned) {
         if (auto* label = parts->label.get())
@@ -69,6 +76,42 @@ void ShopItem::UpdateState() {
     const bool affordable = DataManager::Instance().UserData.Gem() >= value;
     b->interactable = affordable;
     if (parts && parts->lockedLook) parts->lockedLook->SetActive(!affordable);
+}
+
+void ShopItem::PlayUnlock() {
+    engine::Transform& t = transform();
+    engine::Tweens::Kill(t);
+    t.SetLocalScale({1, 1, 1});
+    engine::Tweens::PunchScale(t, {0.14f, 0.14f, 0}, 0.5f, 6, 0.6f).SetUpdate(true);
+    if (auto* icon = this->icon.get()) {
+        engine::Transform& it = icon->transform();
+        engine::Tweens::Kill(it);
+        it.SetLocalRotation(0);
+        engine::Tweens::PunchScale(it, {0.25f, 0.25f, 0}, 0.6f, 5, 0.5f).SetUpdate(true);
+    }
+    // The caption over the picture rises and fades.
+    engine::GameObject* label = unlockLook.get();
+    if (!label) return;
+    auto* rt = label->GetComponent<engine::ui::RectTransform>();
+    auto* group = label->GetComponent<engine::ui::CanvasGroup>();
+    if (!rt || !group) return;
+    label->SetActive(true);
+    label->transform().SetAsLastSibling();
+    engine::Tweens::Kill(label);
+    engine::Ref<engine::ui::RectTransform> r = rt;
+    engine::Ref<engine::ui::CanvasGroup> fade = group;
+    engine::Ref<engine::GameObject> go = label;
+    engine::Tweens::To<float>([] { return 0.f; },
+                              [r, fade](float u) {
+                                  if (auto* p = r.get()) p->SetAnchoredPosition({0, UNLOCK_FROM_Y + 110 * u});
+                                  if (auto* g = fade.get()) g->alpha = u < 0.6f ? 1.f : 1.f - (u - 0.6f) / 0.4f;
+                              },
+                              1.f, UNLOCK_TIME)
+        .SetUpdate(true)
+        .SetTarget(label)
+        .OnComplete([go] {
+            if (auto* g = go.get()) g->SetActive(false);
+        });
 }
 
 }  // namespace Components

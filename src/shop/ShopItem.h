@@ -33,6 +33,8 @@ public:
     engine::Ref<engine::ui::Button> button;
     /// What a press of the button does; the shop sets its click handler.
     DelegateShopItem SelectCallback;
+    /// What a press of a price the balance cannot pay does (the button is switched off then).
+    DelegateShopItem RefusedCallback;
     engine::Template buttonGemTemplate, buttonAdTemplate, buttonUseTemplate, buttonSelectedTemplate;
     engine::Ref<engine::ui::RectTransform> buttonHolder;
     /// Shown while the skin is in use, and while it is not owned: the tile's frame and lock tell
@@ -48,6 +50,14 @@ public:
 
     /// "{watched}/{needed}".
     std::string VideoText() const;
+    /// The short moment a skin is unlocked: the tile springs and "Unlocked!" rises off it.
+    void PlayUnlock();
+    static constexpr float UNLOCK_TIME = 1.2f;
+    static constexpr const char* UNLOCK_TEXT = "Unlocked!";
+    /// Where the caption starts, from the tile's top (interface units).
+    static constexpr float UNLOCK_FROM_Y = -200;
+    /// The caption of the unlock moment ("UnlockText", with a transparency group), hidden between.
+    engine::Ref<engine::GameObject> unlockLook;
 };
 
 }  // namespace Components

@@ -12,6 +12,7 @@
 #include "shop/ShopButton.h"
 #include "shop/ShopProgress.h"
 #include "ui/ButtonAd.h"
+#include "ui/PopupAlert.h"
 #include "ShopFixture.h"
 
 namespace shop_test {
@@ -91,18 +92,43 @@ TEST_F(ShopTest, TheExactPriceBuysTheSkinPutsItInUseAndStoresItAtOnce) {
     EXPECT_EQ(Puzzle::BackgroundManager::Instance()->backgroundImage->sprite,
               Puzzle::BackgroundManager::Instance()->backgrounds[1].background)
         << "a background shows at once";
+    // The tile's unlock moment: it springs and "Unlocked!" rises off it, then is gone.
+    ShopItem& bought = tile(ShopType::Background, 1);
+    ASSERT_TRUE(bought.unlockLook);
+    engine::GameObject* label = bought.unlockLook.get();
+    EXPECT_TRUE(label->activeSelf());
+    Frames(6);
+    EXPECT_NE(bought.transform().localScale().x, 1.f) << "the tile springs";
     Advance(0.6);
     EXPECT_EQ(shop().gemBox->gemValue->text, "0");
+    Advance(ShopItem::UNLOCK_TIME);
+    EXPECT_FALSE(label->activeSelf());
+    EXPECT_FLOAT_EQ(bought.transform().localScale().x, 1.f);
+    EXPECT_FALSE(tile(ShopType::Background, 2).unlockLook->activeSelf()) << "only the bought tile";
 }
 
-TEST_F(ShopTest, OneGemShortTheButtonDoesNotPressAndAStrayClickDoesNothing) {
+TEST_F(ShopTest, OneGemShortTheButtonBuysNothingButSaysWhyAndHowToEarnGems) {
     user().SetGem(749);
     OpenShop();
     ShopItem& item = tile(ShopType::Background, 1);
     EXPECT_FALSE(item.button->interactable);
     EXPECT_TRUE(item.button->gameObject().GetComponent<Components::ShopButton>()->lockedLook->activeSelf());
     press(ShopType::Background, 1);
+    // The press is answered: an alert over the shop says why and how to earn gems.
+    auto& alert = *popups->PopupAlert;
+    ASSERT_TRUE(alert.IsShowing());
+    EXPECT_EQ(alert.DescText->text, PopupShop::UnaffordableText());
+    EXPECT_EQ(alert.DescText->text.rfind("Not enough gems", 0), 0u) << alert.DescText->text;
+    // The gem video (the complete popup's) is named only where the game shows ads.
+    const bool ads = Consts::ConfigGame::EnableAds;
+    for (const bool on : {true, false}) {
+        Consts::ConfigGame::EnableAds = on;
+        EXPECT_EQ(PopupShop::UnaffordableText().find("watch a video") != std::string::npos, on);
+    }
+    Consts::ConfigGame::EnableAds = ads;
+    alert.Hide();
     shop().HandleClickShopItem(&item);  // a click that still arrives
+    EXPECT_TRUE(alert.IsShowing());
 
     EXPECT_EQ(user().Gem(), 749);
     EXPECT_TRUE(Events("economy_spend").empty());
