@@ -7,6 +7,7 @@
 #include "crosspromo/ISCrossPromo.h"
 #include "crosspromo/ISDownloader.h"
 #include "crosspromo/ServerCommunication.h"
+#include "crosspromo/ServerConfig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -19,10 +20,24 @@ void CrossPromoContainer::Awake() {
 
 void CrossPromoContainer::OnEnable() {
     if (_isGetDataSuccess) {
-        if (!_isInitCrossPromo) CrossPromoInit();
+        if (!_refetch.empty()) {
+            // Media that failed to decode were deleted: this showing fetches them again.
+            for (const auto& package : _refetch) _failed.erase(package);
+            _refetch.clear();
+            CrossPromoInit();
+        } else if (!_isInitCrossPromo) {
+            CrossPromoInit();
+        }
         return;
     }
     if (_isRequesting) return;  // the answer to the last showing is still on its way
+    if (!ServerConfig::HasRealServer()) {
+        if (!_noServerLogged)
+            engine::Log::Info(fmt::format("Cross promo: no server configured (\"{}\"); the strip stays empty",
+                                          CrossPromoGuard::ForLog(ServerConfig::BaseUrl(), 200)));
+        _noServerLogged = true;
+        return;
+    }
     ServerCommunication* server = ServerCommunication::Instance();
     if (!server) return;
     _isRequesting = true;
@@ -47,6 +62,10 @@ void CrossPromoContainer::Start() {
             if (auto* strip = self.get(); strip && strip->OnPromoItemClick) strip->OnPromoItemClick(package);
         };
     }
+}
+
+void CrossPromoContainer::Update() {
+    if (_isInitCrossPromo) ShowCrossAd();
 }
 
 void CrossPromoContainer::OnDestroy() {
@@ -145,6 +164,7 @@ void CrossPromoContainer::CrossPromoInit() {
         downloader->DeleteFile(it->second.unique_hash);
         it = saved.erase(it);
     }
+    downloader->RemoveStrays();
     promo->SaveData(nullptr);
     if (_listenedDownloader.get() != downloader) {
         _listenedDownloader = downloader;
@@ -154,33 +174,95 @@ void CrossPromoContainer::CrossPromoInit() {
             if (auto* strip = self.get(); strip && strip->gameObject().activeInHierarchy()) strip->ShowCrossAd();
         });
     }
-    if (downloads.empty()) ShowCrossAd();
-    else downloader->Download(downloads);
+    // The entries the tiles need are pinned and go first (ShowCrossAd); the rest follow.
+    ShowCrossAd();
+    if (!downloads.empty()) downloader->Download(downloads);
 }
 
 void CrossPromoContainer::ShowCrossAd() {
     ISCrossPromo* promo = ISCrossPromo::Instance();
-    if (!promo) return;
-    const auto& saved = promo->SavePromoData.DicCrossPromo;
-    size_t i = 0;
-    for (const auto& entry : _listCrossPromoData) {
-        if (i >= _listCrossPromoItem.size()) break;
-        auto it = saved.find(entry.package_name);
-        if (it == saved.end() || !it->second.download_success) continue;
-        CrossPromoItem* item = _listCrossPromoItem[i].get();
-        ++i;
-        if (!item) continue;
-        const CrossPromoData* shown = item->data();
-        const bool same = shown && shown->package_name == it->second.package_name &&
-                          shown->unique_hash == it->second.unique_hash && item->gameObject().activeSelf();
-        item->gameObject().SetActive(true);
-        if (!same) item->Init(it->second);
-        if (_shownPackages.insert(entry.package_name).second && OnPromoItemShow) OnPromoItemShow(entry.package_name);
+    ISDownloader* downloader = ISDownloader::Instance();
+    if (!promo || !downloader || !gameObject().activeInHierarchy()) return;
+    auto& saved = promo->SavePromoData.DicCrossPromo;
+    // Each pass places the tiles; a medium that fails frees its tile, and the next pass moves the
+    // following entries up. Every pass fails one more entry at most, so this ends.
+    for (size_t guard = 0; guard <= _listCrossPromoData.size(); ++guard) {
+        std::vector<const CrossPromoData*> holders;  // saved entries holding the tiles, in order
+        for (const auto& entry : _listCrossPromoData) {
+            if (holders.size() >= _listCrossPromoItem.size()) break;
+            auto it = saved.find(entry.package_name);
+            if (it == saved.end() || _failed.contains(entry.package_name)) continue;
+            if (!it->second.download_success && downloader->DownloadFailed(it->second.unique_hash)) {
+                _failed.insert(entry.package_name);  // its download failed: the next entry takes the tile
+                continue;
+            }
+            holders.push_back(&it->second);
+        }
+        std::set<std::string> pins;
+        for (const auto* e : holders) pins.insert(e->unique_hash);
+        downloader->Pin(pins);
+
+        std::vector<CrossPromoData> needed;
+        bool before = true;  // every entry before this tile shows
+        bool failedNow = false;
+        for (size_t i = 0; i < _listCrossPromoItem.size(); ++i) {
+            CrossPromoItem* item = _listCrossPromoItem[i].get();
+            if (!item) continue;
+            if (i >= holders.size()) {
+                if (item->data() || item->gameObject().activeSelf()) item->Clear();
+                continue;
+            }
+            const CrossPromoData& entry = *holders[i];
+            const CrossPromoData* held = item->data();
+            const bool same = held && held->package_name == entry.package_name && held->unique_hash == entry.unique_hash;
+            if (!entry.download_success || !ISDownloader::CacheFileExists(entry.unique_hash)) {
+                if (same || item->gameObject().activeSelf()) item->Clear();
+                if (!downloader->IsQueuedOrDownloading(entry.unique_hash)) needed.push_back(entry);
+                before = false;
+                continue;
+            }
+            if (!same) item->Load(entry);
+            item->Poll();
+            if (item->medium() == CrossPromoItem::Medium::Failed) {
+                _failed.insert(entry.package_name);
+                // Its file was deleted as broken: the next showing fetches it again.
+                if (auto it = saved.find(entry.package_name); it != saved.end() && !it->second.download_success)
+                    _refetch.insert(entry.package_name);
+                item->Clear();
+                failedNow = true;
+                break;
+            }
+            if (item->medium() != CrossPromoItem::Medium::Ready || !before) {
+                before = false;
+                continue;
+            }
+            if (!item->gameObject().activeSelf()) item->Show();
+            if (_shownPackages.insert(entry.package_name).second) {
+                downloader->NoteShown(entry.unique_hash);
+                if (OnPromoItemShow) OnPromoItemShow(entry.package_name);
+            }
+        }
+        if (failedNow) continue;
+        for (auto& e : needed) {
+            // A mark whose file is gone is no mark: the file is fetched again.
+            if (auto it = saved.find(e.package_name); it != saved.end()) it->second.download_success = false;
+            e.download_success = false;
+        }
+        if (!needed.empty()) downloader->Download(needed);
+        break;
     }
-    for (; i < _listCrossPromoItem.size(); ++i)
-        if (auto* item = _listCrossPromoItem[i].get()) item->gameObject().SetActive(false);
     _isInitCrossPromo = true;
     // The layout group places the visible tiles at the next frame's layout pass.
+}
+
+bool CrossPromoContainer::settled() const {
+    ISDownloader* downloader = ISDownloader::Instance();
+    if (!_isInitCrossPromo || (downloader && downloader->isDownloading())) return false;
+    for (const auto& ref : _listCrossPromoItem) {
+        const CrossPromoItem* item = ref.get();
+        if (item && item->data() && !item->gameObject().activeSelf()) return false;
+    }
+    return true;
 }
 
 }  // namespace ISPlugins::CrossPromo

@@ -1,7 +1,8 @@
 #pragma once
-// The client's saved promotion state, stored as {"DicCrossPromo": {package id: entry, ...}}: per
-// promoted application the last known entry with its cache name and download mark. It is also
-// the index of the media cache.
+// The client's saved promotion state, stored as {"DicCrossPromo": {package id: entry, ...},
+// "ShownOrder": [cache name, ...]}: per promoted application the last known entry with its cache
+// name and download mark, and the cached media in the order they were last shown on a tile, the
+// longest ago first (the cache drops those first). It is also the index of the media cache.
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +14,8 @@ namespace ISPlugins::CrossPromo {
 
 struct CrossPromoSaveData {
     std::map<std::string, CrossPromoData> DicCrossPromo;
+    /// Cache names, least recently shown first.
+    std::vector<std::string> ShownOrder;
 
     std::string ToJsonText() const;
     /// Nothing (reasons in problems) for text that is not such a record.

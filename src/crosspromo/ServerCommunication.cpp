@@ -32,6 +32,10 @@ std::shared_ptr<ServerCommunication::Fetched> ServerCommunication::StartFetch(co
     engine::HttpRequest request{url};
     request.timeoutSeconds = timeoutSeconds;
     request.maxBytes = MAX_BODY_BYTES;
+    // A redirect must keep to the addresses the list may come from, hop by hop.
+    request.allowAddress = [](const std::string& next, std::string* reason) {
+        return CrossPromoGuard::IsAllowedAddress(next, reason);
+    };
     std::weak_ptr<Fetched> weak = out;
     out->requestId = engine::Http::Get(request, [weak](const engine::HttpResponse& r) {
         auto f = weak.lock();

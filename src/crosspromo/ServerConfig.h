@@ -11,6 +11,9 @@ struct ServerConfig {
 
     /// The base address, without a trailing '/'.
     static std::string BaseUrl();
+    /// A server is configured: the base address is set and its host is not a placeholder (a name
+    /// under ".example", which never resolves).
+    static bool HasRealServer();
     /// SERVER_API_URL_FORMAT: the base address + "/" + api.
     static std::string ApiUrl(const std::string& api);
 };

@@ -14,3 +14,7 @@ find_package(OpenSSL REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
 target_link_libraries(roost_engine PRIVATE OpenSSL::Crypto PkgConfig::FFMPEG)
+# Downloaded pictures: decoded a slice at a time, reduced while they decode (libjpeg-turbo; libpng
+# above).
+find_package(JPEG REQUIRED)
+target_link_libraries(roost_engine PRIVATE JPEG::JPEG)

@@ -38,7 +38,7 @@ protected:
         ServerCommunication::Instance()->timeoutSeconds = 1;
         shown.clear();
         strip = MakeStrip(4);
-        RunUntil([&] { return strip->isInitCrossPromo() && !ISDownloader::Instance()->isDownloading(); }, 15);
+        RunUntil([&] { return strip->settled(); }, 15);
         Frames(3);
         return strip;
     }

@@ -88,7 +88,7 @@ protected:
         return strip;
     }
     void Settle() {
-        RunUntil([&] { return strip->isInitCrossPromo() && !ISDownloader::Instance()->isDownloading(); }, 10);
+        RunUntil([&] { return strip->settled(); }, 10);
         Frames(3);
     }
     FakeHttpTransport* table = nullptr;
@@ -186,12 +186,11 @@ TEST_F(StripTest, AStripHiddenDuringItsDownloadsIsFilledWhenShownAgain) {
     strip->gameObject().SetActive(false);
     RunUntil([&] { return !ISDownloader::Instance()->isDownloading(); });
     Frames(3);
-    EXPECT_FALSE(strip->isInitCrossPromo());
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(VisibleTiles(*strip).empty());
+    EXPECT_TRUE(shown.empty()) << "nothing counts as shown while the strip is hidden";
     const size_t requests = table->requested().size();
     strip->gameObject().SetActive(true);
-    Frames(3);
-    EXPECT_EQ(VisibleTiles(*strip).size(), 4u);
+    EXPECT_TRUE(RunUntil([&] { return VisibleTiles(*strip).size() == 4; }));
     EXPECT_EQ(table->requested().size(), requests) << "no new list request, no new download";
     // Later showings change nothing.
     strip->gameObject().SetActive(false);
@@ -323,8 +322,9 @@ TEST_F(StripTest, AVideoThatCannotBePlayedHidesItsTile) {
     table->Set(Url(kFive[2]), {200, notAVideo, "", 2, "video/mp4"});
     strip = MakeStrip(4);
     Settle();
-    ASSERT_TRUE(RunUntil([&] { return !strip->items()[0]->gameObject().activeSelf(); }));
+    // The picture behind it takes the first tile, and only the picture counts as shown.
     EXPECT_EQ(VisibleTiles(*strip), std::vector<std::string>{kFive[0].package});
+    EXPECT_EQ(shown, std::vector<std::string>{kFive[0].package});
     EXPECT_EQ(log->CountContaining("Cross promo tile com.roost.promo.river hidden"), 1);
 }
 

@@ -1,8 +1,12 @@
 #include "engine/net/Http.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <filesystem>
 #include <fmt/format.h>
@@ -52,20 +56,21 @@ public:
             t->partPath = request.toFile + ".part";
             std::error_code ec;
             fs::create_directories(fs::path(request.toFile).parent_path(), ec);
-            t->file = std::fopen(t->partPath.c_str(), "wb");
+            const int fd = Http::CreateNewFile(t->partPath);
+            t->file = fd < 0 ? nullptr : fdopen(fd, "wb");
             if (!t->file) {
+                const std::string why = std::strerror(errno);
+                if (fd >= 0) ::close(fd);
                 curl_easy_cleanup(t->easy);
-                finishedEarly_.push_back({id, HttpResponse{0, "cannot write " + t->partPath, "", ""}});
+                finishedEarly_.push_back({id, HttpResponse{0, "cannot write " + t->partPath + ": " + why, "", ""}});
                 return;
             }
         }
         CURL* e = t->easy;
         curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
-        // A server must not bounce us onto the local disk.
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+        // Redirects come back to Http, which judges and follows them.
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000));
         curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::min(request.timeoutSeconds, 15.0) * 1000));
@@ -106,6 +111,10 @@ public:
                 char* type = nullptr;
                 if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
                     r.contentType = MediaType(type);
+                char* location = nullptr;
+                if (r.status >= 300 && r.status < 400 &&
+                    curl_easy_getinfo(t->easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+                    r.location = location;
             } else {
                 r.error = t->tooLarge ? fmt::format("body larger than {} bytes", t->request.maxBytes)
                           : t->errorText[0] ? std::string(t->errorText)
@@ -177,9 +186,28 @@ private:
     std::vector<std::pair<HttpRequestId, HttpResponse>> finishedEarly_;
 };
 
+bool IsWeb(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
+
+bool IsRedirect(const HttpResponse& r) {
+    return r.error.empty() && !r.location.empty() &&
+           (r.status == 301 || r.status == 302 || r.status == 303 || r.status == 307 || r.status == 308);
+}
+
+HttpResponse Failure(std::string error) {
+    HttpResponse r;
+    r.error = std::move(error);
+    return r;
+}
+
+struct Pending {
+    HttpCallback callback;
+    HttpRequest request;  // its url: the address of the current hop
+    int redirects = 0;
+};
+
 struct HttpState {
     std::unique_ptr<HttpTransport> transport;
-    std::map<HttpRequestId, HttpCallback> callbacks;
+    std::map<HttpRequestId, Pending> callbacks;
     HttpRequestId nextId = 1;
     int serviceId = 0;
     bool offline = false;
@@ -207,15 +235,12 @@ HttpState& state() {
 
 }  // namespace
 
-HttpRequestId Http::Get(const HttpRequest& request, HttpCallback done) {
-    HttpState& s = state();
-    const HttpRequestId id = s.nextId++;
-    s.callbacks[id] = std::move(done);
-    const bool web = request.url.rfind("http://", 0) == 0 || request.url.rfind("https://", 0) == 0;
+namespace {
+// Sends one hop of a request: its answer comes from the transport or is decided here.
+void StartHop(HttpState& s, HttpRequestId id, const HttpRequest& request) {
+    const bool web = IsWeb(request.url);
     if (web && s.offline) {
-        HttpResponse r;
-        r.error = "the network is off";
-        s.decided.emplace_back(id, std::move(r));
+        s.decided.emplace_back(id, Failure("the network is off"));
         (void)s.Transport();
     } else if (auto it = s.fixed.find(request.url); web && it != s.fixed.end()) {
         s.decided.emplace_back(id, it->second);
@@ -224,6 +249,20 @@ HttpRequestId Http::Get(const HttpRequest& request, HttpCallback done) {
         if (web && s.outside.insert(id).second) OutsideWork::Begin();
         s.Transport().Start(id, request);
     }
+}
+}  // namespace
+
+HttpRequestId Http::Get(const HttpRequest& request, HttpCallback done) {
+    HttpState& s = state();
+    const HttpRequestId id = s.nextId++;
+    s.callbacks[id] = Pending{std::move(done), request, 0};
+    std::string why;
+    if (request.allowAddress && !request.allowAddress(request.url, &why)) {
+        s.decided.emplace_back(id, Failure(fmt::format("address {} refused: {}", request.url, why)));
+        (void)s.Transport();
+        return id;
+    }
+    StartHop(s, id, request);
     return id;
 }
 
@@ -243,7 +282,23 @@ void Http::Poll() {
         s.Settle(id);
         auto it = s.callbacks.find(id);
         if (it == s.callbacks.end()) continue;
-        HttpCallback callback = std::move(it->second);
+        if (IsRedirect(response)) {
+            Pending& p = it->second;
+            std::string why;
+            if (p.redirects >= kMaxRedirects) {
+                response = Failure(fmt::format("more than {} redirects", kMaxRedirects));
+            } else if (!IsWeb(response.location)) {
+                response = Failure(fmt::format("redirect to {} refused: only http and https are followed", response.location));
+            } else if (p.request.allowAddress && !p.request.allowAddress(response.location, &why)) {
+                response = Failure(fmt::format("redirect to {} refused: {}", response.location, why));
+            } else {
+                ++p.redirects;
+                p.request.url = response.location;
+                StartHop(s, id, p.request);
+                continue;
+            }
+        }
+        HttpCallback callback = std::move(it->second.callback);
         s.callbacks.erase(it);
         if (!callback) continue;
         try {
@@ -263,6 +318,12 @@ void Http::SetTransport(std::unique_ptr<HttpTransport> transport) {
     for (std::size_t i = 0; i < s.outside.size(); ++i) OutsideWork::End();
     s.outside.clear();
     s.transport = std::move(transport);
+}
+
+int Http::CreateNewFile(const std::string& path) {
+    // A planted link is removed, never followed; O_EXCL refuses one planted again meanwhile.
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return -1;
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
 }
 
 void Http::SetOffline(bool offline) { state().offline = offline; }
@@ -299,18 +360,26 @@ std::vector<std::pair<HttpRequestId, HttpResponse>> FakeHttpTransport::Poll() {
         if (r.error.empty()) {
             r.status = it->answer.status;
             r.contentType = MediaType(it->answer.contentType);
+            r.location = it->answer.location;
             if (it->answer.body.size() > it->request.maxBytes) {
                 r.error = fmt::format("body larger than {} bytes", it->request.maxBytes);
                 r.status = 0;
             } else if (!it->request.toFile.empty()) {
                 if (r.succeeded()) {
+                    // As the real transport: beside it first, then moved into place.
                     std::error_code ec;
                     fs::create_directories(fs::path(it->request.toFile).parent_path(), ec);
-                    if (std::FILE* f = std::fopen(it->request.toFile.c_str(), "wb")) {
-                        std::fwrite(it->answer.body.data(), 1, it->answer.body.size(), f);
-                        std::fclose(f);
+                    const std::string part = it->request.toFile + ".part";
+                    const int fd = Http::CreateNewFile(part);
+                    const bool written =
+                        fd >= 0 && ::write(fd, it->answer.body.data(), it->answer.body.size()) ==
+                                       static_cast<ssize_t>(it->answer.body.size());
+                    if (fd >= 0) ::close(fd);
+                    if (written) fs::rename(part, it->request.toFile, ec);
+                    if (written && !ec) {
                         r.filePath = it->request.toFile;
                     } else {
+                        fs::remove(part, ec);
                         r.error = "cannot write " + it->request.toFile;
                     }
                 }

@@ -1,9 +1,10 @@
 #pragma once
 // HTTP GET with the body in memory or streamed into a file. Requests run in the background
 // (libcurl's multi interface) and are polled once per frame; the completion callback runs on
-// the main thread inside that poll. http, https and file addresses are accepted (redirects to
-// http and https only). Tests install a FakeHttpTransport, or use file:// addresses, so no
-// network is needed.
+// the main thread inside that poll. http, https and file addresses are accepted. Redirects are
+// followed here, not by the transport (at most five, to http and https only), so that a
+// request's own address rule judges every hop. Tests install a FakeHttpTransport, or use
+// file:// addresses, so no network is needed.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -26,6 +27,8 @@ struct HttpResponse {
     std::string filePath;
     /// The Content-Type the server named (lower case, without parameters); empty when none.
     std::string contentType;
+    /// Where a redirect points (absolute); transports fill it, Http follows it.
+    std::string location;
 
     bool isNetworkError() const { return !error.empty(); }
     /// No transport error and a 2xx status.
@@ -37,12 +40,16 @@ using HttpCallback = std::function<void(const HttpResponse&)>;
 
 struct HttpRequest {
     std::string url;
-    /// Stream the body into this file instead of memory. Written beside it first and moved into
-    /// place when the transfer succeeds, so a failed download leaves no partial file.
+    /// Stream the body into this file instead of memory. Written beside it first (<file>.part,
+    /// created afresh and never through a link) and moved into place when the transfer
+    /// succeeds, so a failed download leaves no partial file.
     std::string toFile;
     double timeoutSeconds = 30;
     /// Larger bodies fail with an error.
     std::size_t maxBytes = 64u << 20;
+    /// Judges every address the request goes to, its own and each redirect's; a refused one
+    /// fails the request with "redirect to <address> refused: <why>". None: every http(s) address.
+    std::function<bool(const std::string& url, std::string* why)> allowAddress;
 };
 
 /// What carries requests: libcurl by default, a fake in tests.
@@ -65,6 +72,11 @@ public:
     /// Completes finished requests (the frame step calls this once per frame).
     static void Poll();
     static std::size_t pendingCount();
+    /// Redirects followed for one request at most.
+    static constexpr int kMaxRedirects = 5;
+    /// Creates <path> afresh for writing: whatever stands there (a file, a link) is removed first,
+    /// the new file is made exclusively and never through a link. -1 (errno set) on failure.
+    static int CreateNewFile(const std::string& path);
     /// Replaces the transport (null: libcurl). Requests in flight are dropped.
     static void SetTransport(std::unique_ptr<HttpTransport> transport);
 
@@ -86,6 +98,7 @@ public:
         std::string error;
         int delayPolls = 1;
         std::string contentType;
+        std::string location;  // with a 3xx status: a redirect
     };
     void Set(const std::string& url, Answer answer) { answers_[url] = std::move(answer); }
     const std::vector<std::string>& requested() const { return requested_; }

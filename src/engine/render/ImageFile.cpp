@@ -1,9 +1,5 @@
 #include "engine/render/ImageFile.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <png.h>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -83,55 +79,6 @@ std::optional<ImageFile::Info> ImageFile::Probe(std::string_view b) {
     return std::nullopt;
 }
 
-namespace {
-
-// PNG through libpng itself, so that its warnings (a damaged chunk, a wrong colour profile) go
-// to the engine log with the file's name instead of to standard error.
-std::shared_ptr<PixelImage> DecodePng(const std::string& path, const std::string& bytes, std::string* error) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
-        Fail(error, fmt::format("{} could not be decoded ({})", path, png.message));
-        return nullptr;
-    }
-    png.format = PNG_FORMAT_RGBA;  // byte order R, G, B, A: the order of Rgba
-    auto image = std::make_shared<PixelImage>();
-    image->width = static_cast<int>(png.width);
-    image->height = static_cast<int>(png.height);
-    image->pixels.resize(static_cast<size_t>(png.width) * static_cast<size_t>(png.height));
-    if (!png_image_finish_read(&png, nullptr, image->pixels.data(), 0, nullptr)) {
-        Fail(error, fmt::format("{} could not be decoded ({})", path, png.message));
-        png_image_free(&png);
-        return nullptr;
-    }
-    if (png.warning_or_error & PNG_IMAGE_WARNING) Log::Warning(fmt::format("libpng: {}: {}", path, png.message));
-    return image;
-}
-
-std::shared_ptr<PixelImage> DecodeJpeg(const std::string& path, const std::string& bytes, std::string* error) {
-    static const int decoders = IMG_Init(IMG_INIT_JPG);
-    (void)decoders;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* surface = rw ? IMG_LoadTyped_RW(rw, 1, "JPG") : nullptr;
-    if (!surface) {
-        Fail(error, fmt::format("{} could not be decoded ({})", path, IMG_GetError()));
-        return nullptr;
-    }
-    auto image = std::make_shared<PixelImage>();
-    image->width = surface->w;
-    image->height = surface->h;
-    image->pixels.resize(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h));
-    const int converted = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
-                                            SDL_PIXELFORMAT_RGBA32, image->pixels.data(), surface->w * 4);
-    SDL_FreeSurface(surface);
-    if (converted != 0) {
-        Fail(error, path + " could not be converted");
-        return nullptr;
-    }
-    return image;
-}
-
-}  // namespace
 
 std::shared_ptr<Sprite> ImageFile::Load(const std::string& path, std::string* error, int maxSide) {
     std::error_code ec;
@@ -156,23 +103,15 @@ std::shared_ptr<Sprite> ImageFile::Load(const std::string& path, std::string* er
         Fail(error, fmt::format("{} is too large ({} bytes)", path, size));
         return nullptr;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    const std::string bytes = ss.str();
-    const auto info = Probe(bytes);
-    if (!info) {
-        Fail(error, path + " is neither a PNG nor a JPEG picture");
-        return nullptr;
-    }
-    if (info->width > maxSide || info->height > maxSide) {
-        Fail(error, fmt::format("{} is {}x{}, larger than {}x{}", path, info->width, info->height, maxSide, maxSide));
-        return nullptr;
-    }
-    auto image = info->format == Format::Png ? DecodePng(path, bytes, error) : DecodeJpeg(path, bytes, error);
-    if (!image) return nullptr;
-    if (image->width != info->width || image->height != info->height) {
-        Fail(error, path + " does not match its own header");
+    PictureDecoder::Options options;
+    options.maxSide = maxSide;
+    options.maxSeconds = 60;  // at once, by the caller's choice
+    PictureDecoder decoder(path, options);
+    decoder.Finish();
+    for (const auto& w : decoder.warnings()) Log::Warning(w);
+    auto image = decoder.TakeImage();
+    if (!image) {
+        Fail(error, decoder.error());
         return nullptr;
     }
     auto sprite = std::make_shared<Sprite>();
@@ -190,6 +129,25 @@ std::shared_ptr<Sprite> ImageFile::Load(const std::string& path, std::string* er
 void ImageFile::Forget(const std::string& path) {
     std::lock_guard lock(CacheMutex());
     Cache().erase(path);
+}
+
+Worker::JobId ImageFile::LoadAsync(const std::string& path, const PictureDecoder::Options& options, Loaded done) {
+    auto decoder = std::make_shared<PictureDecoder>(path, options);
+    return Worker::Submit([decoder] { return decoder->Step(); },
+                          [decoder, path, done = std::move(done)] {
+                              for (const auto& w : decoder->warnings()) Log::Warning(w);
+                              auto image = decoder->TakeImage();
+                              if (!image) {
+                                  if (done) done(nullptr, decoder->error().empty() ? "not decoded" : decoder->error());
+                                  return;
+                              }
+                              auto sprite = std::make_shared<Sprite>();
+                              sprite->path = path;
+                              sprite->file = path;
+                              sprite->pivot = {0.5f, 0.5f};
+                              sprite->SetPixels(std::move(image));
+                              if (done) done(std::move(sprite), {});
+                          });
 }
 
 }  // namespace engine

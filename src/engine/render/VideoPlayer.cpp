@@ -268,6 +268,12 @@ bool VideoPlayer::isPrepared() {
     return worker_->firstFrame && !worker_->failed;
 }
 
+bool VideoPlayer::hasFirstFrame() const {
+    if (!worker_) return false;
+    std::lock_guard lock(worker_->mutex);
+    return worker_->firstFrame && !worker_->failed;
+}
+
 std::string VideoPlayer::error() const {
     if (!error_.empty() || !worker_) return error_;
     std::lock_guard lock(worker_->mutex);

@@ -37,6 +37,8 @@ public:
     /// Starts opening `url` in the background (again, from the start, if it was open).
     void Prepare();
     bool isPrepared();
+    /// The first frame is decoded (never waits, whatever the clock).
+    bool hasFirstFrame() const;
     /// The reason the file cannot be played; empty while it can.
     std::string error() const;
     /// Plays from the current frame (preparing first if needed).
