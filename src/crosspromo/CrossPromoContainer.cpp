@@ -215,14 +215,19 @@ void CrossPromoContainer::ShowCrossAd() {
             const CrossPromoData& entry = *holders[i];
             const CrossPromoData* held = item->data();
             const bool same = held && held->package_name == entry.package_name && held->unique_hash == entry.unique_hash;
-            if (!entry.download_success || !ISDownloader::CacheFileExists(entry.unique_hash)) {
+            if (same) item->Poll();
+            // A failed medium is told first: its file may be gone already.
+            const bool failed = same && item->medium() == CrossPromoItem::Medium::Failed;
+            if (!failed && (!entry.download_success || !ISDownloader::CacheFileExists(entry.unique_hash))) {
                 if (same || item->gameObject().activeSelf()) item->Clear();
                 if (!downloader->IsQueuedOrDownloading(entry.unique_hash)) needed.push_back(entry);
                 before = false;
                 continue;
             }
-            if (!same) item->Load(entry);
-            item->Poll();
+            if (!same) {
+                item->Load(entry);
+                item->Poll();
+            }
             if (item->medium() == CrossPromoItem::Medium::Failed) {
                 _failed.insert(entry.package_name);
                 // Its file was deleted as broken: the next showing fetches it again.
@@ -256,6 +261,8 @@ void CrossPromoContainer::ShowCrossAd() {
 }
 
 bool CrossPromoContainer::settled() const {
+    if (_isRequesting) return false;
+    if (!_isGetDataSuccess) return true;  // no list, none asked for: nothing comes
     ISDownloader* downloader = ISDownloader::Instance();
     if (!_isInitCrossPromo || (downloader && downloader->isDownloading())) return false;
     for (const auto& ref : _listCrossPromoItem) {

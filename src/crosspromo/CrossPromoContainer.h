@@ -50,7 +50,8 @@ public:
     const std::vector<engine::Ref<CrossPromoItem>>& items() const { return _listCrossPromoItem; }
     bool isGetDataSuccess() const { return _isGetDataSuccess; }
     bool isInitCrossPromo() const { return _isInitCrossPromo; }
-    /// Nothing is on its way: every tile shows, or no entry is left to fill it, and no download runs.
+    /// Nothing is on its way: no list asked for, and every tile shows or no entry is left to fill
+    /// it, and no download runs.
     bool settled() const;
 
     /// The entries of a list that can take a tile, in order (refused ones logged).

@@ -349,6 +349,39 @@ TEST_F(StripTest, AVideoThatDoesNotStartWithinFiveSecondsHidesItsTile) {
     if (fd >= 0) close(fd);
 }
 
+TEST_F(StripTest, WithNoRealServerConfiguredTheStripAsksNothing) {
+    ServeList(kFive);
+    const struct {
+        const char* base;  // null: the variable unset (the settings' address, empty in tests)
+        bool asks;
+    } cases[] = {
+        {"https://promo.roost.example", false},
+        {"https://PROMO.Roost.Example./", false},
+        {"https://example", false},
+        {nullptr, false},
+        {"https://promo.test", true},
+        {"https://example.test", true},
+    };
+    for (const auto& c : cases) {
+        if (strip) engine::Destroy(&strip->gameObject());
+        Frames(1);
+        if (c.base) setenv("ROOST_CROSSPROMO_URL", c.base, 1);
+        else unsetenv("ROOST_CROSSPROMO_URL");
+        Install();
+        NewProcess();
+        ISCrossPromo::Instance()->Init();
+        log->Clear();
+        strip = MakeStrip(4);
+        Frames(5);
+        strip->gameObject().SetActive(false);
+        strip->gameObject().SetActive(true);
+        Frames(5);
+        const std::string base = c.base ? c.base : "(unset)";
+        EXPECT_EQ(table->requested().empty(), !c.asks) << base;
+        EXPECT_EQ(log->CountContaining("Cross promo: no server configured"), c.asks ? 0 : 1) << base << ": said once";
+    }
+}
+
 TEST_F(StripTest, AfterTheServicesAreGoneTheStripDoesNothing) {
     ServeList(kFive);
     strip = MakeStrip(4);
