@@ -14,6 +14,7 @@
 
 #include "engine/core/FrameServices.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutsideWork.h"
 
 namespace engine {
 
@@ -95,6 +96,8 @@ Worker::JobId Worker::Submit(Step step, Done done) {
     job->step = std::move(step);
     job->done = std::move(done);
     s.pending[job->id] = job;
+    // Outside work the headless frame loop keeps to real time for, until `done` (or a cancel).
+    OutsideWork::Begin();
     {
         std::lock_guard lock(s.mutex);
         s.queue.push_back(job);
@@ -110,6 +113,7 @@ void Worker::Cancel(JobId id) {
     if (it == s.pending.end()) return;
     std::shared_ptr<Job> job = it->second;
     s.pending.erase(it);
+    OutsideWork::End();
     job->cancelled = true;
     std::lock_guard lock(s.mutex);
     // A job not started yet leaves the queue at once; a running one ends after its slice.
@@ -165,6 +169,7 @@ void Worker::Poll() {
     }
     for (auto& job : finished) {
         if (job->cancelled || !s.pending.erase(job->id)) continue;
+        OutsideWork::End();
         if (!job->done) continue;
         try {
             job->done();

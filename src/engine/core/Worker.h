@@ -26,7 +26,8 @@ public:
     static JobId Submit(Step step, Done done);
     /// The step is not called again (a slice under way finishes) and `done` never runs.
     static void Cancel(JobId id);
-    /// Jobs submitted whose `done` has not run yet (nor been cancelled): outside work in flight.
+    /// Jobs submitted whose `done` has not run yet (nor been cancelled); they count as outside work
+    /// in flight (OutsideWork), so a headless run keeps to real time while they run.
     static std::size_t pendingCount();
 
     /// Threads (the default where the platform has them) or slices on the main loop.
