@@ -101,8 +101,9 @@ BENCHMARK(BM_FourVideoTiles)->Unit(benchmark::kMillisecond);
 void BM_FourStillTiles(benchmark::State& state) { Run(state, false); }
 BENCHMARK(BM_FourStillTiles)->Unit(benchmark::kMillisecond);
 
-// Filling the strip from the cache once the list has arrived: reconciling four cached entries
-// and decoding four pictures into the tiles, all within the frame the answer arrives in.
+// Filling the strip from the cache once the list has arrived: reconciling four cached entries and
+// starting their pictures' decoding, within the frame the answer arrives in (the pictures decode
+// off the main thread and reach the tiles in later frames, waited for outside the timing).
 void BM_FillStripFromCache(benchmark::State& state) {
     namespace cp = ISPlugins::CrossPromo;
     engine::Log::SetConsoleEnabled(false);
@@ -143,9 +144,17 @@ void BM_FillStripFromCache(benchmark::State& state) {
         state.ResumeTiming();
         strip->APIGetDataSuccess(list);
         state.PauseTiming();
-        filled = 0;
-        for (const auto& ref : strip->items())
-            if (ref && ref->ImageObj && ref->ImageObj->sprite) ++filled;
+        auto count = [&] {
+            int n = 0;
+            for (const auto& ref : strip->items())
+                if (ref && ref->ImageObj && ref->ImageObj->sprite && ref->gameObject().activeSelf()) ++n;
+            return n;
+        };
+        for (int n = 0; n < 2000 && count() < 4; ++n) {
+            runtime->Step(kDt);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        filled = count();
         engine::Destroy(stripGo);
         runtime->Step(kDt);
         state.ResumeTiming();

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <map>
+#include <sstream>
 
 #include "RoostProcess.h"
 #include "support/PromoServer.h"
@@ -19,7 +20,7 @@ const char* kWinAndTap =
     "wait 10\n"
     "solve\n"
     "await active CrossPromoItem0 10\n"
-    "expect active CrossPromoItem3\n"
+    "await active CrossPromoItem3 10\n"
     "tap CrossPromoItem1\n"
     "tap CrossPromoItem0\n"
     "wait 1\n"
@@ -94,7 +95,8 @@ TEST(CrossPromoTest, MediaThatAnswerLateStillShowWithinTenSeconds) {
                                                 "dump " + popup.string() + "\n"
                                                 "await active CrossPromoItem0 10\n"
                                                 "dump " + tiles.string() + "\n"
-                                                "expect active CrossPromoItem3\n"
+                                                "await active CrossPromoItem3 10\n"
+                                                "wait 2\n"  // the fifth medium, which no tile waits for
                                                 "quit\n");
     const ProcessResult run = roost.Start("ROOST_CROSSPROMO_URL=" + server.BaseUrl(), "--headless --script " + script.string());
     ASSERT_EQ(run.status, 0) << run.err;
@@ -111,6 +113,68 @@ TEST(CrossPromoTest, MediaThatAnswerLateStillShowWithinTenSeconds) {
     const double gap = after["ads"]["clock"].get<double>() - before["ads"]["clock"].get<double>();
     EXPECT_GT(gap, 0.25);
     EXPECT_LT(gap, 4.0);
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Hostile media among good ones: each costs only its own tile, the good ones move up to fill the
+// strip, and only what reached the screen is reported.
+TEST(CrossPromoTest, HostileMediaCostOnlyTheirOwnTiles) {
+    roost_test::PromoServer server;
+    ASSERT_TRUE(server.running());
+    const std::string video = ReadText(server.root() / "promo-d.mp4");
+    std::ofstream(server.root() / "cut.mp4", std::ios::binary) << video.substr(0, video.size() / 3);
+    server.WriteList(std::vector<roost_test::PromoServer::App>{{"com.roost.hostile.bomb", 0, "promo-b.jpg"},
+                      {"com.roost.hostile.cut", 1, "cut.mp4"},
+                      {"com.roost.hostile.away", 0, "promo-c.png"},
+                      {"com.roost.promo.meadow", 0, "promo-a.png"},
+                      {"com.roost.promo.river", 1, "promo-d.mp4"},
+                      {"com.roost.promo.harbour", 0, "promo-e.jpg"},
+                      {"com.roost.promo.meadow2", 0, "promo-a.png?copy=2"}});
+    server.WriteFaults({{"/promo-b.jpg", {{"scan_bomb", 5000}}},
+                        {"/promo-c.png", {{"redirect", "{other}/promo-c.png"}}},
+                        {"/promo-a.png", {{"large", 4096}}},
+                        {"/promo-e.jpg", {{"large", 4096}}}});
+    RoostProcess roost;
+    roost.Write("remote_config.json",
+                R"({"enable_gdpr": "false", "swap_branch_each_level": "false", "level_show_cross_promo": "1"})");
+    const auto log = roost.dir() / "log.txt";
+    const auto script = roost.Write("play.txt", "wait 10\nsolve\nawait active CrossPromoItem3 20\nwait 2\nquit\n");
+    const ProcessResult run = roost.Start("ROOST_CROSSPROMO_URL=" + server.BaseUrl(),
+                                          "--headless --stats --log " + log.string() + " --script " + script.string());
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    std::vector<std::string> shows;
+    for (const auto& l : roost.LogLines("firebase_analytics", "cross_icon_show"))
+        shows.push_back(l["params"]["cross_icon_package"]["value"]);
+    EXPECT_EQ(shows, (std::vector<std::string>{"com.roost.promo.meadow", "com.roost.promo.river", "com.roost.promo.harbour",
+                                               "com.roost.promo.meadow2"}));
+    const std::string text = ReadText(log);
+    for (const char* hidden : {"Cross promo tile com.roost.hostile.bomb hidden: ", "Cross promo tile com.roost.hostile.cut hidden: "})
+        EXPECT_NE(text.find(hidden), std::string::npos) << hidden;
+    EXPECT_NE(text.find("/promo-c.png refused: plain http is used only for this machine"), std::string::npos);
+    for (const auto& l : server.AccessLog()) EXPECT_EQ(l.value("host", "").rfind("127.0.0.2", 0), std::string::npos) << l.dump();
+    EXPECT_NE(run.out.find("peak memory"), std::string::npos) << "--stats reports the run";
+}
+
+// The packaged settings name a placeholder server: the strip asks it nothing.
+TEST(CrossPromoTest, WithThePackagedPlaceholderAddressNothingIsAsked) {
+    RoostProcess roost;
+    roost.Write("remote_config.json",
+                R"({"enable_gdpr": "false", "swap_branch_each_level": "false", "level_show_cross_promo": "1"})");
+    const auto log = roost.dir() / "log.txt";
+    const auto script = roost.Write("play.txt", "wait 10\nsolve\nawait active PopupComplete 10\nwait 3\nquit\n");
+    const ProcessResult run = roost.Start("ROOST_CROSSPROMO_URL=", "--headless --log " + log.string() + " --script " + script.string());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string text = ReadText(log);
+    EXPECT_NE(text.find("Show Cross promo"), std::string::npos) << "the strip was shown";
+    EXPECT_NE(text.find("Cross promo: no server configured (\"https://promo.roost.example\")"), std::string::npos);
+    EXPECT_EQ(text.find("crossApps"), std::string::npos) << "no list asked for";
 }
 
 }  // namespace
