@@ -103,7 +103,9 @@ void BM_Decode4096ForATile(benchmark::State& state) {
 BENCHMARK(BM_Decode4096ForATile)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // Frames of a scene with the tile while the picture decodes elsewhere: each iteration is one
-// whole decode; the counters give the main thread's frame times while it ran.
+// whole decode; the counters give the main thread's frame times while it ran, and the same
+// scene's frames with nothing decoding (idle_*): the difference is what the decoding costs the
+// main thread.
 void MainThreadWhileDecoding(benchmark::State& state, bool threaded) {
     const fs::path path = Picture(kKinds[state.range(0)]);
     state.SetLabel(std::string(kKinds[state.range(0)]) + (threaded ? ", threads" : ", slices"));
@@ -125,6 +127,21 @@ void MainThreadWhileDecoding(benchmark::State& state, bool threaded) {
     options.fitWidth = options.fitHeight = kTile;
     options.maxSeconds = 60;
     using SteadyClock = std::chrono::steady_clock;
+    auto frame = [&] {
+        const auto start = SteadyClock::now();
+        runtime->Step(kDt);
+        const double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+        // A frame's budget of wall time passes between frames, as in the game.
+        if (threaded) std::this_thread::sleep_for(std::chrono::microseconds(16667 - std::min<long long>(16000, static_cast<long long>(ms * 1000))));
+        return ms;
+    };
+    // The same frames with nothing decoding: what the scene costs anyway.
+    double idleWorst = 0, idleTotal = 0;
+    for (int i = 0; i < 30; ++i) {
+        const double ms = frame();
+        idleWorst = std::max(idleWorst, ms);
+        idleTotal += ms;
+    }
     double worst = 0, total = 0;
     long long frames = 0;
     for (auto _ : state) {
@@ -136,20 +153,18 @@ void MainThreadWhileDecoding(benchmark::State& state, bool threaded) {
         });
         // Two more frames after it arrived: the hand-over and the upload of the result.
         for (int after = 0; after < 2;) {
-            const auto start = SteadyClock::now();
-            runtime->Step(kDt);
-            const double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+            const double ms = frame();
             worst = std::max(worst, ms);
             total += ms;
             ++frames;
             if (done) ++after;
-            // A frame's budget of wall time passes between frames, as in the game.
-            if (threaded) std::this_thread::sleep_for(std::chrono::microseconds(16667 - std::min<long long>(16000, static_cast<long long>(ms * 1000))));
         }
     }
     state.counters["frames_per_decode"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
     state.counters["frame_ms_mean"] = frames ? total / static_cast<double>(frames) : 0;
     state.counters["frame_ms_max"] = worst;
+    state.counters["idle_frame_ms_mean"] = idleTotal / 30;
+    state.counters["idle_frame_ms_max"] = idleWorst;
     engine::Worker::SetThreaded(true);
     runtime->onDraw = nullptr;
 }

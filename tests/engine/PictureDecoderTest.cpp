@@ -90,6 +90,14 @@ std::string Jpeg(int w, int h, bool progressive, int extraScans = 0) {
     return bomb + "\xFF\xD9";
 }
 
+// Comments of 64 KB each before the first scan: the scan count's walk skips them across its reads.
+std::string Padded(const std::string& jpeg) {
+    std::string comments;
+    for (int i = 0; i < 4; ++i) comments += std::string("\xFF\xFE\xFF\xFF", 4) + std::string(65533, 'c');
+    const size_t firstScan = jpeg.find("\xFF\xDA");
+    return jpeg.substr(0, firstScan) + comments + jpeg.substr(firstScan);
+}
+
 void Write(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 std::string Read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -167,6 +175,7 @@ TEST_F(PictureDecoderTest, RefusedFilesAndPicturesSayWhy) {
     Write(File("cut.png"), png.substr(0, png.size() / 2));
     Write(File("cut.jpg"), jpeg.substr(0, jpeg.size() / 2));
     Write(File("bomb.jpg"), Jpeg(256, 256, true, 300));
+    Write(File("padded-bomb.jpg"), Padded(Jpeg(256, 256, true, 300)));
     Write(File("text.png"), "<html>not a picture</html>");
     fs::create_symlink(File("good.png"), File("link.png"));
     ASSERT_EQ(mkfifo(File("pipe.png").c_str(), 0600), 0);
@@ -178,6 +187,7 @@ TEST_F(PictureDecoderTest, RefusedFilesAndPicturesSayWhy) {
         {"cut.png", {}, "could not be decoded"},
         {"cut.jpg", {}, "could not be decoded"},
         {"bomb.jpg", {}, "more than 256 scans"},
+        {"padded-bomb.jpg", {}, "more than 256 scans"},
         {"text.png", {}, "neither a PNG nor a JPEG"},
         {"link.png", {}, "cannot be opened"},
         {"pipe.png", {}, "not a regular file"},
@@ -193,10 +203,13 @@ TEST_F(PictureDecoderTest, RefusedFilesAndPicturesSayWhy) {
     }
     // A progressive picture of many scans, but no more than allowed, decodes.
     Write(File("scans.jpg"), Jpeg(256, 256, true, 200));
-    PictureDecoder decoder(File("scans.jpg").string(), Fit(64, 64));
-    decoder.Finish();
-    EXPECT_EQ(decoder.error(), "");
-    ASSERT_TRUE(decoder.TakeImage());
+    Write(File("padded-scans.jpg"), Padded(Jpeg(256, 256, true, 200)));
+    for (const char* name : {"scans.jpg", "padded-scans.jpg"}) {
+        PictureDecoder decoder(File(name).string(), Fit(64, 64));
+        decoder.Finish();
+        EXPECT_EQ(decoder.error(), "") << name;
+        EXPECT_TRUE(decoder.TakeImage()) << name;
+    }
 }
 
 TEST_F(PictureDecoderTest, BackgroundDecodingReportsOnTheMainThreadWithOrWithoutThreads) {

@@ -23,10 +23,11 @@ namespace engine {
 
 namespace {
 
-// Pixels a slice handles at most: a few milliseconds of work on a phone.
-constexpr long long kSlicePixels = 1 << 18;
-// Entropy-coded rows a progressive slice absorbs.
-constexpr int kSliceInputRows = 64;
+// Pixels of the file's picture a slice handles at most: about a millisecond of work here, so a
+// frame that runs slices (no threads) can stop close to its budget.
+constexpr long long kSlicePixels = 1 << 17;
+// Rows of blocks (8 or 16 pixels high, the picture's width) a progressive slice absorbs.
+constexpr int kSliceInputRows = 4;
 // What libjpeg may allocate for one picture (a 4096 x 4096 progressive picture needs ~100 MB).
 constexpr long kJpegMemory = 128L << 20;
 
@@ -171,10 +172,22 @@ struct PictureDecoder::Impl {
     int pass = 0, passRow = 0;
     bool interlaced = false;
 
-    ~Impl() {
+    ~Impl() { Release(); }
+
+    // Frees the libraries' state (a progressive picture's coefficients are tens of megabytes)
+    // and the file, in the slice that finished: on the worker's thread, not wherever the
+    // decoder is dropped.
+    void Release() {
         if (jpegMade) jpeg_destroy_decompress(&jpeg);
+        jpegMade = false;
         if (png) png_destroy_read_struct(&png, pngInfo ? &pngInfo : nullptr, nullptr);
+        png = nullptr;
+        pngInfo = nullptr;
         if (file) std::fclose(file);
+        file = nullptr;
+        reducer.reset();
+        std::vector<unsigned char>().swap(row);
+        std::vector<unsigned char>().swap(walkBuffer);
     }
 
     void Fail(std::string text) {
@@ -213,73 +226,95 @@ struct PictureDecoder::Impl {
     }
 
     // Counts the scans by walking the markers, before libjpeg sees the file: a progressive
-    // picture repeating one tiny scan thousands of times is refused without decoding any.
-    void CountScans() {
-        std::vector<unsigned char> buffer(1 << 16);
-        size_t have = 0, at = 0;
-        auto next = [&]() -> int {
-            if (at == have) {
-                have = std::fread(buffer.data(), 1, buffer.size(), file);
-                at = 0;
-                if (have == 0) return -1;
-            }
-            return buffer[at++];
-        };
-        auto skip = [&](long count) {
-            while (count > 0) {
-                const long inBuffer = static_cast<long>(have - at);
-                if (count <= inBuffer) {
-                    at += static_cast<size_t>(count);
-                    return;
-                }
-                count -= inBuffer;
-                at = have;
-                if (std::fseek(file, count, SEEK_CUR) != 0) return;
-                count = 0;
-            }
-        };
-        int scans = 0;
-        if (next() != 0xFF || next() != 0xD8) return Fail(path + " is not a JPEG picture");
-        int marker = -1;
-        while (true) {
-            if (marker < 0) {
-                int c = next();
-                while (c >= 0 && c != 0xFF) c = next();  // bytes outside a segment are skipped
-                while (c == 0xFF) c = next();
-                if (c < 0) break;  // the end of the file: libjpeg says what is missing
-                marker = c;
-            }
-            const int m = marker;
-            marker = -1;
-            if (m == 0xD9) break;
-            if ((m >= 0xD0 && m <= 0xD7) || m == 0x01) continue;
-            const int hi = next(), lo = next();
-            if (hi < 0 || lo < 0) break;
-            const long length = (hi << 8) | lo;
-            if (length < 2) return Fail(path + " has a broken JPEG segment");
-            skip(length - 2);
-            if (m != 0xDA) continue;
-            if (++scans > options.maxScans)
-                return Fail(fmt::format("{} has more than {} scans", path, options.maxScans));
-            // The entropy-coded data runs to the next marker that is not a stuffed byte or a restart.
-            int c = next();
-            while (c >= 0) {
-                if (c != 0xFF) {
-                    c = next();
-                    continue;
-                }
-                while (c == 0xFF) c = next();
-                if (c == 0x00 || (c >= 0xD0 && c <= 0xD7)) {
-                    c = next();
-                    continue;
-                }
-                marker = c;
-                break;
-            }
-            if (c < 0) break;
-        }
+    // picture repeating one tiny scan thousands of times is refused without decoding any. A
+    // slice reads up to a megabyte; the walk goes on from where it stopped.
+    enum class Walk { Soi0, Soi1, Seek, Marker, Length0, Length1, Skip, Entropy, EntropyFF };
+    Walk walk = Walk::Soi0;
+    int walkMarker = 0, lengthHigh = 0, scans = 0;
+    long skipLeft = 0;
+    std::vector<unsigned char> walkBuffer;
+
+    void EndWalk() {
         std::rewind(file);
         stage = Stage::JpegHeader;
+    }
+    // A marker byte after 0xFF; false when the walk is over (the end, or refused).
+    bool OnMarker(int m) {
+        walkMarker = m;
+        if (m == 0xD9) return EndWalk(), false;
+        walk = (m >= 0xD0 && m <= 0xD7) || m == 0x01 ? Walk::Seek : Walk::Length0;
+        return true;
+    }
+    void CountScans() {
+        walkBuffer.resize(1 << 16);
+        for (int chunk = 0; chunk < 16; ++chunk) {
+            const size_t have = std::fread(walkBuffer.data(), 1, walkBuffer.size(), file);
+            if (have == 0) return EndWalk();  // the end of the file: libjpeg says what is missing
+            for (size_t at = 0; at < have; ++at) {
+                const int b = walkBuffer[at];
+                switch (walk) {
+                    case Walk::Soi0:
+                        if (b != 0xFF) return Fail(path + " is not a JPEG picture");
+                        walk = Walk::Soi1;
+                        break;
+                    case Walk::Soi1:
+                        if (b != 0xD8) return Fail(path + " is not a JPEG picture");
+                        walk = Walk::Seek;
+                        break;
+                    case Walk::Seek:  // bytes outside a segment are skipped
+                        if (b == 0xFF) walk = Walk::Marker;
+                        break;
+                    case Walk::Marker:
+                        if (b != 0xFF && !OnMarker(b)) return;
+                        break;
+                    case Walk::Length0:
+                        lengthHigh = b;
+                        walk = Walk::Length1;
+                        break;
+                    case Walk::Length1: {
+                        const long length = (lengthHigh << 8) | b;
+                        if (length < 2) return Fail(path + " has a broken JPEG segment");
+                        if (walkMarker == 0xDA && ++scans > options.maxScans)
+                            return Fail(fmt::format("{} has more than {} scans", path, options.maxScans));
+                        skipLeft = length - 2;
+                        walk = Walk::Skip;
+                        if (skipLeft == 0) walk = walkMarker == 0xDA ? Walk::Entropy : Walk::Seek;
+                        break;
+                    }
+                    case Walk::Skip: {
+                        const long inBuffer = static_cast<long>(have - at);
+                        if (skipLeft > inBuffer) {
+                            // Past this buffer: the file position moves on without reading.
+                            if (std::fseek(file, skipLeft - inBuffer, SEEK_CUR) != 0) return EndWalk();
+                            skipLeft = 0;
+                            at = have;
+                        } else {
+                            at += static_cast<size_t>(skipLeft) - 1;
+                            skipLeft = 0;
+                        }
+                        walk = walkMarker == 0xDA ? Walk::Entropy : Walk::Seek;
+                        break;
+                    }
+                    case Walk::Entropy: {
+                        // The entropy-coded data runs to a marker that is no stuffed byte or restart.
+                        const void* ff = std::memchr(&walkBuffer[at], 0xFF, have - at);
+                        if (!ff) {
+                            at = have - 1;
+                            break;
+                        }
+                        at = static_cast<size_t>(static_cast<const unsigned char*>(ff) - walkBuffer.data());
+                        walk = Walk::EntropyFF;
+                        break;
+                    }
+                    case Walk::EntropyFF:
+                        if (b == 0xFF) break;
+                        if (b == 0x00 || (b >= 0xD0 && b <= 0xD7)) walk = Walk::Entropy;
+                        else if (!OnMarker(b)) return;
+                        break;
+                }
+                if (stage != Stage::JpegScans) return;
+            }
+        }
     }
 
     // The libjpeg stages; a longjmp lands in the setjmp of this function, so it keeps no object
@@ -333,6 +368,8 @@ struct PictureDecoder::Impl {
         }
         if (stage == Stage::JpegRows) {
             const long long width = std::max<long long>(1, jpeg.output_width);
+            // An output row stands for scale x scale rows of the file's picture.
+            const long long scale = static_cast<long long>(jpeg.scale_denom);
             long long budget = kSlicePixels;
             while (jpeg.output_scanline < jpeg.output_height && budget > 0) {
                 JSAMPROW rows[16];
@@ -341,7 +378,7 @@ struct PictureDecoder::Impl {
                 const int first = static_cast<int>(jpeg.output_scanline);
                 const int got = static_cast<int>(jpeg_read_scanlines(&jpeg, rows, static_cast<JDIMENSION>(n)));
                 for (int k = 0; k < got; ++k) reducer->Add(first + k, 0, 1, rows[k], static_cast<int>(width));
-                budget -= width * std::max(1, got);
+                budget -= width * scale * scale * std::max(1, got);
                 if (got == 0) return Fail(path + " ends early");
             }
             if (jpeg.output_scanline >= jpeg.output_height) {
@@ -447,6 +484,7 @@ bool PictureDecoder::Step() {
     d.seconds += std::chrono::duration<double>(SteadyClock::now() - start).count();
     if (d.stage != Impl::Stage::Done && d.seconds > d.options.maxSeconds)
         d.Fail(fmt::format("{} took longer than {} s to decode", d.path, d.options.maxSeconds));
+    if (d.stage == Impl::Stage::Done) d.Release();
     return d.stage != Impl::Stage::Done;
 }
 
