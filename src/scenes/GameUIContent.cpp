@@ -67,6 +67,9 @@ constexpr Color kInk = Color::Hex(0x2b2233);
 constexpr Color kCream = Color::Hex(0xfff6e0);
 // Short labels stretch their box: slicing such small pictures shows seams between the slices.
 constexpr float kStretch = -1;
+// How far the tutorial caption's words stand inside its pill, interface units.
+constexpr float CAPTION_RIM_X = 60;
+constexpr float CAPTION_RIM_Y = 22;
 
 // --- building blocks ---
 
@@ -192,6 +195,13 @@ engine::ParticleSystem* ConfettiBurst(GameObject& go) {
 }
 
 // --- HUD ---
+
+// The box a pill's words stand in: inside its rim, which its rounded ends make widest at the ends.
+RectTransform* PillWords(RectTransform& pill, float rimX, float rimY = 12) {
+    RectTransform* words = engine::ui::CreateUIObject("Text", &pill.transform());
+    words->Stretch(rimX, rimY, rimX, rimY);
+    return words;
+}
 
 ButtonItem* HelperButton(const std::string& name, engine::Transform& row, const std::string& icon,
                          const std::string& caption) {
@@ -320,7 +330,7 @@ UIGameController* BuildHud() {
     RectTransform* shuffle = Node("ShuffleText", safe->transform(), {0.5f, 1}, {0.5f, 1}, {860, 160}, {0, -40});
     AddImage(shuffle->gameObject(), "ShufflePill", kStretch);
     // The second line says how to get out again without using it.
-    hud->shuffleText = AddText(shuffle->gameObject(), "Tap a branch to shuffle it\nor tap Shuffle again to cancel", 44);
+    hud->shuffleText = AddText(PillWords(*shuffle, 40)->gameObject(), "Tap a branch to shuffle it\nor tap Shuffle again to cancel", 44);
     hud->shuffleText->wrap = true;
     shuffle->gameObject().SetActive(false);
 
@@ -347,16 +357,18 @@ UIGameController* BuildHud() {
     // Above the lobby's Play: the text stays once shown, and Play must stay visible under it.
     RectTransform* soon = Node("ComingSoon", safe->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {860, 150}, {0, 285});
     AddImage(soon->gameObject(), "LabelBox", kStretch);
-    hud->comingSoonText = AddText(soon->gameObject(), "New levels are coming soon!", 48);
+    hud->comingSoonText = AddText(PillWords(*soon, 38)->gameObject(), "New levels are coming soon!", 48);
     soon->gameObject().SetActive(false);
 
     hud->BtnDebug = TextButton("BtnDebug", safe->transform(), "Grey", "Debug", {1, 1}, {180, 70}, {-110, -250}, 32);
     hud->BtnDebug->gameObject().SetActive(false);
 
     // The tutorial's caption, in the label style of the shuffle text; its actions place it.
+    // The words stand inside the pill's rim (its rounded ends take about a third of its height),
+    // and break into a second line rather than run onto it.
     RectTransform* caption = Node("TutorialCaption", safe->transform(), {0.5f, 1}, {0.5f, 1}, {980, 170}, {0, -320});
     AddImage(caption->gameObject(), "LabelBox", kStretch);
-    AddText(caption->gameObject(), "", 44);
+    AddText(PillWords(*caption, CAPTION_RIM_X, CAPTION_RIM_Y)->gameObject(), "", 42)->wrap = true;
     caption->gameObject().SetActive(false);
 
     // The stand-alone hint: placed over a button by its action, the picture jabs down at it.

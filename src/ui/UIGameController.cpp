@@ -17,6 +17,7 @@
 #include "data/ISCONST.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Screen.h"
@@ -51,6 +52,15 @@ void SetActive(const engine::Ref<C>& c, bool value) {
     if (auto* p = c.get()) p->gameObject().SetActive(value);
 }
 void SetActive(const engine::Ref<engine::GameObject>& go, bool value) { SetActive(go.get(), value); }
+
+// A label that stands on a pill of its own: the two show and hide together.
+void ShowPill(const engine::Ref<engine::ui::Text>& label, bool value) {
+    auto* text = label.get();
+    if (!text) return;
+    text->gameObject().SetActive(value);
+    if (auto* pill = text->transform().parent(); pill && pill->gameObject().GetComponent<engine::ui::Image>())
+        pill->gameObject().SetActive(value);
+}
 
 void SetInteractable(const engine::Ref<engine::ui::Button>& b, bool value) {
     if (auto* p = b.get()) p->interactable = value;
@@ -269,7 +279,7 @@ engine::Routine UIGameController::PlayingEntry() {
     SetActive(BtnPause, false);
     SetActive(BtnShop, false);
     SetActive(BtnReplay, false);
-    SetActive(shuffleText, false);
+    ShowPill(shuffleText, false);
     const int number = DataManager::Instance().UserData.CurrentLevel() + 1;
     const auto& config = GameConfig::Instance();
     SetActive(BtnUndo, ShowsUndoAt(number));
@@ -340,7 +350,7 @@ void UIGameController::SetUIComingSoon() {
     SetActive(BtnShuffle, false);
     SetActive(BtnUndo, false);
     SetActive(BtnReplay, false);
-    SetActive(comingSoonText, true);
+    ShowPill(comingSoonText, true);
 }
 
 void UIGameController::SetLevelTitle(int levelIndex, EMode mode) {
@@ -375,7 +385,7 @@ void UIGameController::TurnOnUIShuffle() {
         }
     // Absolute targets: the board may end the look more often than it was begun.
     SlidePanelTop(_panelTopRestY + SHUFFLE_PANEL_SHIFT);
-    SetActive(shuffleText, true);
+    ShowPill(shuffleText, true);
 }
 
 void UIGameController::TurnOffUIShuffle() {
@@ -383,7 +393,7 @@ void UIGameController::TurnOffUIShuffle() {
     SetInteractable(BtnPause, true);
     SetInteractable(BtnReplay, true);
     if (_panelTopRestKnown) SlidePanelTop(_panelTopRestY);
-    SetActive(shuffleText, false);
+    ShowPill(shuffleText, false);
 }
 
 // --- helper buttons ---

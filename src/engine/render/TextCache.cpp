@@ -50,6 +50,19 @@ bool TextCache::MeasureLine(const std::string& text, int px, bool bold, int& w, 
     return font && TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0;
 }
 
+bool TextCache::MeasureWrapped(const std::string& text, int px, bool bold, int wrap, int& w, int& h) {
+    if (wrap <= 0) return MeasureLine(text, px, bold, w, h);
+    if (!TTF_WasInit() && TTF_Init() != 0) return false;
+    TTF_Font* font = Font(px, bold);
+    if (!font) return false;
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap));
+    if (!s) return false;
+    w = s->w;
+    h = s->h;
+    SDL_FreeSurface(s);
+    return true;
+}
+
 void TextCache::Evict(std::int64_t old) {
     std::erase_if(texts_, [&](auto& kv) {
         if (kv.second.lastUsed >= old) return false;

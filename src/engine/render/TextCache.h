@@ -37,6 +37,9 @@ public:
     Entry* For(const Key& key, std::int64_t frame);
     /// The size in pixels of `text` set on one line; false without a font.
     bool MeasureLine(const std::string& text, int px, bool bold, int& w, int& h);
+    /// The size in pixels of the image `text` is drawn as when it breaks at `wrap` pixels (0:
+    /// one line), as a label draws it; false without a font.
+    bool MeasureWrapped(const std::string& text, int px, bool bold, int wrap, int& w, int& h);
     /// Drops texts not drawn since `old`.
     void Evict(std::int64_t old);
     /// Frees the images (a new renderer needs fresh textures); fonts stay open.
