@@ -179,8 +179,10 @@ TEST_F(PromoServerTest, HostilePicturesAreRefusedOrKeptOnlyAtTheirTileSize) {
         const char* logged;
     } cases[] = {
         {"a scan bomb", {{"/promo-b.jpg", {{"scan_bomb", 5000}}}}, {Package(0), Package(2), Package(3), Package(4)},
-         "Cross promo tile com.roost.promo.orchard hidden: "},
-        {"many scans, within the limit", {{"/promo-b.jpg", {{"scan_bomb", 200}}}}, firstFour, nullptr},
+         "has more than 256 scans"},
+        {"many scans, within the limit", {{"/promo-b.jpg", {{"scan_bomb", 200}, {"side", 1024}}}}, firstFour, nullptr},
+        {"a progressive picture too large to hold", {{"/promo-b.jpg", {{"scan_bomb", 10}}}},
+         {Package(0), Package(2), Package(3), Package(4)}, "needs more than 16 MB to decode"},
         {"four 4096 x 4096 pictures",
          {{"/promo-a.png", {{"large", 4096}}}, {"/promo-b.jpg", {{"large", 4096}}}, {"/promo-c.png", {{"large", 4096}}},
           {"/promo-e.jpg", {{"large", 4096}}}},
@@ -193,8 +195,8 @@ TEST_F(PromoServerTest, HostilePicturesAreRefusedOrKeptOnlyAtTheirTileSize) {
         EXPECT_EQ(VisibleTiles(*strip), c.visible) << c.what;
         EXPECT_EQ(shown, c.visible) << c.what << ": only tiles on screen count as shown";
         if (c.logged) {
-            EXPECT_EQ(log->CountContaining(c.logged), 1) << c.what;
-            EXPECT_EQ(log->CountContaining("has more than 256 scans"), 2) << c.what << ": the tile's line and the cache's";
+            EXPECT_EQ(log->CountContaining("Cross promo tile com.roost.promo.orchard hidden: "), 1) << c.what;
+            EXPECT_GE(log->CountContaining(c.logged), 1) << c.what;
             // The refused file does not stay in the cache.
             EXPECT_FALSE(fs::exists(CacheDir() / Hash(1))) << c.what;
             EXPECT_FALSE(Saved().DicCrossPromo.at(Package(1)).download_success) << c.what;

@@ -176,6 +176,7 @@ TEST_F(PictureDecoderTest, RefusedFilesAndPicturesSayWhy) {
     Write(File("cut.jpg"), jpeg.substr(0, jpeg.size() / 2));
     Write(File("bomb.jpg"), Jpeg(256, 256, true, 300));
     Write(File("padded-bomb.jpg"), Padded(Jpeg(256, 256, true, 300)));
+    Write(File("huge-progressive.jpg"), Jpeg(4096, 4096, true));
     Write(File("text.png"), "<html>not a picture</html>");
     fs::create_symlink(File("good.png"), File("link.png"));
     ASSERT_EQ(mkfifo(File("pipe.png").c_str(), 0600), 0);
@@ -188,6 +189,7 @@ TEST_F(PictureDecoderTest, RefusedFilesAndPicturesSayWhy) {
         {"cut.jpg", {}, "could not be decoded"},
         {"bomb.jpg", {}, "more than 256 scans"},
         {"padded-bomb.jpg", {}, "more than 256 scans"},
+        {"huge-progressive.jpg", {}, "needs more than 16 MB to decode"},
         {"text.png", {}, "neither a PNG nor a JPEG"},
         {"link.png", {}, "cannot be opened"},
         {"pipe.png", {}, "not a regular file"},

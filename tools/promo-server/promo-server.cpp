@@ -11,6 +11,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -52,7 +53,8 @@ usage: promo-server [--root DIR] [--port N] [--access-log FILE] [--faults FILE]
                                         http://127.0.0.1:PORT, {other} http://127.0.0.2:PORT)
                      {"trickle": 30}     the body goes out in small pieces over 30 seconds
                      {"scan_bomb": 5000} a progressive 4096x4096 JPEG of one grey whose last
-                                        scan repeats until it holds 5000 scans
+                                        scan repeats until it holds 5000 scans ("side": N
+                                        beside it for an N x N one)
                      {"large": 4096}     a 4096x4096 picture of one colour, PNG or JPEG as the
                                         path's name says, instead of the file
 Stops on SIGINT or SIGTERM.
@@ -74,6 +76,7 @@ struct Fault {
     std::string redirect;
     double trickle = 0;
     int scanBomb = 0;
+    int side = 4096;
     int large = 0;
 };
 
@@ -117,6 +120,7 @@ Fault FaultFor(const Options& o, const std::string& path) {
     f.redirect = j.value("redirect", std::string());
     f.trickle = j.value("trickle", 0.0);
     f.scanBomb = j.value("scan_bomb", 0);
+    f.side = std::clamp(j.value("side", 4096), 16, 8192);
     f.large = j.value("large", 0);
     return f;
 }
@@ -152,8 +156,8 @@ std::string FlatJpeg(int side, bool progressive) {
 
 // A valid progressive JPEG that takes one full pass over the picture per scan: the last scan
 // (a few dozen bytes for a flat picture) written again and again before the end marker.
-std::string ScanBomb(int scans) {
-    const std::string jpeg = FlatJpeg(4096, true);
+std::string ScanBomb(int scans, int side) {
+    const std::string jpeg = FlatJpeg(side, true);
     size_t at = 2, lastScan = 0;
     int count = 0;
     while (at + 4 <= jpeg.size()) {
@@ -360,8 +364,8 @@ int main(int argc, char** argv) {
         const Fault f = FaultFor(o, req.path);
         if (applyFault(f, res)) return;
         if (f.scanBomb > 0) {
-            const std::string key = "bomb" + std::to_string(f.scanBomb);
-            return send(res, Generated(key, [&] { return ScanBomb(f.scanBomb); }), "image/jpeg", f);
+            const std::string key = "bomb" + std::to_string(f.scanBomb) + "x" + std::to_string(f.side);
+            return send(res, Generated(key, [&] { return ScanBomb(f.scanBomb, f.side); }), "image/jpeg", f);
         }
         if (f.large > 0) {
             const bool png = TypeOf(name) == "image/png";

@@ -28,8 +28,10 @@ namespace {
 constexpr long long kSlicePixels = 1 << 17;
 // Rows of blocks (8 or 16 pixels high, the picture's width) a progressive slice absorbs.
 constexpr int kSliceInputRows = 4;
-// What libjpeg may allocate for one picture (a 4096 x 4096 progressive picture needs ~100 MB).
-constexpr long kJpegMemory = 128L << 20;
+// What libjpeg may allocate for one picture. A baseline picture needs a few rows; a progressive
+// one keeps every coefficient until its last scan (two bytes a sample: 48 MB for 4096 x 4096 in
+// colour), so one larger than about 2800 x 2800 in colour is refused rather than held.
+constexpr long kJpegMemory = 16L << 20;
 
 // Averages blocks of f x f pixels into one (colour weighted by alpha, so transparent pixels lend
 // no colour to their neighbours). Rows arrive in order (one output row of sums held), or in any
@@ -321,7 +323,10 @@ struct PictureDecoder::Impl {
     // with a destructor of its own.
     void StepJpeg() {
         if (setjmp(jpegError.jump)) {
-            Fail(fmt::format("{} could not be decoded ({})", path, jpegError.message));
+            if (jpegError.mgr.msg_code == JERR_NO_BACKING_STORE || jpegError.mgr.msg_code == JERR_OUT_OF_MEMORY)
+                Fail(fmt::format("{} needs more than {} MB to decode", path, kJpegMemory >> 20));
+            else
+                Fail(fmt::format("{} could not be decoded ({})", path, jpegError.message));
             return;
         }
         if (stage == Stage::JpegHeader) {
