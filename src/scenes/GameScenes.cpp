@@ -48,6 +48,7 @@ void BuildGame() {
     auto* main = MainController::Instance();
     if (!main || !main->LevelSceneManager) GameObject::Create("LevelSceneManager")->AddComponent<LevelSceneManager>();
     UIGameController* hud = main && main->UIGame ? main->UIGame.get() : BuildHud();
+    if (main && main->Popup) CoverHudCounter(*hud, *main->Popup);
     // Reads assets/Tutorials.json when the scene starts, with the board and the HUD's hand.
     auto* tutorials = GameObject::Create("TutorialManager")->AddComponent<Tutorial::TutorialManager>();
     tutorials->game = game;

@@ -396,6 +396,13 @@ UIGameController* BuildHud() {
     return hud;
 }
 
+void CoverHudCounter(UIGameController& hud, PopupController& popups) {
+    auto* panel = hud.PanelTop.get();
+    auto* box = panel ? panel->transform().Find("GemBox") : nullptr;
+    auto* counter = box ? box->gameObject().GetComponent<GemBox>() : nullptr;
+    if (counter && popups.PopupComplete) counter->coveredBy = popups.PopupComplete->GemBox;
+}
+
 // --- popups ---
 
 namespace {

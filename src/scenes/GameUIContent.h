@@ -14,6 +14,9 @@ namespace Scenes {
 UIGameController* BuildHud();
 /// The popup canvas with the popup controller and one of every popup, under `parent`.
 PopupController* BuildPopups(engine::GameObject& parent);
+/// The HUD's gem counter hides its number while the complete popup's counter shows over it,
+/// so one number shows while that one counts.
+void CoverHudCounter(UIGameController& hud, PopupController& popups);
 /// The loading screen's canvas (background, the game's name, the bar and its labels) on the
 /// loading controller's object.
 void BuildLoadingScreen(LoadingController& loading);

@@ -15,6 +15,10 @@ void GemBox::OnEnable() {
 }
 
 void GemBox::LateUpdate() {
+    if (auto* label = gemValue.get(); label && coveredBy) {
+        const bool covered = coveredBy->activeInHierarchy();
+        if (label->gameObject().activeSelf() == covered) label->gameObject().SetActive(!covered);
+    }
     if (followBalance && DataManager::Instance().UserData.Gem() != _currentGem) UpdateGemTween(0.5f);
 }
 

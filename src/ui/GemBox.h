@@ -1,5 +1,6 @@
 #pragma once
 // The gem counter: shows the balance and counts up to it after a change.
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Tween.h"
 #include "engine/ui/Text.h"
@@ -11,6 +12,9 @@ public:
     /// The counter keeps up with the balance by itself (the lobby's and the HUD's): the balance
     /// at once when it appears, a short count to every change while it shows.
     bool followBalance = false;
+    /// Another counter drawn over this one (the complete popup's over the HUD's): while it
+    /// shows, this one's number hides, so the two never show different numbers at one place.
+    engine::Ref<engine::GameObject> coveredBy;
 
     void Awake() override;
     void OnEnable() override;

@@ -49,6 +49,32 @@ TEST_F(GemBalanceTest, TheLobbyAndHudCountersShowTheBalanceAndFollowItsChanges) 
     EXPECT_EQ(bar->gemValue->text, "1,025");
 }
 
+// The complete popup's counter stands over the HUD's and counts up to the reward while the
+// HUD's already shows the new balance: at every frame of the count one number is on show there.
+TEST_F(GemBalanceTest, WhileTheCompletePopupCountsOnlyItsNumberShowsAtTheCounter) {
+    user().SetGem(100);
+    Build();
+    StartLevel();
+    GemBox* bar = CounterIn(hud->PanelTop.get());
+    ASSERT_NE(bar, nullptr);
+    auto* complete = popups->PopupComplete.get();
+    complete->Show();
+    bool counted = false;
+    for (int frame = 0; frame < 150; ++frame) {
+        Frames(1);
+        const bool popupNumber = complete->GemValue->gameObject().activeInHierarchy();
+        const bool barNumber = bar->gemValue->gameObject().activeInHierarchy();
+        EXPECT_TRUE(popupNumber);
+        EXPECT_FALSE(barNumber && bar->gemValue->text != complete->GemValue->text) << "frame " << frame;
+        counted = counted || complete->GemValue->text != bar->gemValue->text;
+    }
+    EXPECT_TRUE(counted) << "the popup counted while the bar held the balance";
+    popups->HideAll();
+    Frames(2);
+    EXPECT_TRUE(bar->gemValue->gameObject().activeInHierarchy()) << "the bar's number is back";
+    EXPECT_EQ(bar->gemValue->text, "125");
+}
+
 struct ScreenCase {
     int width, height;
 };

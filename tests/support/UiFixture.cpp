@@ -82,6 +82,7 @@ void UiFixture::Build() {
     engine::ui::EventSystem::Install();
     analytics = main->AnalyticController.get();
     popups = main->Popup.get();
+    if (popups) Scenes::CoverHudCounter(*hud, *popups);  // as the game scene does
     main->IsFirebaseInitialized = true;
     Frames(1);
 }
