@@ -64,8 +64,13 @@ DataManager::DataManager() {
     BestMoves = Load<::BestMoves>(Consts::CONST::PLAYER_PREF_BEST_MOVES, nullptr);
 }
 
-void DataManager::RecordBestMoves(EMode mode, int levelIndex, int moves) {
-    if (!BestMoves.Record(mode, levelIndex, moves)) return;
+void DataManager::RecordBestMoves(EMode mode, int levelIndex, int moves, const std::string& board) {
+    if (!BestMoves.Record(mode, levelIndex, moves, board)) return;
+    engine::Preferences::SetString(Consts::CONST::PLAYER_PREF_BEST_MOVES, BestMoves.ToJsonText());
+}
+
+void DataManager::ForgetBestMovesOfChangedBoards(EMode mode, const ::BestMoves::Boards& now, const ::BestMoves::Boards& before) {
+    if (!BestMoves.ForgetChangedBoards(mode, now, before)) return;
     engine::Preferences::SetString(Consts::CONST::PLAYER_PREF_BEST_MOVES, BestMoves.ToJsonText());
 }
 

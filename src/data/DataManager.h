@@ -25,6 +25,8 @@ public:
     ::SettingData SettingData;
     /// Read at start like the others, but written only when a win improves it.
     ::BestMoves BestMoves;
+    /// Whether this run has compared the bests' boards with the series (flow does it once).
+    bool bestBoardsChecked = false;
 
     /// Run after every save of UserData, in list order.
     std::vector<std::function<void()>> OnUserChangeCallback;
@@ -36,7 +38,9 @@ public:
     /// When given, `savegameData` becomes the live record; then the live record is written.
     void SaveGame(const ::SaveGameData* savegameData = nullptr);
     /// Keeps a won level's moves when they beat the record, and then stores it at once.
-    void RecordBestMoves(EMode mode, int levelIndex, int moves);
+    void RecordBestMoves(EMode mode, int levelIndex, int moves, const std::string& board = {});
+    /// Drops the bests won on boards the series no longer has (see BestMoves), and saves.
+    void ForgetBestMovesOfChangedBoards(EMode mode, const ::BestMoves::Boards& now, const ::BestMoves::Boards& before);
 
     /// While one lives, saves of the records are held back; when the outermost one ends, every
     /// record saved meanwhile is written in one store transaction (a crash leaves all of them or

@@ -73,11 +73,32 @@ int LevelSceneManager::GetNumberChallengeLevel() const {
     return Puzzle::QGDManager::Instance().NumberChallengeLevel();
 }
 
+void LevelSceneManager::ForgetBestsOfChangedBoards() {
+    // Once per run: a best won on a board the series no longer has would compare the player
+    // with a level that is gone.
+    auto& data = DataManager::Instance();
+    if (data.bestBoardsChecked) return;
+    data.bestBoardsChecked = true;
+    const auto& catalogue = Puzzle::QGDManager::Instance();
+    for (const auto& [mode, name] : {std::pair{EMode::Classic, "classic"}, std::pair{EMode::Challenge, "challenge"}}) {
+        const std::vector<std::string> earlier = Puzzle::QGDManager::EarlierBoards(name);
+        const bool challenge = mode == EMode::Challenge;
+        data.ForgetBestMovesOfChangedBoards(
+            mode,
+            [&](int index) { return challenge ? catalogue.ChallengeBoard(index) : catalogue.ClassicBoard(index); },
+            [&](int index) -> std::optional<std::string> {
+                if (index < 0 || index >= static_cast<int>(earlier.size())) return std::nullopt;
+                return earlier[static_cast<std::size_t>(index)];
+            });
+    }
+}
+
 void LevelSceneManager::LoadNextLevel() {
     auto* main = MainController::Instance();
     auto* game = main ? main->Game.get() : nullptr;
     IHud* hud = main ? main->Hud() : nullptr;
     auto* catalogue = &Puzzle::QGDManager::Instance();
+    ForgetBestsOfChangedBoards();
 
     const bool challenge = mode == EMode::Challenge;
     const int index = challenge ? _currentChallengeLevel : _currentLevel;

@@ -27,6 +27,9 @@ public:
     void Update() override;
     void OnDestroy() override;
 
+    /// Drops the player's bests won on boards the series no longer has; done once, before
+    /// the first level of a run is loaded.
+    static void ForgetBestsOfChangedBoards();
     void LoadNextLevel();
     void WinLevel();
     void CalculateCurrentLevel();

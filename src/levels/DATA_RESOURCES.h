@@ -5,6 +5,8 @@ namespace Puzzle {
 struct DATA_RESOURCES {
     static constexpr const char* CLASSIC_LEVEL_QGD = "ClassicLevelQGD";
     static constexpr const char* CHALLENGE_LEVEL_QGD = "ChallengeLevelQGD";
+    /// Fingerprints of the series as shipped before the player's bests kept their boards.
+    static constexpr const char* EARLIER_BOARDS = "EarlierBoards";
     /// Folder under assets/ holding the two level series.
     static constexpr const char* LEVELS_BASE = "levels/";
 

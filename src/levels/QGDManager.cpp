@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "data/GameConfig.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "levels/DATA_RESOURCES.h"
@@ -96,6 +97,44 @@ void QGDManager::ImportGameDataAsset() {
     _challengeLevelDB =
         ImportSeries(ChallengeDataAsset, config.CustomChallengeLevel, "challenge");
     _numberChallengeLevel = static_cast<int>(_challengeLevelDB.size());
+}
+
+std::string QGDManager::BoardFingerprint(const LevelData& level) {
+    std::string text;
+    for (const auto& branch : level) {
+        if (!text.empty()) text += ' ';
+        if (branch.empty()) text += 'x';
+        for (std::size_t k = 0; k < branch.size(); ++k) {
+            if (k) text += ',';
+            text += std::to_string(branch[k]);
+        }
+    }
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : text) h = (h ^ c) * 0x100000001b3ull;
+    return fmt::format("{:016x}", h);
+}
+
+std::optional<std::string> QGDManager::ClassicBoard(int index) const {
+    if (index < 0 || index >= _numberClassicLevel) return std::nullopt;
+    return BoardFingerprint(GetClassicLevelData(index + 1));
+}
+
+std::optional<std::string> QGDManager::ChallengeBoard(int index) const {
+    if (index < 0 || index >= _numberChallengeLevel) return std::nullopt;
+    return BoardFingerprint(GetChallengeLevelData(index + 1));
+}
+
+std::vector<std::string> QGDManager::EarlierBoards(const char* series) {
+    std::vector<std::string> out;
+    auto text = engine::Resources::LoadText(std::string(DATA_RESOURCES::LEVELS_BASE) + DATA_RESOURCES::EARLIER_BOARDS);
+    if (!text) return out;
+    auto root = engine::Json::parse(*text, nullptr, false);
+    if (root.is_discarded() || !root.is_object() || !root.contains(series) || !root[series].is_array()) {
+        engine::Log::Error(fmt::format("[QGDAsset] {} holds no {} list", DATA_RESOURCES::EARLIER_BOARDS, series));
+        return out;
+    }
+    for (const auto& board : root[series]) out.push_back(board.is_string() ? board.get<std::string>() : std::string());
+    return out;
 }
 
 std::optional<LevelDOB> QGDManager::Find(const std::vector<LevelDOB>& rows, int level) {

@@ -37,6 +37,16 @@ public:
     /// Reads a packaged level series asset ("levels/<name>.json"): one "Level" sheet of
     /// LevelDOB rows. Not yet deserialized.
     static QGDAsset LoadLevelAsset(const std::string& name);
+    /// A short text that tells boards apart: an FNV-1a hash, in hex, of the branches as written
+    /// (colour ids bottom first, "x" for an empty branch).
+    static std::string BoardFingerprint(const LevelData& level);
+    /// The fingerprint of a level of a series by its stored (zero-based) index; nothing past the end.
+    std::optional<std::string> ClassicBoard(int index) const;
+    std::optional<std::string> ChallengeBoard(int index) const;
+    /// The fingerprints of the series shipped before fingerprints were kept with the player's
+    /// bests (levels/EarlierBoards), by stored index; empty when the file is missing.
+    static std::vector<std::string> EarlierBoards(const char* series);
+
     /// Why a series of rows cannot stand in for a packaged one, or nothing.
     static std::optional<std::string> WhyUnplayable(const std::vector<LevelDOB>& rows, const std::set<int>& colourIds);
 

@@ -6,6 +6,7 @@
 #include "board/GameController.h"
 #include "data/DataManager.h"
 #include "flow/MainController.h"
+#include "levels/QGDManager.h"
 #include "ui/PopupComplete.h"
 #include "ui/PopupController.h"
 #include "ui/UIGameController.h"
@@ -63,7 +64,9 @@ void BoardEffects::OnVictory() {
     auto& data = DataManager::Instance();
     // The popup compares with the best before this win, so it is read before the win is kept.
     _earlierBest = data.BestMoves.Of(progression.mode, index);
-    data.RecordBestMoves(progression.mode, index, main->Game->MovesMade());
+    const auto& catalogue = Puzzle::QGDManager::Instance();
+    const auto board = challenge ? catalogue.ChallengeBoard(index) : catalogue.ClassicBoard(index);
+    data.RecordBestMoves(progression.mode, index, main->Game->MovesMade(), board.value_or(""));
 }
 
 void BoardEffects::OnStuckChanged(bool stuck) {

@@ -9,6 +9,8 @@
 #include "data/ISCONST.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/storage/Preferences.h"
+#include "levels/QGDManager.h"
 #include "FlowFixture.h"
 #include "core/GameInfo.h"
 #include "tutorial/TutorialManager.h"
@@ -59,6 +61,21 @@ TEST_F(LevelSceneManagerTest, FirstRunLoadsClassicLevelOneAndChecksItsTutorialAQ
     Advance(0.3);
     EXPECT_EQ(log->Count("Start running tutorial TutorialLevel2"), 1);
     EXPECT_EQ(Count("tutorial_begin"), 1);  // only while the classic index is 0
+}
+
+// Bests stored before boards were kept with them: level 1's board is the one shipped before,
+// level 2's is not (it was made again so that it cannot be lost).
+TEST_F(LevelSceneManagerTest, ABestWonOnABoardTheSeriesNoLongerHasIsDroppedWhenTheSeriesIsFirstLoaded) {
+    engine::Preferences::SetString("BestMoves", R"({"classic":{"0":5,"1":6},"challenge":{}})");
+    DataManager::Reset();
+    StartGameScene();
+    const auto& best = DataManager::Instance().BestMoves;
+    EXPECT_EQ(best.Of(EMode::Classic, 0), 5);
+    EXPECT_FALSE(best.Of(EMode::Classic, 1).has_value());
+    const auto level1 = Puzzle::QGDManager::Instance().ClassicBoard(0);
+    ASSERT_TRUE(level1.has_value());
+    EXPECT_EQ(best.BoardOf(EMode::Classic, 0), level1);
+    EXPECT_EQ(engine::Preferences::Get("BestMoves"), best.ToJsonText()) << "stored at once";
 }
 
 TEST_F(LevelSceneManagerTest, ANegativeStoredIndexReadsAsZero) {

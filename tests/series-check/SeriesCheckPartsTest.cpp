@@ -1,8 +1,10 @@
 // The checker's own parts: reading a series file strictly, the move rules and the exact
-// solver, the canonical form and the seeded playouts.
+// solver, the canonical form, the seeded playouts and their exact odds, and the rhythm's
+// stretches and walls.
 #include <gtest/gtest.h>
 
 #include "Canonical.hpp"
+#include "Check.hpp"
 #include "SeriesFile.hpp"
 #include "Solver.hpp"
 
@@ -220,6 +222,99 @@ TEST(Playouts, DeadEndsWinsAndTheSeed) {
     EXPECT_EQ(a.wins, b.wins);
     EXPECT_GT(a.deadEnds, 0);
     EXPECT_GT(a.wins, 0);
+}
+
+// Worked by hand. 4,5,5,5 | 4,5 | 4,4: the only legal move flies two of the three 5s onto the
+// 4,5, which trades the two branches' contents: no move, so a dead end at once (not a cycle run
+// to the move cap). 5,5,4,4 | 5,4 | 5,4: two distinct boards follow; 5,5 | 5,4,4,4 | 5,4 is such
+// a swap-only dead end, and 5,5,4,4 | 5 | 5,4,4 moves one 4 back and forth for ever. Half dead,
+// none won, half undecided.
+TEST(Playouts, ASwapIsNoMoveExactlyAndBySampling) {
+    const struct {
+        const char* board;
+        double dead, won;
+    } cases[] = {
+        {"4,5,5,5 4,5 4,4", 1.0, 0.0},
+        {"5,5,4,4 5,4 5,4", 0.5, 0.0},
+        {"0,0,0 0 x", 0.0, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.board);
+        const auto exact = ExactPlayouts(BoardFrom(c.board), Rule::Classic, 300, 100);
+        ASSERT_TRUE(exact.has_value());
+        EXPECT_TRUE(exact->exact);
+        EXPECT_DOUBLE_EQ(exact->DeadShare(), c.dead);
+        EXPECT_DOUBLE_EQ(exact->WinShare(), c.won);
+        const Playouts sampled = RandomPlayouts(BoardFrom(c.board), Rule::Classic, 2000, 3, 300);
+        EXPECT_NEAR(sampled.DeadShare(), c.dead, 0.04);
+        EXPECT_NEAR(sampled.WinShare(), c.won, 0.04);
+    }
+    // More boards than allowed: no exact figure.
+    EXPECT_FALSE(ExactPlayouts(BoardFrom("1,1,3 0,0,3,2 0,3,3 2,2,0 1,1,2 x"), Rule::Classic, 300, 10).has_value());
+}
+
+// Shortest lengths and dead-end shares of a made-up series, level by level.
+struct Shape {
+    std::vector<int> moves;
+    std::vector<double> dead;
+};
+
+// Two stretches: a rise to a hard level at place 10 and one at place 9, each followed by a
+// breather; the series then ends inside a third.
+Shape Rhythm() {
+    Shape s;
+    for (int stretch = 0; stretch < 2; ++stretch) {
+        const int length = stretch == 0 ? 10 : 9;
+        for (int p = 0; p < length - 1; ++p) s.moves.push_back(10 + p / 3), s.dead.push_back(0.1 + 0.02 * p);
+        s.moves.push_back(14), s.dead.push_back(0.45);
+    }
+    for (int p = 0; p < 4; ++p) s.moves.push_back(10), s.dead.push_back(0.1);
+    return s;
+}
+
+TEST(Rhythm, StretchesEndAtTheirHardLevels) {
+    const Shape s = Rhythm();
+    auto stretches = FindStretches(s.moves, s.dead, 8, 12);
+    ASSERT_EQ(stretches.size(), 3u);
+    EXPECT_TRUE(stretches[0].found);
+    EXPECT_EQ(stretches[0].hard, 9u);
+    EXPECT_TRUE(stretches[1].found);
+    EXPECT_EQ(stretches[1].first, 10u);
+    EXPECT_EQ(stretches[1].hard, 18u);
+    EXPECT_FALSE(stretches[2].found) << "the series ends inside it";
+    EXPECT_GT(RiseCorrelation(s.dead, stretches[0]), 0.99);
+
+    // An ordinary level above the hard level: that hard level no longer qualifies, and none
+    // at places 8 to 12 does.
+    Shape wall = s;
+    wall.dead[4] = 0.6;
+    stretches = FindStretches(wall.moves, wall.dead, 8, 12);
+    EXPECT_FALSE(stretches[0].found);
+    EXPECT_EQ(stretches[0].hard, 4u) << "the highest share within reach stands in";
+    // A hard level at place 7 is too early; one without a breather after it is none.
+    Shape early = s;
+    early.dead[6] = 0.5, early.moves[6] = 14;
+    EXPECT_FALSE(FindStretches(early.moves, early.dead, 8, 12)[0].found);
+    Shape noBreather = s;
+    noBreather.moves[10] = 14;
+    EXPECT_FALSE(FindStretches(noBreather.moves, noBreather.dead, 8, 12)[0].found);
+    // A flat stretch does not rise.
+    Shape flat = s;
+    for (int i = 0; i < 9; ++i) flat.dead[static_cast<std::size_t>(i)] = 0.2;
+    EXPECT_DOUBLE_EQ(RiseCorrelation(flat.dead, FindStretches(flat.moves, flat.dead, 8, 12)[0]), 0.0);
+}
+
+TEST(Rhythm, AWallIsAShareFarAboveItsNeighboursWithoutTheMovesForIt) {
+    const Shape s = Rhythm();
+    // The hard levels stand 0.45 against neighbours near 0.2 but with three or four moves more.
+    EXPECT_TRUE(FindWalls(s.moves, s.dead, 0.3, 2).empty());
+    Shape wall = s;
+    wall.dead[4] = 0.6;  // neighbours' median about 0.15; 11 moves against their 11
+    auto walls = FindWalls(wall.moves, wall.dead, 0.3, 2);
+    ASSERT_EQ(walls.size(), 1u);
+    EXPECT_EQ(walls[0].level, 4u);
+    wall.moves[4] = 13;  // two moves more than theirs: hard, not a wall
+    EXPECT_TRUE(FindWalls(wall.moves, wall.dead, 0.3, 2).empty());
 }
 
 }  // namespace

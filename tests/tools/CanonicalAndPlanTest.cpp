@@ -69,6 +69,52 @@ TEST(RandomPlayouts, CountDeadEndsAndWinsTheSameWayForTheSameSeed) {
     EXPECT_LT(a.deadEnds, 200);
 }
 
+// A move that leaves the board as it was up to branch order is no move. Worked by hand:
+// 4,5,5,5 | 4,5 | 4,4 has one legal move, three 5s onto the 4,5 of which two fit: 4,5 | 4,5,5,5
+// | 4,4, the same board. So it is a dead end, not a cycle played out to the move cap.
+// 5,5,4,4 | 5,4 | 5,4 leads to two boards (the 4,4 onto either 5,4 gives the same one; a 4
+// onto the other 5,4 the second): 5,5 | 5,4,4,4 | 5,4, whose only move is such a swap, a dead
+// end; and 5,5,4,4 | 5 | 5,4,4, which moves one 4 back and forth for ever between two boards.
+// Half the playouts end dead, none win, half are undecided.
+struct HandFigure {
+    const char* name;
+    LevelData level;
+    std::size_t boards;
+    double dead, won;
+};
+
+class PlayoutFigures : public ::testing::TestWithParam<HandFigure> {};
+
+TEST_P(PlayoutFigures, ExactAndSampledAgreeWithTheHandCount) {
+    const auto& c = GetParam();
+    auto reach = Reach(c.level, SolveRule::Classic, 100);
+    ASSERT_TRUE(reach.has_value());
+    EXPECT_EQ(reach->boards.size(), c.boards);
+    const Playouts exact = PlayoutMeasure(c.level, SolveRule::Classic, 200, 1);
+    EXPECT_TRUE(exact.exact);
+    EXPECT_DOUBLE_EQ(exact.DeadEndShare(), c.dead);
+    EXPECT_DOUBLE_EQ(exact.WinShare(), c.won);
+    const Playouts sampled = RandomPlayouts(c.level, SolveRule::Classic, 2000, 5);
+    EXPECT_FALSE(sampled.exact);
+    EXPECT_NEAR(sampled.DeadEndShare(), c.dead, 0.04);
+    EXPECT_NEAR(sampled.WinShare(), c.won, 0.04);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, PlayoutFigures,
+    ::testing::Values(HandFigure{"SwapOnly", {{4, 5, 5, 5}, {4, 5}, {4, 4}}, 1, 1.0, 0.0},
+                      HandFigure{"SwapDeadEndOrCycle", {{5, 5, 4, 4}, {5, 4}, {5, 4}}, 4, 0.5, 0.0},
+                      HandFigure{"WholeBranchOntoEmptyIsNoMove", {{0, 0, 0}, {0}, {}}, 2, 0.0, 1.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlayoutMeasure, SamplesALevelTooLargeToReadWhole) {
+    const LevelData large{{3, 4, 3, 4}, {2, 5, 2, 3}, {5, 5, 3, 4}, {2, 5, 4, 2}, {6, 7, 6, 7}, {7, 6, 7, 6}, {}, {}};
+    ASSERT_FALSE(Reach(large, SolveRule::Classic, kExactBoards).has_value());
+    const Playouts p = PlayoutMeasure(large, SolveRule::Classic, 300, 3);
+    EXPECT_FALSE(p.exact);
+    EXPECT_EQ(p.runs, 300);
+}
+
 std::vector<int> Palette() {
     engine::Resources::SetRoot(ROOST_ASSETS_DIR);
     auto ids = Puzzle::LevelRules::BirdColourIds();
@@ -258,7 +304,8 @@ TEST(SeriesPlan, AHardLevelStandsAboveItsWholeBlockAndTheBreatherBelowIt) {
 // look further, is taken out of rhythm with a warning; with rhythmWalk it walks to a board
 // above every level of its block instead, the same whatever the threads.
 SeriesPlan ShortRhythmPlan(int rhythmWalk) {
-    SeriesPlan p = RhythmPlan("walked", 4);
+    // A seed whose ordinary levels all stand within reach of their targets.
+    SeriesPlan p = RhythmPlan("walked", 6);
     p.rhythmRounds = 0;
     p.rhythmWalk = rhythmWalk;
     p.tolerance = 1;

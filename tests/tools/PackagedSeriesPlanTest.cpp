@@ -4,11 +4,15 @@
 // shortest solution is longer than under the classic rule), and the files name their rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <set>
 
 #include "Canonical.h"
+#include "Plan.h"
 #include "SeriesFile.h"
 #include "levels/LevelSolver.h"
 
@@ -66,3 +70,37 @@ TEST(PackagedSeriesPlan, TheLockMattersOnEveryChallengeLevel) {
 }
 
 }  // namespace
+
+// The plan's stretches: every colour count cut into whole stretches of 8 to 12 levels, so
+// that a new colour comes in on a breather; from level 30 on their hard levels do not keep
+// to multiples of ten.
+TEST(PackagedSeriesPlan, StretchesCutEveryColourCountAndVaryTheirHardLevelsPlace) {
+    std::ifstream in(std::string(ROOST_SOURCE_DIR) + "/tools/levels/series.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const auto& plan : ReadPlan(engine::Json::parse(text.str()))) {
+        SCOPED_TRACE(plan.name);
+        ASSERT_GT(plan.stretchMin, 0);
+        const std::vector<int> lengths = StretchLengths(plan);
+        std::vector<int> ends;  // level numbers of the hard levels
+        for (int l : lengths) ends.push_back((ends.empty() ? 0 : ends.back()) + l);
+        ASSERT_FALSE(ends.empty());
+        EXPECT_EQ(static_cast<std::size_t>(ends.back()), plan.Size());
+        int level = 0;
+        for (std::size_t k = 0; k < plan.stages.size(); ++k) {
+            level += plan.stages[k].levels;
+            const bool colourEnds = k + 1 == plan.stages.size() || plan.stages[k + 1].colours != plan.stages[k].colours;
+            if (colourEnds) EXPECT_TRUE(std::count(ends.begin(), ends.end(), level)) << "a stretch ends with level " << level;
+        }
+        int late = 0, onTen = 0;
+        for (std::size_t i = 0; i < lengths.size(); ++i)
+            if (ends[i] - lengths[i] + 1 >= 30) ++late, onTen += ends[i] % 10 == 0;
+        for (std::size_t i = 0; i < lengths.size(); ++i)
+            if (ends[i] > 10) {
+                EXPECT_GE(lengths[i], plan.stretchMin) << "stretch ending at " << ends[i];
+                EXPECT_LE(lengths[i], plan.stretchMax) << "stretch ending at " << ends[i];
+            }
+        ASSERT_GT(late, 0);
+        EXPECT_LT(static_cast<double>(onTen) / late, 0.7) << onTen << " of " << late;
+    }
+}

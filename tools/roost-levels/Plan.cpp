@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <numeric>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -69,6 +70,13 @@ std::vector<SeriesPlan> ReadPlan(const engine::Json& plan) {
         p.partialWalk = s.value("partialWalk", p.partialWalk);
         p.rhythmPlayouts = s.value("rhythmPlayouts", p.rhythmPlayouts);
         p.rhythmWalk = s.value("rhythmWalk", p.rhythmWalk);
+        if (s.contains("stretch")) std::tie(p.stretchMin, p.stretchMax) = Range<int>(s, "stretch", 0);
+        if (s.contains("deadFloor")) {
+            p.deadFloorFrom = s.at("deadFloor").at(0).get<int>();
+            p.deadFloor = s.at("deadFloor").at(1).get<double>();
+        }
+        if (p.stretchMin < 0 || p.stretchMax < p.stretchMin || (p.stretchMin > 0 && p.stretchMin < 4))
+            throw std::invalid_argument("stretch is [min, max] with 4 <= min <= max");
         if (p.walk < 0 || p.partialWalk < 0 || p.rhythmWalk < 0 || p.walkStale < 1)
             throw std::invalid_argument("walk, partialWalk and rhythmWalk are at least 0 and walkStale at least 1");
         for (const auto& st : s.at("stages")) {
@@ -93,9 +101,44 @@ std::vector<SeriesPlan> ReadPlan(const engine::Json& plan) {
     return out;
 }
 
+std::vector<int> StretchLengths(const SeriesPlan& plan) {
+    std::vector<int> out;
+    if (plan.stretchMin <= 0) return out;
+    // Stages of one colour count in a row are cut as one: a stretch ends where a colour count does.
+    std::vector<int> runs;
+    for (std::size_t k = 0; k < plan.stages.size(); ++k)
+        if (k > 0 && plan.stages[k].colours == plan.stages[k - 1].colours) runs.back() += plan.stages[k].levels;
+        else runs.push_back(plan.stages[k].levels);
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        const int n = runs[k];
+        // As many stretches as keep their mean length nearest the middle of the range; each
+        // starts at the shortest and takes the rest a level at a time, at random (a colour
+        // count of fewer levels than the shortest stretch is one stretch).
+        const int middle = (plan.stretchMin + plan.stretchMax + 1) / 2;
+        int count = std::max(1, (n + middle / 2) / middle);
+        while (count > 1 && count * plan.stretchMin > n) --count;
+        while (count * plan.stretchMax < n) ++count;
+        std::vector<int> lengths(static_cast<std::size_t>(count), std::min(plan.stretchMin, n / count));
+        int rest = n - std::accumulate(lengths.begin(), lengths.end(), 0);
+        Rng rng(MixSeed(plan.seed, 0x57e7c4 + k));
+        while (rest > 0) {
+            auto& l = lengths[static_cast<std::size_t>(rng.Below(static_cast<std::uint64_t>(count)))];
+            if (l >= plan.stretchMax && count * plan.stretchMax >= n) continue;
+            ++l;
+            --rest;
+        }
+        out.insert(out.end(), lengths.begin(), lengths.end());
+    }
+    return out;
+}
+
 namespace {
 
 enum class Kind { Normal, Hard, Breather };
+
+// The levels between a breather and its hard level rise from this share of the hard level's
+// step below their stage's line to as much above it.
+constexpr double kRise = 0.6;
 
 struct Target {
     int lv = 0;
@@ -109,6 +152,7 @@ struct Target {
     bool partialOpening = false;
     bool firstOfColour = false;
     Kind kind = Kind::Normal;
+    double rise = 0;  ///< a level between a breather and its hard level: -kRise (first) .. kRise (last)
 };
 
 std::vector<Target> Targets(const SeriesPlan& plan) {
@@ -136,20 +180,33 @@ std::vector<Target> Targets(const SeriesPlan& plan) {
             if (t.empty < stage.emptyFrom) t.dead += plan.fewerEmptyDead;
             t.partial = stage.partialEvery > 0 && (k + 1) % stage.partialEvery == 0;
             t.partialNeeded = stage.partialNeeded;
-            t.uneven = stage.uneven || t.partial || stage.partialOpening;
+            t.uneven = stage.uneven || t.partial;
             t.safe = stage.safe;
             t.partialOpening = stage.partialOpening;
+            t.uneven = t.uneven || t.partialOpening;
             if (t.partial && stage.emptyTo < t.empty) {
                 // Tight boards need the rule far more often.
                 t.empty = stage.emptyTo;
                 t.dead += plan.fewerEmptyDead;
             }
             t.firstOfColour = k == 0 && previousColours && stage.colours > previousColours;
-            if (plan.hardEvery > 0 && t.lv % plan.hardEvery == 0) t.kind = Kind::Hard;
-            else if (plan.hardEvery > 0 && t.lv > 1 && t.lv % plan.hardEvery == 1) t.kind = Kind::Breather;
+            if (plan.stretchMin == 0 && plan.hardEvery > 0 && t.lv % plan.hardEvery == 0) t.kind = Kind::Hard;
+            else if (plan.stretchMin == 0 && plan.hardEvery > 0 && t.lv > 1 && t.lv % plan.hardEvery == 1) t.kind = Kind::Breather;
             out.push_back(t);
         }
         previousColours = stage.colours;
+    }
+    // Stretches: a breather first (not the series' first level), the hard level last, and the
+    // levels between rising from the one to the other.
+    std::size_t at = 0;
+    for (int length : StretchLengths(plan)) {
+        for (int q = 0; q < length && at + static_cast<std::size_t>(q) < out.size(); ++q) {
+            Target& t = out[at + static_cast<std::size_t>(q)];
+            if (q == length - 1) t.kind = Kind::Hard;
+            else if (q == 0 && t.lv > 1) t.kind = Kind::Breather;
+            else if (length > 3) t.rise = kRise * (-1 + 2 * static_cast<double>(q - 1) / (length - 3));
+        }
+        at += static_cast<std::size_t>(length);
     }
     // A new colour comes as a breather after a hard level.
     for (std::size_t i = 1; i < out.size(); ++i)
@@ -159,8 +216,8 @@ std::vector<Target> Targets(const SeriesPlan& plan) {
         }
     for (auto& t : out) {
         if (t.lv < plan.rhythmFrom) continue;  // the opening levels are written out as they come
-        int sign = t.kind == Kind::Hard ? 1 : t.kind == Kind::Breather ? -1 : 0;
-        t.moves = std::max(1, t.moves + sign * plan.hardMoves);
+        const double sign = t.kind == Kind::Hard ? 1 : t.kind == Kind::Breather ? -1 : t.rise;
+        t.moves = std::max(1, t.moves + static_cast<int>(std::lround(sign * plan.hardMoves)));
         t.dead = std::clamp(t.dead + sign * plan.hardDead, 0.0, 1.0);
         if (t.kind == Kind::Hard && plan.hardFewerEmpty && t.empty > 1) --t.empty;
         if (t.kind == Kind::Breather && t.empty < t.stageEmpty) {
@@ -168,6 +225,8 @@ std::vector<Target> Targets(const SeriesPlan& plan) {
             t.empty = t.stageEmpty;
             t.dead = std::max(0.0, t.dead - plan.fewerEmptyDead);
         }
+        // Aimed a little above the floor, so that the rhythm's finer measure keeps it there.
+        if (plan.deadFloorFrom > 0 && t.lv >= plan.deadFloorFrom) t.dead = std::max(t.dead, plan.deadFloor + plan.deadTolerance / 4);
     }
     return out;
 }
@@ -302,7 +361,7 @@ Probe Examine(const SeriesPlan& plan, const Target& t, const LevelData& level, s
     if (t.safe && !NothingLost(level, plan.rule, plan.maxStates)) return p;
     if (t.partialOpening && !OpensWithPartial(level, p.moves, plan.rule, plan.maxStates)) return p;
     p.usable = true;
-    p.dead = RandomPlayouts(level, plan.rule, plan.playouts, playSeed).DeadEndShare();
+    p.dead = PlayoutMeasure(level, plan.rule, plan.playouts, playSeed).DeadEndShare();
     if (t.partial && UsesPartialMove(level, r.moves, plan.rule)) {
         if (!t.partialNeeded) p.partial = true;
         else p.partial = Puzzle::LevelSolver(plan.rule, false).SolvableWithin(level, p.moves, plan.maxStates) == false;
@@ -425,7 +484,7 @@ std::vector<Candidate> Deals(const SeriesPlan& plan, const Target& t, const std:
             LevelData level = Deal(t.colours, t.empty, palette, rng, t.uneven);
             if (AnyBranchSolved(level)) continue;
             // Playouts cost little next to a search: they sift the deals first.
-            double dead = RandomPlayouts(level, plan.rule, plan.playouts, MixSeed(plan.seed ^ 0x5eed, t.lv, attempt))
+            double dead = PlayoutMeasure(level, plan.rule, plan.playouts, MixSeed(plan.seed ^ 0x5eed, t.lv, attempt))
                               .DeadEndShare();
             if (std::abs(dead - t.dead) > deadTolerance) continue;
             int classicMoves = 0;
@@ -502,6 +561,12 @@ constexpr int kRhythmWalkRounds = 3;
 // A hard level stands above the one before it, and a breather (or the first level of a new
 // colour) below, in both measures, by a margin that a fresh set of playouts will not erase.
 constexpr double kDeadMargin = 0.05;
+// How far an ordinary level's finer measure may stand from its target: so that the levels of
+// a stretch rise as planned and none of them stands in for a wall the hard level must top.
+constexpr double kNormalReach = 0.08;
+// A share this far above the median of the levels before it is a wall unless it has two moves
+// more than theirs (below the series check's 0.3: that one also counts the easier levels after).
+constexpr double kWallStep = 0.2;
 
 bool Harder(const Candidate& c, const Candidate& before) {
     return c.moves >= before.moves && c.dead >= before.dead + kDeadMargin;
@@ -514,7 +579,7 @@ bool Easier(const Candidate& c, const Candidate& before, bool strictMoves) {
 // board's first measure, picked from many boards for being high or low, overstate the gap.
 double FineDead(const SeriesPlan& plan, Candidate& c, int lv) {
     if (c.fineDead < 0)
-        c.fineDead = RandomPlayouts(c.level, plan.rule, plan.rhythmPlayouts, MixSeed(plan.seed ^ 0x7a11, static_cast<std::uint64_t>(lv)))
+        c.fineDead = PlayoutMeasure(c.level, plan.rule, plan.rhythmPlayouts, MixSeed(plan.seed ^ 0x7a11, static_cast<std::uint64_t>(lv)))
                          .DeadEndShare();
     return c.fineDead;
 }
@@ -580,6 +645,21 @@ PlanResult MakeSeries(const SeriesPlan& plan, const std::vector<int>& palette, u
             const int lv = t.lv;
             Candidate& before = chosen.back();
             const double dead = FineDead(plan, c, lv);
+            if (plan.deadFloorFrom > 0 && lv >= plan.deadFloorFrom && dead < plan.deadFloor) return false;
+            // An ordinary level stays within reach of its target: no wall the hard level must top.
+            if (t.kind == Kind::Normal && lv >= plan.rhythmFrom && dead > t.dead + kNormalReach) return false;
+            // No wall: a share far above the levels just before needs the moves to show for it.
+            if (lv >= plan.rhythmFrom && chosen.size() >= 3) {
+                std::vector<double> shares;
+                std::vector<int> counts;
+                for (std::size_t j = chosen.size() >= 5 ? chosen.size() - 5 : 0; j < chosen.size(); ++j) {
+                    shares.push_back(FineDead(plan, chosen[j], static_cast<int>(j) + 1));
+                    counts.push_back(chosen[j].moves);
+                }
+                std::sort(shares.begin(), shares.end());
+                std::sort(counts.begin(), counts.end());
+                if (dead > shares[shares.size() / 2] + kWallStep && c.moves < counts[counts.size() / 2] + 2) return false;
+            }
             if (t.firstOfColour || t.kind == Kind::Breather)
                 return c.moves < before.moves && dead <= FineDead(plan, before, lv - 1) - kDeadMargin;
             if (t.kind != Kind::Hard) return true;

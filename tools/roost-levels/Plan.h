@@ -68,6 +68,14 @@ struct SeriesPlan {
     /// n > 0: a hard level whose boards all stay below its block after its rounds walks (eight
     /// walks of n searches side by side) toward more moves and dead ends than the block has.
     int rhythmWalk = 0;
+    /// With stretchMin > 0 the hard levels close stretches of stretchMin..stretchMax levels
+    /// (seeded, the levels of each colour count cut into whole stretches) instead of every hardEvery-th level, and
+    /// the levels between a breather and its hard level rise from one to the other.
+    int stretchMin = 0, stretchMax = 0;
+    /// From level deadFloorFrom on (0: never) every level keeps a dead-end share of at least
+    /// deadFloor, as the rhythm measures it: a breather is a rest, not an empty one.
+    int deadFloorFrom = 0;
+    double deadFloor = 0;
     int earlyLevels = 30;   ///< near-duplicates (one bird swap apart) are refused among these
     std::vector<StagePlan> stages;
 
@@ -82,6 +90,10 @@ struct Refusals {
     std::set<Form> all;    ///< every level of every series
     std::set<Form> early;  ///< the first levels of every series (near-duplicates are checked here)
 };
+
+/// How the plan cuts a series into stretches: their lengths in order (the levels of each colour
+/// count cut into whole stretches); empty without stretchMin.
+std::vector<int> StretchLengths(const SeriesPlan& plan);
 
 struct PlanResult {
     std::vector<Puzzle::LevelData> levels;

@@ -124,15 +124,19 @@ const char* kReportHelp = R"(Usage: roost-levels report SERIES.json [--svg OUT.s
 
 Prints per level the colours, branches, empty branches, the shortest solution length
 (marked "~" when only a short, not a proven shortest, solution was found), the moves above
-the lower bound (runs that must leave their branch), and the share of seeded random
-playouts that reach a dead end (a board with no move left) or win. With --svg, writes all
-of them as a plot with a legend.
+the lower bound (runs that must leave their branch), and the share of random playouts that
+end at a dead end or win. A playout goes, at each step, to one of the distinct boards (branch
+order ignored) the legal moves lead to, chosen uniformly; a move that leaves the board as it
+was up to branch order is no move. A dead end is a board that is not won and has no such
+move; after 300 moves a playout is undecided. A level with at most 5000 reachable boards
+gets the exact shares; a larger one those of seeded playouts. With --svg, writes all of them
+as a plot with a legend.
 
 Options:
   --svg FILE         write the plot here
   --rule R           classic or challenge (default: the series file's own rule)
   --max-states N     state budget of the shortest search (default 4000000)
-  --playouts N       random playouts per level (default 200; 0: none)
+  --playouts N       random playouts per level too large for the exact shares (default 200; 0: none)
   --seed S           seed of the playouts (default 1)
   --jobs N           levels measured in parallel (default: all cores, at most 6)
 

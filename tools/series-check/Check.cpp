@@ -43,7 +43,9 @@ void Measure(const Level& level, Rule rule, int seriesTag, const Options& option
     result.search = ShortestSolution(board, rule, options.maxStates, true);
     if (rule == Rule::Challenge) result.classic = ShortestSolution(board, Rule::Classic, options.maxStates, false);
     const std::uint64_t seed = MixSeed(MixSeed(options.seed, seriesTag), static_cast<std::uint64_t>(level.number));
-    result.playouts = RandomPlayouts(board, rule, options.playouts, seed, options.playoutMoves);
+    if (auto exact = options.exactBoards ? ExactPlayouts(board, rule, options.playoutMoves, options.exactBoards) : std::nullopt)
+        result.playouts = *exact;
+    else result.playouts = RandomPlayouts(board, rule, options.playouts, seed, options.playoutMoves);
     result.form = CanonicalForm(level.branches);
 }
 
@@ -90,22 +92,6 @@ std::vector<Stage> StagesOf(const SeriesResult& series) {
         stage.meanMoves /= stage.count;
     }
     return stages;
-}
-
-// Average ranks (1 = least), ties sharing their mean rank.
-std::vector<double> Ranks(const std::vector<double>& values) {
-    std::vector<std::size_t> order(values.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return values[a] < values[b]; });
-    std::vector<double> ranks(values.size());
-    for (std::size_t i = 0; i < order.size();) {
-        std::size_t j = i;
-        while (j + 1 < order.size() && values[order[j + 1]] == values[order[i]]) ++j;
-        const double rank = (static_cast<double>(i + j) / 2.0) + 1.0;
-        for (std::size_t k = i; k <= j; ++k) ranks[order[k]] = rank;
-        i = j + 1;
-    }
-    return ranks;
 }
 
 void PrintLevels(const SeriesResult& series, std::ostream& out) {
@@ -328,52 +314,78 @@ void JudgeShape(const SeriesResult& series, const Options& options, Judge& judge
                             "than the level before it",
               harder.empty() ? std::to_string(firsts.size()) + " levels" : Join(harder, 6));
 
-    // Hard levels and breathers: in each block the hard level is the one ranking highest on moves
-    // and dead-end share together; the level after it must be easier in both.
+    const std::size_t n = levels.size();
+    auto dead = [&](std::size_t i) { return levels[i]->playouts.DeadShare(); };
+    auto moves = [&](std::size_t i) { return levels[i]->search.moves; };
+    std::vector<int> moveList;
+    std::vector<double> deadList;
+    for (std::size_t i = 0; i < n; ++i) moveList.push_back(moves(i)), deadList.push_back(dead(i));
+    const std::vector<Stretch> stretches = FindStretches(moveList, deadList, options.stretchMin, options.stretchMax);
     std::vector<std::string> missing;
-    out << series.name << " hard level of each block of " << options.block
-        << " (highest rank sum of moves and dead-end share) and the level after it:\n";
-    int hardCount = 0;
-    for (std::size_t begin = 0; begin < levels.size(); begin += options.block) {
-        const std::size_t end = std::min(levels.size(), begin + options.block);
-        std::vector<double> moves, dead;
-        for (std::size_t i = begin; i < end; ++i) {
-            moves.push_back(levels[i]->search.moves);
-            dead.push_back(levels[i]->playouts.DeadShare());
+    for (const auto& st : stretches)
+        if (!st.found && st.hard + 1 < n)
+            missing.push_back("from " + std::to_string(levels[st.first]->number) + ": none at places " +
+                              std::to_string(options.stretchMin) + "-" + std::to_string(options.stretchMax) +
+                              " (highest " + std::to_string(levels[st.hard]->number) + " " + Fixed(dead(st.hard)) + ")");
+    auto correlation = [&](const Stretch& st) { return RiseCorrelation(deadList, st); };
+    out << series.name << " stretches (first level, hard level, its place, moves / dead-end share, the level after, "
+        << "correlation of place and share):\n";
+    int judged = 0, onTen = 0, late = 0;
+    double sumCorrelation = 0, leastCorrelation = 1;
+    std::string leastAt = "none";
+    for (const auto& st : stretches) {
+        const auto& h = *levels[st.hard];
+        const bool last = st.hard + 1 >= n;
+        const double r = correlation(st);
+        out << "  " << std::setw(3) << levels[st.first]->number << "-" << std::setw(3) << h.number << "  place "
+            << std::setw(2) << st.hard - st.first + 1 << "  " << h.search.moves << " / " << Fixed(dead(st.hard))
+            << (last ? "  (the series ends)" : "  -> " + std::to_string(moves(st.hard + 1)) + " / " + Fixed(dead(st.hard + 1)))
+            << "  r " << Fixed(r) << (st.found || last ? "" : "  NO HARD LEVEL") << "\n";
+        if (st.found) ++judged;
+        if (levels[st.first]->number >= options.rhythmFrom && !last) {
+            ++late;
+            if (h.number % 10 == 0) ++onTen;
+            sumCorrelation += r;
+            if (r < leastCorrelation) leastCorrelation = r, leastAt = std::to_string(levels[st.first]->number) + "-" + std::to_string(h.number);
         }
-        const auto moveRanks = Ranks(moves), deadRanks = Ranks(dead);
-        std::size_t hard = 0;
-        for (std::size_t i = 1; i < moves.size(); ++i) {
-            const double score = moveRanks[i] + deadRanks[i], best = moveRanks[hard] + deadRanks[hard];
-            if (score > best || (score == best && (dead[i] > dead[hard] || (dead[i] == dead[hard] && moves[i] > moves[hard]))))
-                hard = i;
-        }
-        const std::size_t at = begin + hard;
-        if (at + 1 >= levels.size()) {
-            out << "  " << Name(series, levels[at]->number) << ": last level, no breather to look at\n";
-            continue;
-        }
-        ++hardCount;
-        const auto& h = *levels[at];
-        const auto& next = *levels[at + 1];
-        const bool easier = next.search.moves < h.search.moves && next.playouts.DeadShare() < h.playouts.DeadShare();
-        std::string standsOut = "";
-        if (at > 0) {
-            const auto& before = *levels[at - 1];
-            standsOut = (h.search.moves > before.search.moves && h.playouts.DeadShare() > before.playouts.DeadShare())
-                            ? ", above the level before in both"
-                            : ", not above the level before in both";
-        }
-        const std::string text = Name(series, h.number) + " " + std::to_string(h.search.moves) + " / " +
-                                 Fixed(h.playouts.DeadShare()) + " -> " + std::to_string(next.number) + " " +
-                                 std::to_string(next.search.moves) + " / " + Fixed(next.playouts.DeadShare());
-        out << "  " << text << (easier ? "  breather" : "  NOT easier") << standsOut << "\n";
-        if (!easier) missing.push_back(text);
     }
     judge.Add(missing.empty() ? Verdict::Pass : Verdict::Fail,
-              series.name + ": the hard level of every block of " + std::to_string(options.block) +
-                  " is followed by a breather (fewer moves and a lower dead-end share)",
-              missing.empty() ? std::to_string(hardCount) + " hard levels" : Join(missing, 6));
+              series.name + ": every stretch ends in a hard level at its " + std::to_string(options.stretchMin) + "th to " +
+                  std::to_string(options.stretchMax) + "th place, the highest dead-end share of its stretch, followed by "
+                  "a breather (fewer moves and a lower dead-end share)",
+              missing.empty() ? std::to_string(judged) + " hard levels" : Join(missing, 6));
+    const double tenShare = late ? static_cast<double>(onTen) / late : 0;
+    judge.Add(late && tenShare < options.maxOnTen ? Verdict::Pass : Verdict::Fail,
+              series.name + ": from level " + std::to_string(options.rhythmFrom) + " on, fewer than " +
+                  Fixed(100 * options.maxOnTen, 0) + " % of the hard levels on a multiple of ten",
+              std::to_string(onTen) + " of " + std::to_string(late));
+    const double meanCorrelation = late ? sumCorrelation / late : 0;
+    judge.Add(late && meanCorrelation >= options.minRise ? Verdict::Pass : Verdict::Fail,
+              series.name + ": from level " + std::to_string(options.rhythmFrom) + " on, place and dead-end share "
+                  "correlate within the stretches (the hard level left out) at " + Fixed(options.minRise) + " or more (mean)",
+              "mean " + Fixed(meanCorrelation) + ", least " + Fixed(leastCorrelation) + " (" + leastAt + ")");
+
+    // Walls: a share far above its ten neighbours' median without the moves to show for it.
+    std::vector<std::string> walls;
+    for (const auto& w : FindWalls(moveList, deadList, options.wallStep, options.wallMoves))
+        walls.push_back(Name(series, levels[w.level]->number) + " " + Fixed(dead(w.level)) + " over " + Fixed(w.shareMedian) +
+                        ", " + std::to_string(moves(w.level)) + " moves against " + Fixed(w.movesMedian, 1));
+    for (const auto& wall : walls) out << "  wall: " << wall << "\n";
+    judge.Add(walls.empty() ? Verdict::Pass : Verdict::Fail,
+              series.name + ": no level's dead-end share more than " + Fixed(options.wallStep) + " above the median of "
+                  "its ten neighbours unless it has at least " + std::to_string(options.wallMoves) + " moves more than theirs",
+              walls.empty() ? "none" : Join(walls, 6));
+
+    if (series.series.rule == Rule::Classic && options.floorFrom > 0) {
+        std::vector<std::string> empty;
+        for (std::size_t i = 0; i < n; ++i)
+            if (levels[i]->number >= options.floorFrom && dead(i) < options.floor)
+                empty.push_back(std::to_string(levels[i]->number) + " " + Fixed(dead(i)));
+        judge.Add(empty.empty() ? Verdict::Pass : Verdict::Fail,
+                  "classic: every level from " + std::to_string(options.floorFrom) + " on keeps a dead-end share of at least " +
+                      Fixed(options.floor),
+                  empty.empty() ? "yes" : Join(empty));
+    }
 
     // Partial moves needed in every shortest solution.
     std::vector<std::string> partial;
@@ -413,6 +425,82 @@ void JudgeShape(const SeriesResult& series, const Options& options, Judge& judge
 }
 
 }  // namespace
+
+std::vector<Stretch> FindStretches(const std::vector<int>& moves, const std::vector<double>& dead, int least, int most) {
+    const std::size_t n = std::min(moves.size(), dead.size());
+    const auto lo = static_cast<std::size_t>(least), hi = static_cast<std::size_t>(most);
+    std::vector<Stretch> stretches;
+    for (std::size_t first = 0; first < n;) {
+        // A stretch runs from the level after a hard level (the series' first level for the
+        // first) to the next hard level: at its least-th to most-th place, the highest share of
+        // the stretch, and followed by a breather (fewer moves and a lower share). Of the places
+        // that qualify, the highest share is taken (ties: more moves).
+        Stretch stretch{first, 0, false};
+        double top = -1;
+        for (std::size_t h = first; h < n && h < first + hi; ++h) {
+            if (dead[h] < top) continue;
+            top = dead[h];
+            if (h + 1 >= n || h + 1 < first + lo) continue;
+            if (moves[h + 1] < moves[h] && dead[h + 1] < dead[h] &&
+                (!stretch.found || dead[h] > dead[stretch.hard] ||
+                 (dead[h] == dead[stretch.hard] && moves[h] >= moves[stretch.hard]))) {
+                stretch.hard = h;
+                stretch.found = true;
+            }
+        }
+        if (!stretch.found) {
+            if (n - first <= hi) {
+                // The series ends inside this stretch: nothing after it to judge.
+                stretch.hard = n - 1;
+                stretches.push_back(stretch);
+                break;
+            }
+            // None qualifies: the stretch is taken to end at its highest share within the range.
+            std::size_t best = first;
+            for (std::size_t h = first; h < first + hi; ++h)
+                if (dead[h] >= dead[best]) best = h;
+            stretch.hard = best;
+        }
+        stretches.push_back(stretch);
+        first = stretch.hard + 1;
+    }
+    return stretches;
+}
+
+double RiseCorrelation(const std::vector<double>& dead, const Stretch& st) {
+    // The hard level itself is left out: it stands above its stretch by rule, and would lift a
+    // flat one.
+    if (st.hard < st.first + 2) return 0.0;
+    const double count = static_cast<double>(st.hard - st.first);
+    double mp = 0, md = 0;
+    for (std::size_t i = st.first; i < st.hard; ++i) mp += static_cast<double>(i - st.first), md += dead[i];
+    mp /= count, md /= count;
+    double cov = 0, vp = 0, vd = 0;
+    for (std::size_t i = st.first; i < st.hard; ++i) {
+        const double p = static_cast<double>(i - st.first) - mp, d = dead[i] - md;
+        cov += p * d, vp += p * p, vd += d * d;
+    }
+    return vp > 0 && vd > 0 ? cov / std::sqrt(vp * vd) : 0.0;
+}
+
+std::vector<Wall> FindWalls(const std::vector<int>& moves, const std::vector<double>& dead, double step, int moreMoves) {
+    const std::size_t n = std::min(moves.size(), dead.size());
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        const std::size_t m = v.size() / 2;
+        return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+    };
+    std::vector<Wall> walls;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::vector<double> shares, counts;
+        for (std::size_t j = i >= 5 ? i - 5 : 0; j <= std::min(n - 1, i + 5); ++j)
+            if (j != i) shares.push_back(dead[j]), counts.push_back(moves[j]);
+        if (shares.empty()) continue;
+        const double shareMedian = median(shares), movesMedian = median(counts);
+        if (dead[i] > shareMedian + step + 1e-9 && moves[i] < movesMedian + moreMoves) walls.push_back({i, shareMedian, movesMedian});
+    }
+    return walls;
+}
 
 bool LevelResult::LockMatters() const {
     if (!classic || search.outcome != Search::Outcome::Solved) return false;

@@ -307,11 +307,31 @@ int Random::Below(int count) {
     return static_cast<int>(((Next() >> 32) * static_cast<std::uint64_t>(count)) >> 32);
 }
 
+namespace {
+
+// The distinct boards, branch order ignored, that one legal move leads to, less the board
+// itself: a move that only trades branch contents (or puts a one-coloured branch on an empty
+// one) is no move for a player in a hurry.
+std::vector<Board> NextBoards(const Board& board, Rule rule) {
+    const Key here = KeyOf(board);
+    std::vector<Key> keys;
+    std::vector<Board> out;
+    for (const Move& move : LegalMoves(board, rule)) {
+        Board next = Play(board, move, rule);
+        const Key key = KeyOf(next);
+        if (key == here || std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+        keys.push_back(key);
+        out.push_back(next);
+    }
+    return out;
+}
+
+}  // namespace
+
 Playouts RandomPlayouts(const Board& startBoard, Rule rule, int count, std::uint64_t seed, int maxMoves) {
     Playouts out;
     Random random(seed);
     const Board start = Settled(startBoard, rule);
-    std::vector<Move> changing;
     for (int game = 0; game < count; ++game) {
         Board board = start;
         ++out.played;
@@ -321,20 +341,57 @@ Playouts RandomPlayouts(const Board& startBoard, Rule rule, int count, std::uint
                 break;
             }
             if (step == maxMoves) break;  // still open: neither a win nor a dead end
-            changing.clear();
-            for (const Move& move : LegalMoves(board, rule)) {
-                const std::uint16_t source = board.branch[move.from];
-                const bool wholeOneColour = !move.partial && move.birds == Length(source);
-                if (wholeOneColour && board.branch[move.to] == 0) continue;  // the same board again
-                changing.push_back(move);
-            }
-            if (changing.empty()) {
+            const std::vector<Board> next = NextBoards(board, rule);
+            if (next.empty()) {
                 ++out.deadEnds;
                 break;
             }
-            board = Play(board, changing[random.Below(static_cast<int>(changing.size()))], rule);
+            board = next[static_cast<std::size_t>(random.Below(static_cast<int>(next.size())))];
         }
     }
+    return out;
+}
+
+std::optional<Playouts> ExactPlayouts(const Board& startBoard, Rule rule, int maxMoves, std::size_t maxBoards) {
+    StateSet boards;
+    bool inserted = false;
+    const Board start = Settled(startBoard, rule);
+    boards.Find(KeyOf(start), inserted);
+    std::vector<std::vector<std::uint32_t>> next;
+    std::vector<char> won;
+    for (std::size_t id = 0; id < boards.size(); ++id) {
+        const Board board = BoardOfKey(boards[id], start.count);
+        won.push_back(Won(board) ? 1 : 0);
+        next.emplace_back();
+        if (won.back()) continue;
+        for (const Board& b : NextBoards(board, rule)) {
+            next.back().push_back(boards.Find(KeyOf(b), inserted));
+            if (boards.size() > maxBoards) return std::nullopt;
+        }
+    }
+    // chance[id] = {dead, won} for a playout at `id` with `left` moves still allowed.
+    const std::size_t n = boards.size();
+    std::vector<std::array<double, 2>> chance(n), after(n);
+    for (std::size_t id = 0; id < n; ++id) chance[id] = {0.0, won[id] ? 1.0 : 0.0};
+    for (int left = 1; left <= maxMoves; ++left) {
+        for (std::size_t id = 0; id < n; ++id) {
+            if (won[id]) after[id] = {0.0, 1.0};
+            else if (next[id].empty()) after[id] = {1.0, 0.0};
+            else {
+                std::array<double, 2> sum{0.0, 0.0};
+                for (std::uint32_t to : next[id]) sum = {sum[0] + chance[to][0], sum[1] + chance[to][1]};
+                const double k = static_cast<double>(next[id].size());
+                after[id] = {sum[0] / k, sum[1] / k};
+            }
+        }
+        const bool settled = after == chance;
+        chance.swap(after);
+        if (settled) break;
+    }
+    Playouts out;
+    out.exact = true;
+    out.exactDead = chance[0][0];
+    out.exactWon = chance[0][1];
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace seriescheck {
@@ -55,15 +56,20 @@ Search ShortestSolution(const Board& start, Rule rule, std::size_t maxStates, bo
 
 struct Playouts {
     int played = 0;
-    int deadEnds = 0;   // stopped on a board that is not won and has no move that changes it
+    int deadEnds = 0;   // stopped on a board that is not won and has no move to another board
     int wins = 0;
-    double DeadShare() const { return played ? static_cast<double>(deadEnds) / played : 0.0; }
-    double WinShare() const { return played ? static_cast<double>(wins) / played : 0.0; }
+    bool exact = false;  // the odds over every reachable board, not a sample
+    double exactDead = 0, exactWon = 0;
+    double DeadShare() const { return exact ? exactDead : played ? static_cast<double>(deadEnds) / played : 0.0; }
+    double WinShare() const { return exact ? exactWon : played ? static_cast<double>(wins) / played : 0.0; }
 };
 
-// Random play: each step a uniformly chosen legal move that changes the board (a source of one
-// colour throughout onto an empty branch does not), until won, stuck or `maxMoves` moves.
+// Random play: each step goes to one of the distinct boards (branch order ignored) that legal
+// moves lead to, other than the board itself, chosen uniformly; until won, stuck (no such
+// board: a dead end) or `maxMoves` moves (undecided).
 Playouts RandomPlayouts(const Board& start, Rule rule, int count, std::uint64_t seed, int maxMoves);
+// The same play's odds over every reachable board; nothing when there are more than `maxBoards`.
+std::optional<Playouts> ExactPlayouts(const Board& start, Rule rule, int maxMoves, std::size_t maxBoards);
 
 // A small deterministic generator (splitmix64 seeding xoshiro256**), the same on every machine.
 class Random {

@@ -21,16 +21,21 @@ tap-moves under the series' rule; challenge levels also under the classic rule, 
 whether the lock matters), duplicates within and across the series (branch order and colour
 names ignored), near-duplicates one swap of two birds apart among the first levels, the
 dead-end share of seeded random playouts, stage means (a stage is a run of levels with the
-same number of colours), the first level of each new colour count, the hard level of every
-block of ten and the level after it, and the levels that need a partial move (only some
-birds of a run fit) in every shortest solution. Prints the tables and a summary with PASS
-or FAIL for every rule.
+same number of colours), the first level of each new colour count, the stretches that end on
+a hard level at their 8th to 12th place (the highest share of the stretch, followed by a
+breather) and how their shares rise, walls (a share far above the neighbours' without the
+moves for it), the classic dead-end floor from level 60, and the levels that need a partial
+move (only some birds of a run fit) in every shortest solution. Prints the tables and a
+summary with PASS or FAIL for every rule.
 
-A random playout makes, until the board is won, has no move that changes it (a dead end),
-or --playout-moves moves have been made, a move chosen uniformly among the legal moves that
-change the board (every destination branch counts once; a branch of one colour moved whole
-onto an empty branch does not change the board). The dead-end share is the share of
-playouts that end on a dead end.
+A random playout goes, at each step, to one of the distinct boards (branch order ignored)
+that the legal tap-moves lead to, partial moves included, chosen uniformly; a move that
+leaves the board as it was up to branch order (a branch of one colour moved whole onto an
+empty branch, or a run that only trades places with another branch's contents) is no move,
+and a move back is allowed. It ends won, at a dead end (a board that is not won and has no
+such move), or undecided after --playout-moves moves. The dead-end share is the share of
+playouts that end at a dead end; for a level with at most --exact-boards reachable boards it
+is not sampled but computed exactly over all of them.
 
 Options:
   --classic FILE          a series played under the classic rule (solved branches fly away)
@@ -40,6 +45,7 @@ Options:
   --playouts N            random playouts per level (default 200)
   --seed S                seed of the playouts (default 1)
   --playout-moves N       moves after which a playout stops undecided (default 300)
+  --exact-boards N        levels with at most N reachable boards get the exact figure (default 5000; 0: always sample)
   --max-states N          states one search may store before it gives up (default 4000000)
   --jobs N                levels measured at once (default: cores, at most 6)
   --early N               levels of each series searched for near-duplicates (default 30)
@@ -80,7 +86,7 @@ int main(int argc, char** argv) {
         static const char* valued[] = {"--classic",  "--challenge", "--tool-classic",  "--tool-challenge",
                                        "--playouts", "--seed",      "--playout-moves", "--max-states",
                                        "--jobs",     "--early",     "--max-step",      "--min-classic",
-                                       "--min-challenge"};
+                                       "--min-challenge", "--exact-boards"};
         bool known = false;
         for (const char* name : valued) known = known || arg == name;
         if (!known) return Usage("unknown option " + arg);
