@@ -191,7 +191,9 @@ TEST_F(PromoServerTest, HostilePicturesAreRefusedOrKeptOnlyAtTheirTileSize) {
     for (const auto& c : cases) {
         server.WriteFaults(c.faults);
         log->Clear();
-        Run(true);
+        // The server makes its large pictures on the spot: on a loaded machine that takes longer
+        // than the short time-out the fault cases use, and a timed-out download is no refusal.
+        Run(true, {}, 4, 20);
         EXPECT_EQ(VisibleTiles(*strip), c.visible) << c.what;
         EXPECT_EQ(shown, c.visible) << c.what << ": only tiles on screen count as shown";
         if (c.logged) {
@@ -238,7 +240,9 @@ TEST_F(PromoServerTest, EveryHopOfARedirectKeepsToTheAllowedAddresses) {
     for (const auto& c : cases) {
         server.WriteFaults(c.faults);
         log->Clear();
-        Run(true);
+        // The server makes its large pictures on the spot: on a loaded machine that takes longer
+        // than the short time-out the fault cases use, and a timed-out download is no refusal.
+        Run(true, {}, 4, 20);
         EXPECT_EQ(VisibleTiles(*strip), c.visible) << c.what;
         if (!c.logged.empty()) EXPECT_GE(log->CountContaining(c.logged), 1) << c.what;
         EXPECT_FALSE(AskedFromOtherAddress()) << c.what << ": nothing was asked of 127.0.0.2";
