@@ -63,7 +63,8 @@ TEST_F(RoostCommandTest, HeadlessScreenshotHasTheAskedSizeAndShowsBirds) {
 }
 
 TEST_F(RoostCommandTest, AutoplayWinsTheTestLevelHeadless) {
-    const Result r = RunRoost("--headless --autoplay --test-level 1");
+    // Its own data folder: the player's, or another run's, may be held by a game running there.
+    const Result r = RunRoost("--headless --autoplay --test-level 1 --data-dir " + (dir / "data").string());
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("level 1: won"), std::string::npos) << r.out;
 }
