@@ -62,6 +62,18 @@ protected:
         RunUntil([&] { return server.MediaRequests().size() >= atLeast; }, 2);
         return server.MediaRequests();
     }
+    // The media requests the server has logged once the ones still going out have ended: a
+    // showing's downloads may finish, and be logged, after the tiles it waited for are up.
+    size_t SettledMediaRequests() {
+        size_t count = server.MediaRequests().size();
+        for (int quiet = 0; quiet < 3;) {
+            RunUntil([] { return false; }, 0.1);
+            const size_t now = server.MediaRequests().size();
+            quiet = now == count ? quiet + 1 : 0;
+            count = now;
+        }
+        return count;
+    }
     static std::string Package(int i) { return PromoServer::FiveApps()[static_cast<size_t>(i)].package; }
 
     PromoServer server;
@@ -140,7 +152,8 @@ TEST_F(PromoServerTest, AFaultOnTheListLeavesTheStripEmptyUntilAShowingGetsTheLi
     for (const auto& c : cases) {
         server.WriteFaults({{"/crossApps", c.fault}});
         log->Clear();
-        const size_t mediaBefore = server.MediaRequests().size();
+        if (strip) RunUntil([&] { return strip->settled(); }, 15);
+        const size_t mediaBefore = SettledMediaRequests();
         if (strip) engine::Destroy(&strip->gameObject());
         Frames(1);
         NewProcess();
