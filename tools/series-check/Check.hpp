@@ -14,7 +14,7 @@
 namespace seriescheck {
 
 struct Options {
-    int playouts = 200;
+    int playouts = 1000;
     std::uint64_t seed = 1;
     int playoutMoves = 300;
     std::size_t exactBoards = 5000;  // a level with at most this many boards gets the exact figure

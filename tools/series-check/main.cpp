@@ -42,7 +42,7 @@ Options:
   --challenge FILE        a series played under the challenge rule (solved branches stay, locked)
   --tool-classic REPORT   the level tool's report of the classic file, to compare shortest lengths
   --tool-challenge REPORT the same for the challenge file
-  --playouts N            random playouts per level (default 200)
+  --playouts N            random playouts per level too large for the exact figure (default 1000)
   --seed S                seed of the playouts (default 1)
   --playout-moves N       moves after which a playout stops undecided (default 300)
   --exact-boards N        levels with at most N reachable boards get the exact figure (default 5000; 0: always sample)
