@@ -12,8 +12,11 @@ target_link_libraries(roost_engine PRIVATE
 # Digests (OpenSSL's EVP interface), video decoding (FFmpeg).
 find_package(OpenSSL REQUIRED)
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
-target_link_libraries(roost_engine PRIVATE OpenSSL::Crypto PkgConfig::FFMPEG)
+pkg_check_modules(FFMPEG REQUIRED libavformat libavcodec libswscale libavutil)
+# FFmpeg is opened with dlopen when the first video plays (engine/render/FfmpegLibrary): its
+# headers only, no link.
+target_include_directories(roost_engine SYSTEM PRIVATE ${FFMPEG_INCLUDE_DIRS})
+target_link_libraries(roost_engine PRIVATE OpenSSL::Crypto ${CMAKE_DL_LIBS})
 # Downloaded pictures: decoded a slice at a time, reduced while they decode (libjpeg-turbo; libpng
 # above).
 find_package(JPEG REQUIRED)

@@ -448,24 +448,35 @@ std::vector<float> Music(const Piece& p, int bars) {
     return t.s;
 }
 
-std::vector<float> Music(int k) {
+struct Song {
+    Piece piece;
+    int bars;
+    double Seconds() const { return bars * piece.beatsPerBar * (60.0 / piece.bpm); }  // as Music() makes it
+};
+
+Song MusicSong(int k) {
     if (k == 1) {  // bright morning, C major
-        Piece p{100, 4, {{48, 64, 67, 72}, {43, 62, 67, 71}, {45, 64, 69, 72}, {41, 65, 69, 72},
-                         {48, 64, 67, 72}, {43, 62, 67, 71}, {41, 65, 69, 72}, {43, 62, 65, 67}},
-                {0, 2, 4, 7, 9}, 72, 11, kPluck, 0.2f, false};
-        return Music(p, 12);  // 28.8 s
+        return {{100, 4, {{48, 64, 67, 72}, {43, 62, 67, 71}, {45, 64, 69, 72}, {41, 65, 69, 72},
+                          {48, 64, 67, 72}, {43, 62, 67, 71}, {41, 65, 69, 72}, {43, 62, 65, 67}},
+                 {0, 2, 4, 7, 9}, 72, 11, kPluck, 0.2f, false},
+                12};  // 28.8 s
     }
     if (k == 2) {  // a gentle evening, A minor, music box
-        Piece p{84, 4, {{45, 64, 69, 72}, {41, 65, 69, 72}, {48, 64, 67, 72}, {43, 62, 67, 71},
-                        {50, 65, 69, 74}, {45, 64, 69, 72}, {40, 64, 68, 71}, {45, 64, 69, 72}},
-                {0, 2, 3, 5, 7, 8, 10}, 69, 23, kBell, 0.18f, false};
-        return Music(p, 10);  // 28.6 s
+        return {{84, 4, {{45, 64, 69, 72}, {41, 65, 69, 72}, {48, 64, 67, 72}, {43, 62, 67, 71},
+                         {50, 65, 69, 74}, {45, 64, 69, 72}, {40, 64, 68, 71}, {45, 64, 69, 72}},
+                 {0, 2, 3, 5, 7, 8, 10}, 69, 23, kBell, 0.18f, false},
+                10};  // 28.6 s
     }
     // a snowy waltz, F major
-    Piece p{120, 3, {{41, 65, 69, 72}, {48, 64, 67, 70}, {50, 65, 69, 74}, {46, 65, 70, 74},
-                     {41, 65, 69, 72}, {48, 64, 67, 72}, {46, 62, 65, 70}, {48, 64, 67, 70}},
-            {5, 7, 9, 0, 2}, 72, 37, kBell, 0.2f, true};
-    return Music(p, 16);  // 24 s
+    return {{120, 3, {{41, 65, 69, 72}, {48, 64, 67, 70}, {50, 65, 69, 74}, {46, 65, 70, 74},
+                      {41, 65, 69, 72}, {48, 64, 67, 72}, {46, 62, 65, 70}, {48, 64, 67, 70}},
+             {5, 7, 9, 0, 2}, 72, 37, kBell, 0.2f, true},
+            16};  // 24 s
+}
+
+std::vector<float> Music(int k) {
+    const Song song = MusicSong(k);
+    return Music(song.piece, song.bars);
 }
 
 // ------------------------------------------------------------------ names
@@ -473,6 +484,7 @@ std::vector<float> Music(int k) {
 struct Entry {
     const char* name;
     std::function<std::vector<float>()> make;
+    int music = 0;  // the music loop's number: made on demand, when it first plays
 };
 
 const std::vector<Entry>& Entries() {
@@ -483,8 +495,8 @@ const std::vector<Entry>& Entries() {
         {"Sounds/Flap3", [] { return Flap(3); }},   {"Sounds/Click", [] { return Click(); }},
         {"Sounds/Win", [] { return Win(); }},       {"Sounds/CoinCollect", [] { return CoinCollect(); }},
         {"Sounds/No", [] { return No(); }},
-        {"Sounds/Music1", [] { return Music(1); }}, {"Sounds/Music2", [] { return Music(2); }},
-        {"Sounds/Music3", [] { return Music(3); }},
+        {"Sounds/Music1", [] { return Music(1); }, 1}, {"Sounds/Music2", [] { return Music(2); }, 2},
+        {"Sounds/Music3", [] { return Music(3); }, 3},
     };
     return entries;
 }
@@ -492,7 +504,21 @@ const std::vector<Entry>& Entries() {
 }  // namespace
 
 void SoundBank::Install() {
-    engine::Resources::SetAudioClipProvider([](const std::string& path) { return Generate(path); });
+    engine::Resources::SetAudioClipProvider([](const std::string& path) { return Load(path); });
+}
+
+std::shared_ptr<engine::AudioClip> SoundBank::Load(const std::string& name) {
+    for (const auto& e : Entries()) {
+        if (name != e.name) continue;
+        if (!e.music) return MakeClip(name, e.make());
+        // Seconds of music take a long while to make and much memory to hold: a silent run
+        // never makes them, a playing one when the loop first plays.
+        auto clip = MakeClip(name, {});
+        clip->length = static_cast<float>(static_cast<double>(ToSample(MusicSong(e.music).Seconds())) / kRate);
+        clip->make = e.make;
+        return clip;
+    }
+    return nullptr;
 }
 
 const std::vector<std::string>& SoundBank::Names() {

@@ -1,7 +1,8 @@
 #pragma once
 // The game's sounds, synthesised by the game itself: tweets, wing flaps, the click, the win
-// jingle, the coin collect and the background music loops. Each clip is made the first time its
-// resource name is loaded (mono float samples at 44.1 kHz) and then cached by Resources.
+// jingle, the coin collect and the background music loops. Each effect is made the first time
+// its resource name is loaded (mono float samples at 44.1 kHz) and then cached by Resources; a
+// music loop loads as a clip made on demand (AudioClip::make), made when it first plays.
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,8 +19,11 @@ public:
     static void Install();
     /// Every resource name the bank makes ("Sounds/Click", "Sounds/Tweet1", ...).
     static const std::vector<std::string>& Names();
-    /// Makes the clip for a resource name; null for a name the bank does not know.
+    /// Makes the clip for a resource name, samples and all; null for a name the bank does not know.
     static std::shared_ptr<engine::AudioClip> Generate(const std::string& name);
+    /// The clip Resources loads for the name: Generate's, except that a music loop's samples are
+    /// made on demand.
+    static std::shared_ptr<engine::AudioClip> Load(const std::string& name);
 };
 
 }  // namespace Scenes

@@ -46,6 +46,11 @@ TEST_F(SoundBankTest, EveryGameSoundLoadsByNameWithASaneLengthAndNoClipping) {
         EXPECT_EQ(clip->channels, 1);
         EXPECT_GE(clip->length, e.minSeconds) << e.name;
         EXPECT_LE(clip->length, e.maxSeconds) << e.name;
+        // Music is made when it first plays (a silent run never makes it); effects at once.
+        const bool music = e.minSeconds >= 20;
+        EXPECT_EQ(clip->samples.empty(), music) << e.name;
+        EXPECT_EQ(static_cast<bool>(clip->make), music) << e.name;
+        clip->Make();
         EXPECT_NEAR(clip->length, static_cast<float>(clip->samples.size()) / 44100.f, 1e-4) << e.name;
         float peak = 0;
         bool finite = true;

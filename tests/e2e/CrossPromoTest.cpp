@@ -4,9 +4,12 @@
 // attribution service; a second run takes every medium from the cache.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
+#include <string>
 
 #include "RoostProcess.h"
 #include "support/PromoServer.h"
@@ -175,6 +178,43 @@ TEST(CrossPromoTest, WithThePackagedPlaceholderAddressNothingIsAsked) {
     EXPECT_NE(text.find("Show Cross promo"), std::string::npos) << "the strip was shown";
     EXPECT_NE(text.find("Cross promo: no server configured (\"https://promo.roost.example\")"), std::string::npos);
     EXPECT_EQ(text.find("crossApps"), std::string::npos) << "no list asked for";
+}
+
+// The video decoder's libraries are opened when the first video plays: a run that shows none
+// never loads them, a run whose strip shows a video tile does. (The dynamic loader's own log
+// of every library it opens tells.)
+TEST(CrossPromoTest, TheVideoDecoderIsLoadedOnlyOnceAVideoPlays) {
+    const auto loaded = [](const std::filesystem::path& stem) {
+        std::string all;
+        for (const auto& f : std::filesystem::directory_iterator(stem.parent_path())) {
+            if (f.path().filename().string().rfind(stem.filename().string(), 0) != 0) continue;
+            std::ifstream in(f.path());
+            all.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return all;
+    };
+    RoostProcess quiet;
+    const auto quietLog = quiet.dir() / "ld";
+    const auto plain = quiet.Write("play.txt", "wait 10\nsolve\nwait 5\nquit\n");
+    const ProcessResult run = quiet.Start("LD_DEBUG=files LD_DEBUG_OUTPUT=" + quietLog.string(), "--headless --script " + plain.string());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string quietLibs = loaded(quietLog);
+    ASSERT_NE(quietLibs.find("libSDL2"), std::string::npos) << "the loader's log is there";
+    EXPECT_EQ(quietLibs.find("libavcodec"), std::string::npos);
+
+    roost_test::PromoServer server;
+    ASSERT_TRUE(server.running());
+    server.WriteList(roost_test::PromoServer::FiveApps());
+    RoostProcess promo;
+    promo.Write("remote_config.json",
+                R"({"enable_gdpr": "false", "swap_branch_each_level": "false", "level_show_cross_promo": "1"})");
+    const auto promoLog = promo.dir() / "ld";
+    const auto script = promo.Write("play.txt", "wait 10\nsolve\nawait active CrossPromoItem3 10\nwait 2\nquit\n");
+    const ProcessResult shown = promo.Start("LD_DEBUG=files LD_DEBUG_OUTPUT=" + promoLog.string() +
+                                                " ROOST_CROSSPROMO_URL=" + server.BaseUrl(),
+                                            "--headless --script " + script.string());
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_NE(loaded(promoLog).find("libavcodec"), std::string::npos) << "the video tile opened the decoder";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -69,6 +70,48 @@ TEST_F(SdlAudioTest, LoopingMusicPlaysUntilStoppedAndAOneShotEnds) {
     sfx->Play();
     sfx->PlayOneShot(Tone("Sounds/Tweet1", 0.5f, 44100));
     EXPECT_TRUE(sfx->isPlaying());
+}
+
+// A clip made on demand is made off the main thread when it first plays; the source counts as
+// playing meanwhile and is heard once a frame finds the clip ready. Stopped before that, it
+// stays silent.
+TEST_F(SdlAudioTest, AClipMadeOnDemandPlaysOnceMadeAndKeepsNoFloatSamples) {
+    auto made = std::make_shared<std::atomic<int>>(0);
+    auto lazy = [&](const std::string& name) {
+        auto clip = Tone(name, 0.3f, 44100);
+        clip->make = [made, samples = clip->samples] {
+            ++*made;
+            return samples;
+        };
+        clip->samples.clear();
+        return clip;
+    };
+    auto* music = GameObject::Create("Music")->AddComponent<AudioSource>();
+    music->clip = lazy("Sounds/Music1");
+    music->loop = true;
+    auto* stopped = GameObject::Create("Other")->AddComponent<AudioSource>();
+    stopped->clip = lazy("Sounds/Music2");
+    stopped->loop = true;
+    music->Play();
+    stopped->Play();
+    EXPECT_TRUE(music->isPlaying()) << "playing from the moment it is asked to";
+    stopped->Stop();
+    EXPECT_FALSE(stopped->isPlaying());
+    EXPECT_TRUE(Within(5, [&] {
+        Frames(1);
+        return music->clip->chunk && stopped->clip->chunk;
+    }));
+    EXPECT_EQ(made->load(), 2) << "each clip made once";
+    EXPECT_TRUE(music->clip->samples.empty()) << "the mixer's copy is the only one";
+    EXPECT_TRUE(music->isPlaying());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Frames(1);
+    EXPECT_FALSE(stopped->isPlaying()) << "stopped while being made: never starts";
+    music->Stop();
+    EXPECT_TRUE(Within(1, [&] { return !music->isPlaying(); }));
+    music->Play();  // again: the chunk is kept, nothing is made again
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_EQ(made->load(), 2);
 }
 
 TEST_F(SdlAudioTest, ClipsWithoutSamplesOrFileAreSkippedQuietly) {

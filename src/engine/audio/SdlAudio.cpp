@@ -4,9 +4,12 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <system_error>
 #include <vector>
 
+#include "engine/core/FrameServices.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -24,6 +27,30 @@ struct ChunkHolder {
 };
 
 int MixVolume(float v) { return std::clamp(static_cast<int>(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME); }
+
+// Resamples (linear) and spreads to the mixer's channels.
+std::vector<Sint16> ToMixer(const std::vector<float>& samples, int channels, int frequency, int outFrequency, int outChannels) {
+    const int inCh = std::max(1, channels);
+    const size_t inFrames = samples.size() / static_cast<size_t>(inCh);
+    if (inFrames == 0) return {};
+    const double ratio = static_cast<double>(frequency) / outFrequency;
+    const size_t outFrames = static_cast<size_t>(static_cast<double>(inFrames) / ratio);
+    std::vector<Sint16> pcm(outFrames * static_cast<size_t>(outChannels));
+    for (size_t f = 0; f < outFrames; ++f) {
+        const double at = static_cast<double>(f) * ratio;
+        const size_t i0 = std::min(inFrames - 1, static_cast<size_t>(at));
+        const size_t i1 = std::min(inFrames - 1, i0 + 1);
+        const float t = static_cast<float>(at - static_cast<double>(i0));
+        for (int c = 0; c < outChannels; ++c) {
+            const size_t src = static_cast<size_t>(std::min(c, inCh - 1));
+            const float a = samples[i0 * static_cast<size_t>(inCh) + src];
+            const float b = samples[i1 * static_cast<size_t>(inCh) + src];
+            const float v = std::clamp(a + (b - a) * t, -1.f, 1.f);
+            pcm[f * static_cast<size_t>(outChannels) + static_cast<size_t>(c)] = static_cast<Sint16>(v * 32767.f);
+        }
+    }
+    return pcm;
+}
 }  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::Open() {
@@ -40,10 +67,15 @@ std::unique_ptr<SdlAudio> SdlAudio::Open() {
     Uint16 format = 0;
     Mix_QuerySpec(&a->frequency_, &format, &a->channels_);
     Mix_AllocateChannels(kChannels);
+    SdlAudio* self = a.get();
+    a->pollId_ = FrameServices::Add([self] { self->Poll(); });
     return a;
 }
 
 SdlAudio::~SdlAudio() {
+    if (pollId_) FrameServices::Remove(pollId_);
+    making_.clear();  // waits for the workers
+    waiting_.clear();
     Mix_HaltChannel(-1);
     sources_.clear();
     Mix_CloseAudio();
@@ -53,27 +85,25 @@ SdlAudio::~SdlAudio() {
 void* SdlAudio::Chunk(const std::shared_ptr<AudioClip>& clip) {
     if (!clip) return nullptr;
     if (clip->chunk) return static_cast<ChunkHolder*>(clip->chunk.get())->chunk;
+    if (clip->samples.empty() && clip->make) {
+        const bool started = std::any_of(making_.begin(), making_.end(), [&](const Making& m) { return m.clip == clip; });
+        if (!started) {
+            auto job = [make = clip->make, ch = clip->channels, hz = clip->frequency, outHz = frequency_, outCh = channels_] {
+                return ToMixer(make(), ch, hz, outHz, outCh);
+            };
+            std::future<std::vector<std::int16_t>> pcm;
+            try {
+                pcm = std::async(std::launch::async, job);
+            } catch (const std::system_error&) {
+                pcm = std::async(std::launch::deferred, job);  // no threads here: made at the next poll
+            }
+            making_.push_back({clip, std::move(pcm)});
+        }
+        return nullptr;
+    }
     auto holder = std::make_shared<ChunkHolder>();
     if (!clip->samples.empty()) {
-        // Resample (linear) and spread to the mixer's channels.
-        const int inCh = std::max(1, clip->channels);
-        const size_t inFrames = clip->samples.size() / static_cast<size_t>(inCh);
-        const double ratio = static_cast<double>(clip->frequency) / frequency_;
-        const size_t outFrames = static_cast<size_t>(static_cast<double>(inFrames) / ratio);
-        holder->pcm.resize(outFrames * static_cast<size_t>(channels_));
-        for (size_t f = 0; f < outFrames; ++f) {
-            const double at = static_cast<double>(f) * ratio;
-            const size_t i0 = std::min(inFrames - 1, static_cast<size_t>(at));
-            const size_t i1 = std::min(inFrames - 1, i0 + 1);
-            const float t = static_cast<float>(at - static_cast<double>(i0));
-            for (int c = 0; c < channels_; ++c) {
-                const size_t src = static_cast<size_t>(std::min(c, inCh - 1));
-                const float a = clip->samples[i0 * static_cast<size_t>(inCh) + src];
-                const float b = clip->samples[i1 * static_cast<size_t>(inCh) + src];
-                const float v = std::clamp(a + (b - a) * t, -1.f, 1.f);
-                holder->pcm[f * static_cast<size_t>(channels_) + static_cast<size_t>(c)] = static_cast<Sint16>(v * 32767.f);
-            }
-        }
+        holder->pcm = ToMixer(clip->samples, clip->channels, clip->frequency, frequency_, channels_);
         holder->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(holder->pcm.data()),
                                           static_cast<Uint32>(holder->pcm.size() * sizeof(Sint16)));
     } else if (!clip->file.empty()) {
@@ -87,6 +117,39 @@ void* SdlAudio::Chunk(const std::shared_ptr<AudioClip>& clip) {
         clip->length = static_cast<float>(holder->chunk->alen) / static_cast<float>(2 * channels_ * frequency_);
     clip->chunk = holder;
     return holder->chunk;
+}
+
+void SdlAudio::Poll() {
+    bool ready = false;
+    for (auto it = making_.begin(); it != making_.end();) {
+        if (it->pcm.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) {
+            ++it;
+            continue;
+        }
+        auto holder = std::make_shared<ChunkHolder>();
+        holder->pcm = it->pcm.get();
+        if (!holder->pcm.empty())
+            holder->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(holder->pcm.data()),
+                                              static_cast<Uint32>(holder->pcm.size() * sizeof(Sint16)));
+        if (holder->chunk) it->clip->chunk = holder;
+        else Log::Warning("Sound could not be loaded: " + it->clip->name);
+        it = making_.erase(it);
+        ready = true;
+    }
+    if (!ready) return;
+    // Sources whose clip is ready (or failed) play now; the rest keep waiting.
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+        AudioSource* source = it->second;
+        const auto& clip = source->clip;
+        const bool stillMaking =
+            clip && std::any_of(making_.begin(), making_.end(), [&](const Making& m) { return m.clip == clip; });
+        if (stillMaking) {
+            ++it;
+            continue;
+        }
+        it = waiting_.erase(it);
+        if (clip && clip->chunk) Play(*source);
+    }
 }
 
 void SdlAudio::PlayOneShot(AudioSource& source, const std::shared_ptr<AudioClip>& clip, float volume) {
@@ -110,7 +173,11 @@ void SdlAudio::PlayOneShot(AudioSource& source, const std::shared_ptr<AudioClip>
 
 void SdlAudio::Play(AudioSource& source) {
     auto* chunk = static_cast<Mix_Chunk*>(Chunk(source.clip));
-    if (!chunk) return;
+    if (!chunk) {
+        if (source.clip && !source.clip->chunk && source.clip->make) waiting_[source.GetInstanceID()] = &source;
+        return;
+    }
+    waiting_.erase(source.GetInstanceID());
     auto it = sources_.find(source.GetInstanceID());
     int channel = it != sources_.end() ? it->second.channel : -1;
     if (channel < 0) {
@@ -127,6 +194,7 @@ void SdlAudio::Play(AudioSource& source) {
 }
 
 void SdlAudio::Stop(AudioSource& source) {
+    waiting_.erase(source.GetInstanceID());
     auto it = sources_.find(source.GetInstanceID());
     if (it == sources_.end()) return;
     Mix_HaltChannel(it->second.channel);
@@ -138,6 +206,7 @@ void SdlAudio::VolumeChanged(AudioSource& source) {
 }
 
 bool SdlAudio::IsPlaying(const AudioSource& source) const {
+    if (waiting_.contains(source.GetInstanceID())) return true;
     auto it = sources_.find(source.GetInstanceID());
     if (it == sources_.end()) return false;
     const auto* chunk = it->second.clip && it->second.clip->chunk
@@ -147,6 +216,7 @@ bool SdlAudio::IsPlaying(const AudioSource& source) const {
 }
 
 void SdlAudio::SourceDestroyed(AudioSource& source) {
+    waiting_.erase(source.GetInstanceID());
     auto it = sources_.find(source.GetInstanceID());
     if (it == sources_.end()) return;
     Mix_HaltChannel(it->second.channel);

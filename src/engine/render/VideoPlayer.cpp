@@ -1,11 +1,5 @@
 #include "engine/render/VideoPlayer.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
 
 #include <algorithm>
 #include <atomic>
@@ -19,6 +13,7 @@ extern "C" {
 #include "engine/core/Clock.h"
 #include "engine/core/OutsideWork.h"
 #include "engine/core/Time.h"
+#include "engine/render/FfmpegLibrary.h"
 
 namespace engine {
 
@@ -27,9 +22,9 @@ namespace {
 constexpr size_t kQueuedFrames = 3;
 constexpr int kMaxSourceSide = 4096;
 
-std::string AvError(int code) {
+std::string AvError(const FfmpegLibrary* ff, int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    ff->av_strerror(code, text, sizeof text);
     return text;
 }
 }  // namespace
@@ -98,48 +93,52 @@ struct VideoPlayer::Worker {
             Worker* w;
             ~Started() { w->EndStart(); }
         } started{this};
-        AVFormatContext* format = avformat_alloc_context();
+        std::string unavailable;
+        const FfmpegLibrary* ff = FfmpegLibrary::Get(&unavailable);
+        if (!ff) return Fail(unavailable);
+        AVFormatContext* format = ff->avformat_alloc_context();
         if (!format) return Fail("out of memory");
         format->interrupt_callback.callback = [](void* self) { return static_cast<Worker*>(self)->stop ? 1 : 0; };
         format->interrupt_callback.opaque = this;
         // MP4 only, and only from the disk: a file never makes us open another address or format.
         AVDictionary* options = nullptr;
-        av_dict_set(&options, "protocol_whitelist", "file", 0);
-        const AVInputFormat* mp4 = av_find_input_format("mp4");
-        int rc = avformat_open_input(&format, path.c_str(), mp4, &options);
-        av_dict_free(&options);
-        if (rc < 0) return Fail(fmt::format("{} cannot be opened as MP4: {}", path, AvError(rc)));
+        ff->av_dict_set(&options, "protocol_whitelist", "file", 0);
+        const AVInputFormat* mp4 = ff->av_find_input_format("mp4");
+        int rc = ff->avformat_open_input(&format, path.c_str(), mp4, &options);
+        ff->av_dict_free(&options);
+        if (rc < 0) return Fail(fmt::format("{} cannot be opened as MP4: {}", path, AvError(ff, rc)));
         struct Closer {
+            const FfmpegLibrary* ff;
             AVFormatContext** f;
             AVCodecContext* c = nullptr;
             SwsContext* s = nullptr;
             AVPacket* p = nullptr;
             AVFrame* fr = nullptr;
             ~Closer() {
-                sws_freeContext(s);
-                av_frame_free(&fr);
-                av_packet_free(&p);
-                avcodec_free_context(&c);
-                avformat_close_input(f);
+                ff->sws_freeContext(s);
+                ff->av_frame_free(&fr);
+                ff->av_packet_free(&p);
+                ff->avcodec_free_context(&c);
+                ff->avformat_close_input(f);
             }
-        } closer{&format};
-        if ((rc = avformat_find_stream_info(format, nullptr)) < 0)
-            return Fail(fmt::format("{}: no stream information: {}", path, AvError(rc)));
+        } closer{ff, &format};
+        if ((rc = ff->avformat_find_stream_info(format, nullptr)) < 0)
+            return Fail(fmt::format("{}: no stream information: {}", path, AvError(ff, rc)));
         const AVCodec* codec = nullptr;
-        const int stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+        const int stream = ff->av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
         if (stream < 0 || !codec) return Fail(path + ": no video stream that can be decoded");
         const AVStream* st = format->streams[stream];
         const int srcW = st->codecpar->width, srcH = st->codecpar->height;
         if (srcW <= 0 || srcH <= 0 || srcW > kMaxSourceSide || srcH > kMaxSourceSide)
             return Fail(fmt::format("{}: video size {}x{} refused", path, srcW, srcH));
-        AVCodecContext* ctx = closer.c = avcodec_alloc_context3(codec);
-        if (!ctx || avcodec_parameters_to_context(ctx, st->codecpar) < 0) return Fail(path + ": decoder setup failed");
+        AVCodecContext* ctx = closer.c = ff->avcodec_alloc_context3(codec);
+        if (!ctx || ff->avcodec_parameters_to_context(ctx, st->codecpar) < 0) return Fail(path + ": decoder setup failed");
         ctx->thread_count = 1;
-        if ((rc = avcodec_open2(ctx, codec, nullptr)) < 0) return Fail(fmt::format("{}: {}", path, AvError(rc)));
+        if ((rc = ff->avcodec_open2(ctx, codec, nullptr)) < 0) return Fail(fmt::format("{}: {}", path, AvError(ff, rc)));
         const double scale = std::min(1.0, static_cast<double>(maxSide) / std::max(srcW, srcH));
         const int dstW = std::max(1, static_cast<int>(srcW * scale)), dstH = std::max(1, static_cast<int>(srcH * scale));
-        AVPacket* packet = closer.p = av_packet_alloc();
-        AVFrame* frame = closer.fr = av_frame_alloc();
+        AVPacket* packet = closer.p = ff->av_packet_alloc();
+        AVFrame* frame = closer.fr = ff->av_frame_alloc();
         if (!packet || !frame) return Fail("out of memory");
         const double timeBase = av_q2d(st->time_base);
         const double frameGap = st->avg_frame_rate.num > 0 ? 1.0 / av_q2d(st->avg_frame_rate) : 0.04;
@@ -147,23 +146,23 @@ struct VideoPlayer::Worker {
         long long decoded = 0;
 
         auto restart = [&] {
-            av_seek_frame(format, stream, st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time, AVSEEK_FLAG_BACKWARD);
-            avcodec_flush_buffers(ctx);
+            ff->av_seek_frame(format, stream, st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time, AVSEEK_FLAG_BACKWARD);
+            ff->avcodec_flush_buffers(ctx);
         };
         // Takes every frame the decoder has ready; false when asked to stop or failed.
         auto drain = [&]() -> bool {
             while (true) {
-                rc = avcodec_receive_frame(ctx, frame);
+                rc = ff->avcodec_receive_frame(ctx, frame);
                 if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return true;
                 if (rc < 0) {
-                    Fail(fmt::format("{}: {}", path, AvError(rc)));
+                    Fail(fmt::format("{}: {}", path, AvError(ff, rc)));
                     return false;
                 }
                 if (frame->width != srcW || frame->height != srcH) {
                     Fail(path + ": the video changes size");
                     return false;
                 }
-                closer.s = sws_getCachedContext(closer.s, srcW, srcH, static_cast<AVPixelFormat>(frame->format), dstW, dstH,
+                closer.s = ff->sws_getCachedContext(closer.s, srcW, srcH, static_cast<AVPixelFormat>(frame->format), dstW, dstH,
                                                 AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
                 if (!closer.s) {
                     Fail(path + ": cannot convert its pixels");
@@ -175,12 +174,12 @@ struct VideoPlayer::Worker {
                 image->pixels.resize(static_cast<size_t>(dstW) * static_cast<size_t>(dstH));
                 uint8_t* dst[1] = {reinterpret_cast<uint8_t*>(image->pixels.data())};
                 const int dstStride[1] = {dstW * 4};
-                sws_scale(closer.s, frame->data, frame->linesize, 0, srcH, dst, dstStride);
+                ff->sws_scale(closer.s, frame->data, frame->linesize, 0, srcH, dst, dstStride);
                 const int64_t ts = frame->best_effort_timestamp;
                 double pts = ts == AV_NOPTS_VALUE ? lastPts + frameGap : ts * timeBase;
                 if (st->start_time != AV_NOPTS_VALUE) pts -= st->start_time * timeBase;
                 lastPts = pts;
-                av_frame_unref(frame);
+                ff->av_frame_unref(frame);
                 ++decoded;
                 if (!Push({loopOffset + pts, std::move(image)})) return false;
             }
@@ -197,9 +196,9 @@ struct VideoPlayer::Worker {
                     restart();
                 }
             }
-            rc = av_read_frame(format, packet);
+            rc = ff->av_read_frame(format, packet);
             if (rc == AVERROR_EOF) {
-                avcodec_send_packet(ctx, nullptr);  // flush what the decoder holds
+                ff->avcodec_send_packet(ctx, nullptr);  // flush what the decoder holds
                 if (!drain()) return;
                 if (decoded == 0) return Fail(path + ": no frame could be decoded");
                 if (!loop) {
@@ -212,14 +211,14 @@ struct VideoPlayer::Worker {
                 restart();
                 continue;
             }
-            if (rc < 0) return Fail(fmt::format("{}: {}", path, AvError(rc)));
+            if (rc < 0) return Fail(fmt::format("{}: {}", path, AvError(ff, rc)));
             if (packet->stream_index == stream) {
-                rc = avcodec_send_packet(ctx, packet);
-                av_packet_unref(packet);
-                if (rc < 0 && rc != AVERROR(EAGAIN)) return Fail(fmt::format("{}: {}", path, AvError(rc)));
+                rc = ff->avcodec_send_packet(ctx, packet);
+                ff->av_packet_unref(packet);
+                if (rc < 0 && rc != AVERROR(EAGAIN)) return Fail(fmt::format("{}: {}", path, AvError(ff, rc)));
                 if (!drain()) return;
             } else {
-                av_packet_unref(packet);
+                ff->av_packet_unref(packet);
             }
         }
     }
