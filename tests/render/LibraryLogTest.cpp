@@ -1,16 +1,15 @@
 // The libraries' own messages reach the engine log with their level: FFmpeg's, gathered from
 // the pieces it sends into whole lines (also from a decoder's thread), and SDL's; their debug
-// chatter stays out.
+// chatter stays out. FFmpeg's libraries are opened when a video first plays, after the hooks
+// were asked for: its messages are routed from then on.
 #include <gtest/gtest.h>
 
-extern "C" {
-#include <libavutil/log.h>
-}
 #include <SDL2/SDL.h>
 
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/render/FfmpegLibrary.h"
 #include "engine/render/LibraryLog.h"
 
 namespace {
@@ -23,12 +22,14 @@ TEST(LibraryLogTest, FfmpegAndSdlMessagesArriveWithTheirLevel) {
     engine::ScopedLogCapture log;
     engine::Log::SetConsoleEnabled(false);
 
-    av_log(nullptr, AV_LOG_ERROR, "moov atom %s", "not found");
-    av_log(nullptr, AV_LOG_ERROR, " in %s\n", "clip.mp4");
-    av_log(nullptr, AV_LOG_WARNING, "a warning\n");
-    av_log(nullptr, AV_LOG_INFO, "some info\n");
-    av_log(nullptr, AV_LOG_DEBUG, "decoder chatter\n");
-    std::thread([] { av_log(nullptr, AV_LOG_WARNING, "from a worker\n"); }).join();
+    const engine::FfmpegLibrary* ff = engine::FfmpegLibrary::Get();
+    ASSERT_NE(ff, nullptr);
+    ff->av_log(nullptr, AV_LOG_ERROR, "moov atom %s", "not found");
+    ff->av_log(nullptr, AV_LOG_ERROR, " in %s\n", "clip.mp4");
+    ff->av_log(nullptr, AV_LOG_WARNING, "a warning\n");
+    ff->av_log(nullptr, AV_LOG_INFO, "some info\n");
+    ff->av_log(nullptr, AV_LOG_DEBUG, "decoder chatter\n");
+    std::thread([ff] { ff->av_log(nullptr, AV_LOG_WARNING, "from a worker\n"); }).join();
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "sdl broke %d", 7);
     SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "sdl warns");
     SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "sdl says");

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <mutex>
 
+#include "engine/render/LibraryLog.h"
+
 namespace engine {
 
 namespace {
@@ -53,6 +55,7 @@ const FfmpegLibrary* FfmpegLibrary::Get(std::string* error) {
         g_loaded = true;
     });
     if (!result && error) *error = failure;
+    if (result) RouteFfmpegLogs(*result);  // its messages join ours from now on, if asked for
     return result;
 }
 

@@ -3,6 +3,7 @@
 // that shows no video never maps them (they and what they pull in are dozens of libraries).
 // The functions the video player calls are looked up once, by name.
 extern "C" {
+#include <libavutil/log.h>
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libswscale/swscale.h>
@@ -18,7 +19,8 @@ namespace engine {
     X(avformat_find_stream_info) X(av_find_best_stream) X(av_read_frame) X(av_seek_frame)                      \
     X(avcodec_alloc_context3) X(avcodec_free_context) X(avcodec_parameters_to_context) X(avcodec_open2)        \
     X(avcodec_flush_buffers) X(avcodec_send_packet) X(avcodec_receive_frame) X(av_packet_alloc)                \
-    X(av_packet_free) X(av_packet_unref) X(sws_getCachedContext) X(sws_scale) X(sws_freeContext)
+    X(av_packet_free) X(av_packet_unref) X(sws_getCachedContext) X(sws_scale) X(sws_freeContext)             \
+    X(av_log) X(av_log_set_callback) X(av_log_format_line2)
 
 struct FfmpegLibrary {
 #define ROOST_FFMPEG_POINTER(name) decltype(&::name) name = nullptr;

@@ -1,20 +1,22 @@
 #include "engine/render/LibraryLog.h"
 
-extern "C" {
-#include <libavutil/log.h>
-}
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/render/FfmpegLibrary.h"
 
 namespace engine {
 
 namespace {
+
+std::atomic<bool> g_routed{false};
+std::atomic<const FfmpegLibrary*> g_ffmpeg{nullptr};
 
 // FFmpeg hands over lines in pieces (a context prefix, then the text, the newline last); each
 // thread gathers its own until the line is complete.
@@ -26,7 +28,7 @@ void FromFfmpeg(void* context, int level, const char* format, va_list args) {
     char piece[1024];
     va_list copy;
     va_copy(copy, args);
-    const int n = av_log_format_line2(context, level, format, copy, piece, sizeof piece, &prefix);
+    const int n = g_ffmpeg.load()->av_log_format_line2(context, level, format, copy, piece, sizeof piece, &prefix);
     va_end(copy);
     if (n < 0) return;
     if (pending.empty() || level < pendingLevel) pendingLevel = level;
@@ -57,8 +59,19 @@ void FromSdl(void*, int category, SDL_LogPriority priority, const char* message)
 void RouteLibraryLogs() {
     static std::once_flag once;
     std::call_once(once, [] {
-        av_log_set_callback(FromFfmpeg);
         SDL_LogSetOutputFunction(FromSdl, nullptr);
+        g_routed = true;
+    });
+    if (FfmpegLibrary::Loaded())
+        if (const FfmpegLibrary* ff = FfmpegLibrary::Get()) RouteFfmpegLogs(*ff);
+}
+
+void RouteFfmpegLogs(const FfmpegLibrary& ff) {
+    if (!g_routed) return;
+    static std::once_flag once;
+    std::call_once(once, [&] {
+        g_ffmpeg = &ff;
+        ff.av_log_set_callback(FromFfmpeg);
     });
 }
 
