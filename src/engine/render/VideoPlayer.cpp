@@ -251,6 +251,10 @@ void VideoPlayer::Prepare() {
     w->path = url;
     w->loop = isLooping;
     w->maxSide = std::clamp(maxSide, 16, kMaxSourceSide);
+    // The first video of the run opens FFmpeg's libraries here, on the main thread (a few tens
+    // of milliseconds, once): a worker that is still loading them when the program ends would
+    // leave their start-up half done.
+    FfmpegLibrary::Get();
     w->BeginStart();
     std::thread([w] { w->Run(); }).detach();
     worker_ = std::move(w);
