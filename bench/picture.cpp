@@ -1,5 +1,7 @@
-// A downloaded 4096 x 4096 picture decoded and reduced for a 164-pixel promotion tile: the work
-// itself (on the worker's thread), and what the main thread pays per frame while it runs there:
+// A downloaded 4096 x 4096 picture (PNG or baseline JPEG; a progressive JPEG at 2048 x 2048, the
+// largest size whose coefficients the decoder holds) decoded and reduced for a 164-pixel
+// promotion tile: the work itself (on the worker's thread), and what the main thread pays per
+// frame while it runs there:
 // the frame's update and drawing, the hand-over and the upload of the small result. The goal:
 // under 1 ms of main-thread time a frame while the picture decodes. Without threads (the web)
 // the frame runs slices of the work itself, about Worker::kSliceBudgetSeconds a frame.
@@ -31,14 +33,14 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr float kDt = 1.0f / 60.0f;
-constexpr int kSide = 4096, kTile = 164;
+constexpr int kTile = 164;
 
 // A picture with detail everywhere (so that neither format can skip work): soft waves of colour.
-std::vector<unsigned char> Pixels() {
-    std::vector<unsigned char> rgb(static_cast<size_t>(kSide) * kSide * 3);
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) {
-            unsigned char* p = &rgb[(static_cast<size_t>(y) * kSide + x) * 3];
+std::vector<unsigned char> Pixels(int side) {
+    std::vector<unsigned char> rgb(static_cast<size_t>(side) * side * 3);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            unsigned char* p = &rgb[(static_cast<size_t>(y) * side + x) * 3];
             p[0] = static_cast<unsigned char>((x * 7 + y) & 0xFF);
             p[1] = static_cast<unsigned char>((x ^ y) & 0xFF);
             p[2] = static_cast<unsigned char>((y * 3) & 0xFF);
@@ -47,13 +49,15 @@ std::vector<unsigned char> Pixels() {
 }
 
 fs::path Picture(const char* kind) {
-    const fs::path path = fs::temp_directory_path() / (std::string("roost-bench-4096-") + kind);
+    const bool progressive = std::string(kind) == "progressive.jpg";
+    const int side = progressive ? 2048 : 4096;
+    const fs::path path = fs::temp_directory_path() / ("roost-bench-" + std::to_string(side) + "-" + kind);
     if (fs::exists(path)) return path;
-    const auto rgb = Pixels();
+    const auto rgb = Pixels(side);
     if (std::string(kind) == "png") {
         engine::PixelImage image;
-        image.width = image.height = kSide;
-        image.pixels.resize(static_cast<size_t>(kSide) * kSide);
+        image.width = image.height = side;
+        image.pixels.resize(static_cast<size_t>(side) * side);
         for (size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = {rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2], 255};
         image.SavePNG(path.string());
         return path;
@@ -64,15 +68,15 @@ fs::path Picture(const char* kind) {
     c.err = jpeg_std_error(&err);
     jpeg_create_compress(&c);
     jpeg_stdio_dest(&c, f);
-    c.image_width = c.image_height = kSide;
+    c.image_width = c.image_height = side;
     c.input_components = 3;
     c.in_color_space = JCS_RGB;
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, 85, TRUE);
-    if (std::string(kind) == "progressive.jpg") jpeg_simple_progression(&c);
+    if (progressive) jpeg_simple_progression(&c);
     jpeg_start_compress(&c, TRUE);
     while (c.next_scanline < c.image_height) {
-        JSAMPROW row = const_cast<unsigned char*>(&rgb[static_cast<size_t>(c.next_scanline) * kSide * 3]);
+        JSAMPROW row = const_cast<unsigned char*>(&rgb[static_cast<size_t>(c.next_scanline) * side * 3]);
         jpeg_write_scanlines(&c, &row, 1);
     }
     jpeg_finish_compress(&c);
@@ -81,10 +85,10 @@ fs::path Picture(const char* kind) {
     return path;
 }
 
-const char* kKinds[] = {"png", "baseline.jpg", "progressive.jpg"};
+const char* kKinds[] = {"png", "baseline.jpg", "progressive.jpg"};  // 4096, 4096, 2048 pixels
 
 // The decoding work alone, as the worker does it.
-void BM_Decode4096ForATile(benchmark::State& state) {
+void BM_DecodeForATile(benchmark::State& state) {
     const fs::path path = Picture(kKinds[state.range(0)]);
     state.SetLabel(kKinds[state.range(0)]);
     engine::PictureDecoder::Options options;
@@ -100,7 +104,7 @@ void BM_Decode4096ForATile(benchmark::State& state) {
     }
     state.counters["kept_side"] = side;
 }
-BENCHMARK(BM_Decode4096ForATile)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeForATile)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // Frames of a scene with the tile while the picture decodes elsewhere: each iteration is one
 // whole decode; the counters give the main thread's frame times while it ran, and the same

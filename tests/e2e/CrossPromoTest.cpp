@@ -12,6 +12,7 @@
 #include <string>
 
 #include "RoostProcess.h"
+#include "crosspromo/ISDownloader.h"
 #include "support/PromoServer.h"
 
 namespace e2e {
@@ -123,6 +124,105 @@ std::string ReadText(const std::filesystem::path& path) {
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+std::vector<std::string> Shows(const RoostProcess& roost) {
+    std::vector<std::string> shows;
+    for (const auto& l : roost.LogLines("firebase_analytics", "cross_icon_show"))
+        shows.push_back(l["params"]["cross_icon_package"]["value"]);
+    return shows;
+}
+
+// A cached picture that lost its end: the next launch hides its tile and deletes it, the one
+// after fetches it again and shows it.
+TEST(CrossPromoTest, ADamagedCachedPictureIsFetchedAgainOnTheNextLaunch) {
+    roost_test::PromoServer server;
+    ASSERT_TRUE(server.running());
+    server.WriteList(roost_test::PromoServer::FiveApps());
+    RoostProcess roost;
+    roost.Write("remote_config.json",
+                R"({"enable_gdpr": "false", "swap_branch_each_level": "false", "level_show_cross_promo": "1"})");
+    const std::string env = "ROOST_CROSSPROMO_URL=" + server.BaseUrl();
+    const auto first = roost.Write("first.txt", "wait 10\nsolve\nawait active CrossPromoItem3 10\nquit\n");
+    ASSERT_EQ(roost.Start(env, "--headless --script " + first.string()).status, 0);
+    const auto record = roost.Record("ISCrossPromoData");
+    const std::string name = record["DicCrossPromo"]["com.roost.promo.meadow"]["unique_hash"];
+    const auto file = roost.dir() / "ISCrossPromo" / name;
+    const std::string bytes = ReadText(file);
+    ASSERT_FALSE(bytes.empty());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
+
+    const auto again = roost.Write("again.txt", "wait 10\ntap BtnPlay\nsolve\nawait active CrossPromoItem3 10\nwait 1\nquit\n");
+    const auto log = roost.dir() / "log.txt";
+    ASSERT_EQ(roost.Start(env, "--headless --log " + log.string() + " --script " + again.string()).status, 0);
+    EXPECT_NE(ReadText(log).find("Cross promo tile com.roost.promo.meadow hidden: "), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(roost.Record("ISCrossPromoData")["DicCrossPromo"]["com.roost.promo.meadow"]["download_success"].get<bool>());
+    const size_t media = server.MediaRequests().size();
+
+    ASSERT_EQ(roost.Start(env, "--headless --script " + again.string()).status, 0);
+    EXPECT_EQ(server.MediaRequests().size(), media + 1) << "fetched again";
+    EXPECT_EQ(ReadText(file), bytes);
+    const auto shows = Shows(roost);
+    ASSERT_GE(shows.size(), 4u);
+    EXPECT_EQ(shows[shows.size() - 4], "com.roost.promo.meadow") << "first on the strip again";
+}
+
+// A link planted where the download is written: the picture goes into the cache, not through it.
+TEST(CrossPromoTest, APlantedLinkInTheCacheWritesNothingOutside) {
+    roost_test::PromoServer server;
+    ASSERT_TRUE(server.running());
+    server.WriteList(roost_test::PromoServer::FiveApps());
+    RoostProcess roost;
+    roost.Write("remote_config.json",
+                R"({"enable_gdpr": "false", "swap_branch_each_level": "false", "level_show_cross_promo": "1"})");
+    const auto victim = roost.Write("victim.txt", "keep me");
+    const std::string name = ISPlugins::CrossPromo::ISDownloader::CreateMD5(server.BaseUrl() + "/promo-a.png");
+    std::filesystem::create_directories(roost.dir() / "ISCrossPromo");
+    std::filesystem::create_symlink(victim, roost.dir() / "ISCrossPromo" / (name + ".part"));
+    const auto script = roost.Write("play.txt", "wait 10\nsolve\nawait active CrossPromoItem3 10\nquit\n");
+    ASSERT_EQ(roost.Start("ROOST_CROSSPROMO_URL=" + server.BaseUrl(), "--headless --script " + script.string()).status, 0);
+    EXPECT_EQ(ReadText(victim), "keep me");
+    EXPECT_EQ(std::filesystem::symlink_status(roost.dir() / "ISCrossPromo" / name).type(), std::filesystem::file_type::regular);
+    EXPECT_EQ(Shows(roost).front(), "com.roost.promo.meadow");
+}
+
+// One medium trickling in: the tile before it shows at once, the ones after it wait their turn.
+TEST(CrossPromoTest, ATricklingMediumHoldsOnlyTheTilesAfterIt) {
+    roost_test::PromoServer server;
+    ASSERT_TRUE(server.running());
+    server.WriteList(roost_test::PromoServer::FiveApps());
+    server.WriteFaults({{"/promo-b.jpg", {{"trickle", 30}}}});
+    RoostProcess roost;
+    roost.Write("remote_config.json",
+                R"({"enable_gdpr": "false", "swap_branch_each_level": "false", "level_show_cross_promo": "1"})");
+    const auto script = roost.Write("play.txt", "wait 10\nsolve\nawait active CrossPromoItem0 5\nwait 2\n"
+                                                "expect inactive CrossPromoItem1\nquit\n");
+    const ProcessResult run = roost.Start("ROOST_CROSSPROMO_URL=" + server.BaseUrl(), "--headless --script " + script.string());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Shows(roost), std::vector<std::string>{"com.roost.promo.meadow"});
+}
+
+// Fifty 15 MiB media in the list: the four the strip shows are fetched, the others would not
+// fit the cache's 64 MiB and are left on the server.
+TEST(CrossPromoTest, ALongListOfLargeMediaKeepsTheCacheWithinItsBound) {
+    roost_test::PromoServer server;
+    ASSERT_TRUE(server.running());
+    std::ofstream(server.root() / "big.png", std::ios::binary)
+        << ReadText(server.root() / "promo-a.png") + std::string(15u << 20, '\0');
+    std::vector<roost_test::PromoServer::App> fifty;
+    for (int n = 0; n < 50; ++n) fifty.push_back({"com.roost.big.n" + std::to_string(n), 0, "big.png?n=" + std::to_string(n)});
+    server.WriteList(fifty);
+    RoostProcess roost;
+    roost.Write("remote_config.json",
+                R"({"enable_gdpr": "false", "swap_branch_each_level": "false", "level_show_cross_promo": "1"})");
+    const auto script = roost.Write("play.txt", "wait 10\nsolve\nawait active CrossPromoItem3 20\nwait 2\nquit\n");
+    ASSERT_EQ(roost.Start("ROOST_CROSSPROMO_URL=" + server.BaseUrl(), "--headless --script " + script.string()).status, 0);
+    EXPECT_EQ(Shows(roost), (std::vector<std::string>{"com.roost.big.n0", "com.roost.big.n1", "com.roost.big.n2", "com.roost.big.n3"}));
+    EXPECT_EQ(server.MediaRequests().size(), 4u);
+    std::uintmax_t bytes = 0;
+    for (const auto& f : std::filesystem::directory_iterator(roost.dir() / "ISCrossPromo")) bytes += f.file_size();
+    EXPECT_LE(bytes, 64u << 20);
 }
 
 // Hostile media among good ones: each costs only its own tile, the good ones move up to fill the
