@@ -3,6 +3,7 @@
 // size its reduction promises, within the side limit.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,10 +20,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string path = "/tmp/roost-fuzz-picture-" + std::to_string(getpid());
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return 0;
+    std::fwrite(data, 1, size, out);
+    std::fclose(out);
     engine::PictureDecoder::Options options;
     options.fitWidth = options.fitHeight = 64;
     options.maxSide = 1024;  // small pictures keep the runs fast; the limits are the same code
