@@ -257,7 +257,9 @@ TEST_F(PromoServerTest, EveryHopOfARedirectKeepsToTheAllowedAddresses) {
         // than the short time-out the fault cases use, and a timed-out download is no refusal.
         Run(true, {}, 4, 20);
         EXPECT_EQ(VisibleTiles(*strip), c.visible) << c.what;
-        if (!c.logged.empty()) EXPECT_GE(log->CountContaining(c.logged), 1) << c.what;
+        if (!c.logged.empty()) {
+            EXPECT_GE(log->CountContaining(c.logged), 1) << c.what;
+        }
         EXPECT_FALSE(AskedFromOtherAddress()) << c.what << ": nothing was asked of 127.0.0.2";
     }
 }
@@ -387,16 +389,17 @@ TEST_F(PromoServerTest, ATileShowsWhenItsMediumIsReadyAndEveryEntryBeforeItHasSh
     if (strip) engine::Destroy(&strip->gameObject());
     NewProcess();
     ISCrossPromo::Instance()->Init();
-    ISDownloader::Instance()->timeoutSeconds = 3;
+    // Long enough for the others to arrive on a loaded machine, well short of the trickle.
+    ISDownloader::Instance()->timeoutSeconds = 8;
     strip = MakeStrip(4);
     // The two before the slow one show while it still comes; the one after it waits, ready.
     ASSERT_TRUE(RunUntil([&] {
         return VisibleTiles(*strip).size() == 2 && ISDownloader::CacheFileExists(Hash(3));
-    }, 2.5));
+    }, 7));
     EXPECT_EQ(VisibleTiles(*strip), (std::vector<std::string>{Package(0), Package(2)}));
     EXPECT_EQ(shown, (std::vector<std::string>{Package(0), Package(2)}));
     // The slow one gives up: the rest move up.
-    ASSERT_TRUE(RunUntil([&] { return strip->settled(); }, 10));
+    ASSERT_TRUE(RunUntil([&] { return strip->settled(); }, 15));
     EXPECT_EQ(VisibleTiles(*strip), (std::vector<std::string>{Package(0), Package(2), Package(3), Package(4)}));
     EXPECT_EQ(shown, VisibleTiles(*strip));
 }

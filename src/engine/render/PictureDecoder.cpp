@@ -9,6 +9,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include <jpeglib.h>
@@ -140,6 +141,14 @@ void PngWarning(png_structp png, png_const_charp text) {
     auto* e = static_cast<PngError*>(png_get_error_ptr(png));
     if (e->warnings && e->warnings->size() < 16)
         e->warnings->push_back(fmt::format("libpng: {}: {}", e->path ? *e->path : std::string(), text ? text : ""));
+}
+
+// The processor time of the calling thread: the decoder's own work, which a busy machine or a
+// thread waiting its turn does not lengthen (and not a rule of the game's, so not its clock).
+double WorkSeconds() {
+    timespec t{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0) return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -474,8 +483,7 @@ PictureDecoder::~PictureDecoder() = default;
 bool PictureDecoder::Step() {
     Impl& d = *impl_;
     if (d.stage == Impl::Stage::Done) return false;
-    using SteadyClock = std::chrono::steady_clock;  // the decoder's own work, not a rule of the game
-    const auto start = SteadyClock::now();
+    const double start = WorkSeconds();
     switch (d.stage) {
         case Impl::Stage::Start: d.Open(); break;
         case Impl::Stage::JpegScans: d.CountScans(); break;
@@ -486,7 +494,7 @@ bool PictureDecoder::Step() {
         case Impl::Stage::PngRows: d.StepPng(); break;
         case Impl::Stage::Done: break;
     }
-    d.seconds += std::chrono::duration<double>(SteadyClock::now() - start).count();
+    d.seconds += WorkSeconds() - start;
     if (d.stage != Impl::Stage::Done && d.seconds > d.options.maxSeconds)
         d.Fail(fmt::format("{} took longer than {} s to decode", d.path, d.options.maxSeconds));
     if (d.stage == Impl::Stage::Done) d.Release();

@@ -8,7 +8,8 @@
 // Limits, each refused with its reason: the file must be a regular file (never through a link),
 // a PNG or JPEG by its first bytes, at most maxSide on a side, a JPEG with at most maxScans scans
 // and, if progressive, coefficients within 16 MB (about 2800 x 2800 in colour), and the decoding
-// must take no more than maxSeconds of work in all.
+// must take no more than maxSeconds of work in all (the processor time of the slices, so a
+// loaded machine does not cut a picture short).
 #include <memory>
 #include <string>
 #include <vector>
