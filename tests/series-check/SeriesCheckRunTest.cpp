@@ -180,7 +180,7 @@ TEST_F(SeriesCheckRun, ABrokenLevelAndAMislabelledRuleFailTheValidityRule) {
     EXPECT_EQ(Fields(LevelRow(run.out, "classic", 2))[4], "invalid") << run.out;
 }
 
-// The packaged series, all 400 levels (two to three minutes in the sanitized test build).
+// The packaged series, all 400 levels (about four minutes in the sanitized test build).
 TEST_F(SeriesCheckRun, PackagedSeries) {
     if (!std::getenv("ROOST_LONG")) GTEST_SKIP() << "set ROOST_LONG=1 for the full check of the packaged series";
     const std::string classic = std::string(ROOST_ASSETS_DIR) + "/levels/ClassicLevelQGD.json";
