@@ -128,4 +128,7 @@ bool AdOverlay::Pointer(engine::Vec2 screen, bool down) {
     return true;  // the ad covers the game: nothing below sees the touch
 }
 
+// Nor a key: Return under a rewarded video would press the dialog it covers.
+bool AdOverlay::TakesKeys() const { return AdSim::Get().onScreen() != nullptr; }
+
 }  // namespace sdk

@@ -3,7 +3,7 @@
 // bottom edge with its reported height, and a full-screen ad as a dimmed screen with a card in
 // the game's colours naming the network and the format, its countdown, the moment a reward is
 // earned, and a close button once the countdown is over. While a full-screen ad shows, every
-// touch goes to it.
+// touch and key press goes to it.
 #include "engine/core/Overlay.h"
 #include "engine/render/Screen.h"
 
@@ -13,6 +13,7 @@ class AdOverlay : public engine::OverlayLayer {
 public:
     void Draw(engine::DrawList& out) override;
     bool Pointer(engine::Vec2 screen, bool down) override;
+    bool TakesKeys() const override;
 
     /// The close button's place on a screen of that size (pixels, bottom-left origin).
     static engine::Rect CloseButton(int width, int height);

@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Input.h"
+#include "engine/core/Overlay.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Screen.h"
 #include "sdk/AdOverlay.h"
@@ -241,6 +243,49 @@ TEST_F(AdSimTest, TheAdCoversTheGameAndItsCloseButtonWorksOnlyAfterTheCountdown)
     EXPECT_EQ(sim.onScreen(), nullptr);
     At(2.2);
     EXPECT_EQ(events, (std::vector<std::string>{"opened", "closed"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A key pressed while a full-screen ad covers the game is the ad's: Return must not press the
+// dialog under the video. A release still arrives, so no key stays held down.
+TEST_F(AdSimTest, KeyPressesAndTypingGoToTheAdWhileItCoversTheGame) {
+    engine::OverlayLayer* before = engine::Overlay::Get();
+    sdk::AdOverlay overlay;
+    engine::Overlay::Set(&overlay);
+    using engine::Input;
+    using engine::KeyCode;
+    Input::KeyEvent(KeyCode::Return, true);
+    Input::TextEvent("a");
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Return)) << "no ad: the game hears it";
+    EXPECT_EQ(Input::inputString(), "\na");
+    Input::KeyEvent(KeyCode::Return, false);
+    Input::EndFrame();
+
+    Input::KeyEvent(KeyCode::Space, true);  // held from before the ad
+    Input::EndFrame();
+    ASSERT_TRUE(sim.Present(Ad(AdFormat::Rewarded, sdk::ShowOutcome::WaitForScript), nullptr));
+    At(0);
+    Input::KeyEvent(KeyCode::Return, true);
+    Input::TextEvent("b");
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Return));
+    EXPECT_FALSE(Input::GetKey(KeyCode::Return));
+    EXPECT_EQ(Input::inputString(), "");
+    Input::KeyEvent(KeyCode::Space, false);
+    EXPECT_FALSE(Input::GetKey(KeyCode::Space)) << "released under the ad";
+    Input::KeyEvent(KeyCode::Return, false);
+    Input::EndFrame();
+
+    EXPECT_EQ(sim.Close(), "");
+    At(0.1);
+    Input::KeyEvent(KeyCode::Return, true);
+    EXPECT_EQ(sim.onScreen(), nullptr);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Return)) << "the ad is gone";
+    Input::KeyEvent(KeyCode::Return, false);
+    Input::EndFrame();
+    engine::Overlay::Set(before);
 }
 
 }  // namespace

@@ -111,8 +111,16 @@ bool Input::GetKeyUp(KeyCode key) { return g_up.contains(static_cast<int>(key));
 bool Input::GetKey(KeyCode key) { return g_held.contains(static_cast<int>(key)); }
 const std::string& Input::inputString() { return g_typed; }
 
+namespace {
+bool OverlayTakesKeys() {
+    const OverlayLayer* overlay = Overlay::Get();
+    return overlay && overlay->TakesKeys();
+}
+}  // namespace
+
 void Input::KeyEvent(KeyCode key, bool down) {
     const int k = static_cast<int>(key);
+    if (down && OverlayTakesKeys()) return;
     if (down) {
         if (!g_held.contains(k)) g_down.insert(k);
         g_held.insert(k);
@@ -124,7 +132,9 @@ void Input::KeyEvent(KeyCode key, bool down) {
     }
 }
 
-void Input::TextEvent(const std::string& utf8) { g_typed += utf8; }
+void Input::TextEvent(const std::string& utf8) {
+    if (!OverlayTakesKeys()) g_typed += utf8;
+}
 
 void Input::EndFrame() {
     g_down.clear();
