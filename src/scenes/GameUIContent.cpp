@@ -472,24 +472,27 @@ void BuildComplete(PopupController& popups, GameObject& holder) {
     AddImage(ribbon->gameObject(), "Ribbon");
     Label("Title", ribbon->transform(), "Level Complete!", 64, {0.5f, 0.58f}, {640, 100});
 
+    // Everything above the video offer hangs from the panel's top, so the panel can close up
+    // under the moves line once the offer is taken (PopupComplete::CloseOfferRoom).
+    const Vec2 top{0.5f, 1};
     // The two cards are bird styles of the shop; the heading says so.
-    Label("BirdsHeading", body->transform(), "Bird styles in the shop", 38, {0.5f, 0.62f}, {760, 54}, {0, 170}, kInk)
-        ->bold = true;
-    popup->bird1Image = Picture("Bird1", body->transform(), "Shop/BirdSkinDefault", {0.5f, 0.62f}, {250, 250}, {-160, 0});
-    popup->bird2Image = Picture("Bird2", body->transform(), "Shop/BirdSkinParty", {0.5f, 0.62f}, {250, 250}, {160, 0});
-    popup->bird1Label = Label("Bird1Caption", body->transform(), "Classic", 36, {0.5f, 0.62f}, {300, 48}, {-160, -152}, kInk);
-    popup->bird2Label = Label("Bird2Caption", body->transform(), "Party", 36, {0.5f, 0.62f}, {300, 48}, {160, -152}, kInk);
+    Label("BirdsHeading", body->transform(), "Bird styles in the shop", 38, top, {760, 54}, {0, -187.2f}, kInk)->bold = true;
+    popup->bird1Image = Picture("Bird1", body->transform(), "Shop/BirdSkinDefault", top, {250, 250}, {-160, -357.2f});
+    popup->bird2Image = Picture("Bird2", body->transform(), "Shop/BirdSkinParty", top, {250, 250}, {160, -357.2f});
+    popup->bird1Label = Label("Bird1Caption", body->transform(), "Classic", 36, top, {300, 48}, {-160, -509.2f}, kInk);
+    popup->bird2Label = Label("Bird2Caption", body->transform(), "Party", 36, top, {300, 48}, {160, -509.2f}, kInk);
     for (const char* bird : {"Shop/BirdSkinDefault", "Shop/BirdSkinParty", "Shop/BirdSkinWinter"})
         if (auto sprite = UISprite(bird)) popup->birdIcons.push_back(sprite);
 
-    popup->parText = Label("Par", body->transform(), "", 36, {0.5f, 0.276f}, {760, 46}, {0, 0}, kInk);
+    popup->parText = Label("Par", body->transform(), "", 36, top, {760, 46}, {0, -680.56f}, kInk);
 
-    RectTransform* reward = Node("Reward", body->transform(), {0.5f, 0.36f}, {0.5f, 0.5f}, {420, 110});
+    RectTransform* reward = Node("Reward", body->transform(), top, {0.5f, 0.5f}, {420, 110}, {0, -601.6f});
     AddImage(reward->gameObject(), "LabelBox", kStretch);
     Picture("Gem", reward->transform(), "IconGem", {0, 0.5f}, {90, 90}, {70, 0});
     popup->receiveCoin = Label("ReceiveCoin", reward->transform(), "25", 64, {0.5f, 0.5f}, {260, 100}, {40, 0});
 
-    auto* more = MakeButton("BtnMoreGem", body->transform(), "ButtonGreen", {0.5f, 0.16f}, {560, 170}, {0, 0});
+    // The offer sits on the panel's bottom: its height is the room the panel gives up after it.
+    auto* more = MakeButton("BtnMoreGem", body->transform(), "ButtonGreen", {0.5f, 0}, {560, 170}, {0, 150.4f});
     Picture("Ad", more->transform(), "AdVideo", {0.17f, 0.56f}, {100, 100});
     Label("Caption", more->transform(), "Get", 54, {0.42f, 0.56f}, {140, 80});
     popup->adsReceiveCoin = Label("AdsReceiveCoin", more->transform(), "100", 60, {0.66f, 0.56f}, {170, 80});

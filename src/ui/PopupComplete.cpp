@@ -10,6 +10,7 @@
 #include "engine/core/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "flow/LevelSceneManager.h"
 #include "flow/MainController.h"
 #include "sdk/appsflyer/AppsFlyer.h"
@@ -85,6 +86,8 @@ void PopupComplete::Show() {
     const auto& config = GameConfig::Instance();
     if (auto* label = receiveCoin.get()) label->text = MyFunc::FormatMoney(config.gemWinLevel);
     if (auto* more = BtnMoreGem.get()) more->gameObject().SetActive(true);
+    ++_closeUps;  // a close-up still running from the last showing stops here
+    SetOfferRoomClosed(0);
     EnableButtons();
     EffCoinFlying(GameConfig::Instance().gemWinLevel, CoinStart(), false);
     PlayWinConfettiEffect(false);
@@ -163,6 +166,39 @@ void PopupComplete::OnRewardMoreGem() {
         label->text = MyFunc::FormatMoney(static_cast<long long>(config.gemWinLevel) + extra);
     if (auto* more = BtnMoreGem.get()) more->gameObject().SetActive(false);
     if (auto* b = BtnContinue.get()) b->interactable = true;
+    // No empty place where the offer stood: the panel closes up under the moves line.
+    const int closeUp = ++_closeUps;
+    engine::Ref<PopupComplete> self = this;
+    engine::Tweens::To<float>([self] { return self ? self->_roomClosed : 1.f; },
+                              [self, closeUp](float share) {
+                                  if (auto* popup = self.get(); popup && popup->_closeUps == closeUp)
+                                      popup->SetOfferRoomClosed(share);
+                              },
+                              1.f, CLOSE_UP_TIME)
+        .SetTarget(this)
+        .SetEase(engine::Ease::OutQuad)
+        .SetUpdate(true);
+}
+
+void PopupComplete::SetOfferRoomClosed(float share) {
+    auto* body = MainObj.get() ? MainObj.get()->GetComponent<engine::ui::RectTransform>() : nullptr;
+    auto* more = BtnMoreGem.get() ? BtnMoreGem->gameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
+    auto* cont = BtnContinue.get() ? BtnContinue->gameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (!body || !more || !cont) return;
+    if (!_layout.known) {
+        _roomClosed = share;
+        if (share == 0) return;  // as built: nothing to put back
+        // Read once, laid out, on the first close-up (the room is open until then).
+        engine::ui::Canvas::UpdateAll();
+        _layout = {true, body->sizeDelta.y, body->anchoredPosition().y, cont->anchoredPosition().y, more->sizeDelta.y};
+    }
+    _roomClosed = share;
+    const float rise = _layout.room * share;
+    body->sizeDelta.y = _layout.bodyHeight - rise;
+    body->SetAnchoredPosition({body->anchoredPosition().x, _layout.bodyY + rise / 2});
+    cont->SetAnchoredPosition({cont->anchoredPosition().x, _layout.continueY + rise});
+    // Lay the panel out now, so what hangs from its top is read in place within this frame too.
+    engine::ui::Canvas::UpdateAll();
 }
 
 std::string PopupComplete::ParText(int moves, std::optional<int> shortest, std::optional<int> earlierBest) {

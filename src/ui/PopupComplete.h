@@ -3,7 +3,8 @@
 // two random bird pictures and, from a configured level on, the cross-promotion strip. Continue
 // (shown after 2 s) records the win, may show an interstitial and starts the next level; the
 // more-gems button plays a rewarded ad and pays a multiple of the reward: the popup then shows
-// the new total and waits for Continue, which after a reward asks for no interstitial.
+// the new total, closes up the room the offer took and waits for Continue, which after a reward
+// asks for no interstitial.
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,7 +64,21 @@ public:
     /// The more-gems reward was paid on this showing.
     bool rewardTaken() const { return _rewardTaken; }
 
+    /// How long the panel takes to close up under the moves line once the offer is taken, seconds.
+    static constexpr float CLOSE_UP_TIME = 0.3f;
+    /// How much of the offer's room is closed: 0 while the offer shows, 1 once closed up.
+    float offerRoomClosed() const { return _roomClosed; }
+
 private:
     void SetButtonsInteractable(bool value);
+    /// The panel's bottom and Continue rise by that share of the offer's height; the panel's
+    /// top, and everything hung from it, stay put.
+    void SetOfferRoomClosed(float share);
     bool _rewardTaken = false;
+    float _roomClosed = 0;
+    int _closeUps = 0;  // tells a running close-up from one a newer showing replaced
+    struct Layout {
+        bool known = false;
+        float bodyHeight = 0, bodyY = 0, continueY = 0, room = 0;
+    } _layout;
 };

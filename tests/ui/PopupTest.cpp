@@ -7,7 +7,9 @@
 #include "support/UiFixture.h"
 #include "crosspromo/CrossPromoContainer.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "levels/QGDManager.h"
 #include "engine/ui/EventSystem.h"
 #include "ui/ButtonAd.h"
@@ -303,6 +305,42 @@ TEST_P(CompleteShapeTest, TheFlyingGemsNeverCoverTheMovesLine) {
     watch();
     complete().OnRewardMoreGem();
     watch();
+}
+
+// Once the video's reward is paid the offer goes, and the panel closes up under the moves line:
+// no empty place is left where the offer stood. The panel's top and what hangs from it stay, and
+// Continue keeps its distance under the panel; the next showing opens the room again.
+TEST_P(CompleteShapeTest, ThePanelClosesUpWhereTheTakenOfferStood) {
+    engine::Screen::SetSize(GetParam().first, GetParam().second);
+    Win();
+    Advance(2.5);  // Continue shown
+    auto rect = [](engine::Component* c) {
+        engine::ui::Canvas::UpdateAll();
+        return c->gameObject().GetComponent<engine::ui::RectTransform>()->screenRect();
+    };
+    auto* panel = complete().MainObj->GetComponent<engine::ui::RectTransform>();
+    const engine::Rect panelBefore = rect(panel), offer = rect(complete().BtnMoreGem.get());
+    const engine::Rect parBefore = rect(complete().parText.get()), contBefore = rect(&Continue());
+    const float margin = offer.y - panelBefore.y;  // under the offer, inside the panel
+
+    complete().OnRewardMoreGem();
+    Advance(PopupComplete::CLOSE_UP_TIME + 0.1);
+    EXPECT_FLOAT_EQ(complete().offerRoomClosed(), 1);
+    const engine::Rect panelAfter = rect(panel), parAfter = rect(complete().parText.get()), contAfter = rect(&Continue());
+    EXPECT_NEAR(parAfter.y - panelAfter.y, margin, 2) << "the panel ends under the moves line";
+    EXPECT_NEAR(panelAfter.y + panelAfter.height, panelBefore.y + panelBefore.height, 0.5) << "its top stays";
+    EXPECT_NEAR(parAfter.y, parBefore.y, 0.5);
+    EXPECT_NEAR(panelAfter.y - (contAfter.y + contAfter.height), panelBefore.y - (contBefore.y + contBefore.height), 0.5)
+        << "Continue rises with the panel";
+
+    // The next win shows the offer in its room again, at once.
+    complete().Show();
+    Advance(0.5);  // past the opening's bounce
+    const engine::Rect panelAgain = rect(panel);
+    EXPECT_FLOAT_EQ(complete().offerRoomClosed(), 0);
+    EXPECT_NEAR(panelAgain.y, panelBefore.y, 0.5);
+    EXPECT_NEAR(panelAgain.height, panelBefore.height, 0.5);
+    EXPECT_NEAR(rect(&Continue()).y, contBefore.y, 0.5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, CompleteShapeTest,
