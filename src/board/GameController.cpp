@@ -44,23 +44,38 @@ void GameController::SetPlayArea(float bottom, float top) {
 }
 
 float GameController::ColumnY() const {
-    // A column's branches hang about its origin with the birds above them: the drawn board's
-    // middle is about 0.2 below the origin.
-    return _hasPlayArea ? (_playBottom + _playTop) / 2 + 0.2f : 0.5f;
+    if (!_hasPlayArea) return 0.5f;
+    // The board rests a little below the play area's middle where there is room (it leaves the
+    // sky under the header to the tutorial's captions); a board that fills the area stands in
+    // its middle. A column's branches hang about its origin with the birds above them: the
+    // drawn board's middle stands a little below the origin.
+    const float height = _playTop - _playBottom;
+    const float slack = std::max(0.f, height - Branches::DrawnHeight(FramingRows()));
+    const float middle = _playBottom + height / 2 - std::min(LOW_REST * height, slack / 2);
+    return middle - Branches::DrawnMiddle();
+}
+
+int GameController::FramingRows() const {
+    // The left column takes the odd one out; an extra branch goes where the alternation puts it.
+    const auto tallest = [](int branches) { return (branches + 1) / 2; };
+    const int now = tallest(static_cast<int>(_branches.size()));
+    const int withExtra = tallest(std::min(_builtBranches + 1, MAX_BRANCH));
+    return std::max({MIN_FRAMING_ROWS, now, withExtra});
 }
 
 void GameController::PlaceColumns() {
     auto* camera = engine::Camera::main();
     if (!camera || !_levelBase) return;
-    // The columns stand just past the screen's side edges, so the branches reach in from them.
+    // The columns stand just past the board's sides, so the branches reach in from them: on a
+    // 9:16 screen those are the screen's edges; a wider one shows the board in its middle.
     const float h = camera->orthographicSize * camera->aspect();
     const float cx = transform().localPosition().x;
     const float y = ColumnY();
     auto place = [](Branches* column, engine::Vec3 to) {
         if (column && column->transform().position() != to) column->transform().SetPosition(to);
     };
-    place(_levelBase->leftBranches.get(), {cx - h - 0.15f, y, 0});
-    place(_levelBase->rightBranches.get(), {cx + h + 0.15f, y, 0});
+    place(_levelBase->leftBranches.get(), {cx - Branches::COLUMN_X, y, 0});
+    place(_levelBase->rightBranches.get(), {cx + Branches::COLUMN_X, y, 0});
     // Solved birds fly off towards the upper corners: keep those past the screen's sides (each
     // bird ends up to 1.5 off its corner), or on a wide screen they would end their flight in view.
     const float eye = camera->transform().position().x;
@@ -99,6 +114,7 @@ void GameController::InitLevel(LevelData& levelData) {
         levelData.resize(MAX_BRANCH);
     }
     auto& config = Consts::GameConfig::Instance();
+    _builtBranches = static_cast<int>(levelData.size());
     _levelEntries.resize(levelData.size());
     for (size_t i = 0; i < _levelEntries.size(); ++i) _levelEntries[i] = static_cast<int>(i);
     if (config.SwapBranchEachLevel) {

@@ -113,6 +113,16 @@ public:
     bool HasPlayArea() const { return _hasPlayArea; }
     /// The world height the columns stand at: the middle of the play area, or the design's.
     float ColumnY() const;
+    /// The most branches a column must have room for: the taller column now, or after the
+    /// level's first extra branch (the board keeps that room from the start, so adding one does
+    /// not move it).
+    int FramingRows() const;
+    /// Room kept however small the level (and with no level, in the lobby): the smallest
+    /// levels' columns with their extra branch.
+    static constexpr int MIN_FRAMING_ROWS = 3;
+    /// How far below the play area's middle the board rests, as a share of the area's height,
+    /// when it leaves that much room.
+    static constexpr float LOW_REST = 0.08f;
 
     void Awake() override;
     void Start() override;
@@ -140,7 +150,8 @@ private:
     bool _isPlaying = true;
     bool _isShuffleMode = false;
     std::vector<engine::Ref<Branch>> _branches;
-    std::vector<int> _levelEntries;  // per board position: the level data entry it was built from
+    std::vector<int> _levelEntries;
+    int _builtBranches = 0;  // the branches the level was built with  // per board position: the level data entry it was built from
     int _levelSerial = 0;
     // Insertion-ordered so that every walk over the birds is the same from run to run.
     std::vector<std::pair<engine::Ref<Bird>, bool>> _birdFlyingStatus;

@@ -2,6 +2,7 @@
 #include "scenes/BackgroundCover.h"
 #include "scenes/BoardEffects.h"
 #include "scenes/BoardFraming.h"
+#include "ui/UIGameController.h"
 
 #include <cctype>
 
@@ -9,7 +10,6 @@
 
 #include "board/Branches.h"
 #include "engine/render/Animator.h"
-#include "engine/render/CameraFit.h"
 #include "engine/render/DipAnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -319,13 +319,14 @@ engine::Camera* BoardContent::AddCamera() {
     go->transform().SetPosition({0, 0, -10});
     auto* camera = go->AddComponent<engine::Camera>();
     camera->orthographicSize = 5;
-    // Narrow screens (9:20) see more height rather than losing the birds at the edges.
-    go->AddComponent<engine::CameraFit>();
+    // Sizes the camera to the window before anything else of the frame reads it (the
+    // background's cover, the board's columns): the first component made is the first to run.
+    go->AddComponent<BoardFraming>();
     return camera;
 }
 
 GameController* BoardContent::AddBoard(bool isTest, int level) {
-    AddCamera();
+    engine::Camera* camera = AddCamera();
     AddBackgroundManager();
     AddBirdManager();
     AddBirdSkinManager();
@@ -336,8 +337,13 @@ GameController* BoardContent::AddBoard(bool isTest, int level) {
     controller->isTest = isTest;
     controller->level = level;
     controller->SetListener(&BoardEffects::Instance());
-    controller->gameObject().AddComponent<BoardFraming>()->game = controller;
+    camera->GetComponent<BoardFraming>()->game = controller;
     return controller;
+}
+
+void BoardContent::FrameWith(UIGameController* hud) {
+    if (auto* camera = engine::Camera::main())
+        if (auto* framing = camera->GetComponent<BoardFraming>()) framing->hud = hud;
 }
 
 void BoardContent::RegisterBoardTestScene(int level) {

@@ -14,6 +14,8 @@
 #include "engine/render/Camera.h"
 #include "engine/core/Template.h"
 
+class UIGameController;
+
 namespace Scenes {
 
 struct BoardContent {
@@ -33,6 +35,8 @@ struct BoardContent {
     static engine::Camera* AddCamera();
     /// Everything above plus the game controller, in the scene being built.
     static Puzzle::GameController* AddBoard(bool isTest, int level);
+    /// The board of the main camera leaves room for that HUD's banner area.
+    static void FrameWith(UIGameController* hud);
 
     /// Registers "BoardTest": the board alone, starting classic level `level`.
     static void RegisterBoardTestScene(int level);

@@ -49,6 +49,7 @@ void BuildGame() {
     if (!main || !main->LevelSceneManager) GameObject::Create("LevelSceneManager")->AddComponent<LevelSceneManager>();
     UIGameController* hud = main && main->UIGame ? main->UIGame.get() : BuildHud();
     if (main && main->Popup) CoverHudCounter(*hud, *main->Popup);
+    BoardContent::FrameWith(hud);
     // Reads assets/Tutorials.json when the scene starts, with the board and the HUD's hand.
     auto* tutorials = GameObject::Create("TutorialManager")->AddComponent<Tutorial::TutorialManager>();
     tutorials->game = game;

@@ -204,8 +204,8 @@ RectTransform* PillWords(RectTransform& pill, float rimX, float rimY = 12) {
 }
 
 ButtonItem* HelperButton(const std::string& name, engine::Transform& row, const std::string& icon,
-                         const std::string& caption) {
-    auto* b = MakeButton(name, row, "ButtonSquareOrange", {0.5f, 0.5f}, {190, 196});
+                         const std::string& caption, float x) {
+    auto* b = MakeButton(name, row, "ButtonSquareOrange", {0.5f, 0.5f}, {190, UIGameController::AID_BUTTON_HEIGHT}, {x, 0});
     Picture("Icon", b->transform(), icon, {0.5f, 0.58f}, {110, 110});
     Label("Caption", b->transform(), caption, 30, {0.5f, 0.15f}, {190, 44}, {0, 0}, kInk);
     auto* item = b->gameObject().AddComponent<ButtonItem>();
@@ -280,16 +280,17 @@ void BuildLobby(UIGameController& hud, engine::Transform& safe) {
 }
 
 void BuildHelpers(UIGameController& hud, engine::Transform& safe) {
-    RectTransform* row = Node("HelperButtons", safe, {0.5f, 0}, {0.5f, 0}, {760, 210}, {0, 190});
-    auto* layout = row->gameObject().AddComponent<engine::ui::HorizontalLayoutGroup>();
-    layout->spacing = 70;
-    hud.BtnAddBranch = HelperButton("BtnAddBranch", row->transform(), "IconBranch", "Branch");
-    hud.BtnShuffle = HelperButton("BtnShuffle", row->transform(), "IconShuffle", "Shuffle");
-    hud.BtnUndo = HelperButton("BtnUndo", row->transform(), "IconUndo", "Undo");
+    // Each aid has a place of its own in the row; one a level does not show leaves its place
+    // empty, so the others never move between levels. The HUD keeps the row above the banner.
+    RectTransform* row = Node("HelperButtons", safe, {0.5f, 0}, {0.5f, 0}, {760, UIGameController::AID_BUTTON_HEIGHT},
+                              {0, UIGameController::DEFAULT_BANNER_HEIGHT + UIGameController::AID_ROW_GAP});
+    hud.BtnAddBranch = HelperButton("BtnAddBranch", row->transform(), "IconBranch", "Branch", UIGameController::AID_SLOTS[0]);
+    hud.BtnShuffle = HelperButton("BtnShuffle", row->transform(), "IconShuffle", "Shuffle", UIGameController::AID_SLOTS[1]);
+    hud.BtnUndo = HelperButton("BtnUndo", row->transform(), "IconUndo", "Undo", UIGameController::AID_SLOTS[2]);
 
     // The stuck light: a gentle caption over the row and a badge on the aids it names (Replay's
     // badge is made with the top bar).
-    RectTransform* hint = Node("StuckHint", safe, {0.5f, 0}, {0.5f, 0}, {720, 76}, {0, 430});
+    RectTransform* hint = Node("StuckHint", row->transform(), {0.5f, 1}, {0.5f, 0}, {720, 76}, {0, 30});
     AddImage(hint->gameObject(), "LabelBox", kStretch);
     hud.StuckHintCaption = Label("Caption", hint->transform(), "Stuck? Undo or add a branch", 40, {0.5f, 0.5f}, {680, 64});
     hud.StuckHint = &hint->gameObject();

@@ -210,18 +210,30 @@ void UIGameController::LateUpdate() {
             if (auto* part = lobby->transform().Find(name); part && part->gameObject().activeSelf() == popupOpen)
                 part->gameObject().SetActive(!popupOpen);
     }
-    // The helper row stands on the banner area, whatever height the banner reported.
-    auto* helpers = HelperButtons.get();
+    // The banner area keeps to its share of this screen, whatever the banner asked for.
     auto* banner = PanelBannerAd.get();
-    if (!helpers || !banner) return;
-    auto* helperRect = helpers->GetComponent<engine::ui::RectTransform>();
-    auto* bannerRect = banner->GetComponent<engine::ui::RectTransform>();
-    if (!helperRect || !bannerRect) return;
-    const float bannerTop = banner->activeSelf() ? bannerRect->sizeDelta.y : 0;
+    auto* bannerRect = banner ? banner->GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (!bannerRect) return;
+    const float scale = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1;
+    const float area = CappedBannerArea(_bannerAreaWanted, static_cast<float>(engine::Screen::height()) / scale);
+    if (bannerRect->sizeDelta.y != area) bannerRect->sizeDelta = {0, area};
+    // The helper row stands half a button above the banner area, whatever height it has.
+    auto* helperRect = HelperButtons ? HelperButtons->GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (!helperRect) return;
     // The helper row lives in the safe area, which already starts above the bottom inset.
-    const float inset = engine::Screen::safeArea().y / (canvas ? canvas->scaleFactor() : 1);
-    const float y = std::max(0.f, bannerTop - inset) + 20;
+    const float inset = engine::Screen::safeArea().y / scale;
+    const float y = std::max(0.f, BannerArea() - inset) + AID_ROW_GAP;
     if (helperRect->anchoredPosition().y != y) helperRect->SetAnchoredPosition({helperRect->anchoredPosition().x, y});
+}
+
+float UIGameController::BannerArea() const {
+    auto* banner = PanelBannerAd.get();
+    auto* rect = banner ? banner->GetComponent<engine::ui::RectTransform>() : nullptr;
+    return rect && banner->activeSelf() ? rect->sizeDelta.y : 0;
+}
+
+float UIGameController::CappedBannerArea(float wanted, float screenHeight) {
+    return std::max(0.f, std::min(wanted, BANNER_AREA_MAX_SHARE * screenHeight));
 }
 
 // --- layouts ---
@@ -657,7 +669,8 @@ void UIGameController::SetSizeBannerAd(float bannerHeight) {
         c->Layout();
         scale = c->scaleFactor();
     }
-    rect->sizeDelta = {0, BannerAreaHeight(bannerHeight, engine::Screen::safeArea().y, scale)};
+    _bannerAreaWanted = BannerAreaHeight(bannerHeight, engine::Screen::safeArea().y, scale);
+    rect->sizeDelta = {0, CappedBannerArea(_bannerAreaWanted, static_cast<float>(engine::Screen::height()) / scale)};
 }
 
 void UIGameController::StartLoadingWatchRewardAd() {

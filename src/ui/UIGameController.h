@@ -66,6 +66,15 @@ public:
     static constexpr float SHUFFLE_PANEL_SHIFT = 300;
     /// Room kept for the banner until one reports its real height, interface units.
     static constexpr float DEFAULT_BANNER_HEIGHT = 170;
+    /// The banner area never takes more of the screen's height than this.
+    static constexpr float BANNER_AREA_MAX_SHARE = 0.12f;
+    /// The aid buttons' height, and the room between them and the banner area: half a button,
+    /// so a tap that misses a button low does not land on the banner.
+    static constexpr float AID_BUTTON_HEIGHT = 196;
+    static constexpr float AID_ROW_GAP = AID_BUTTON_HEIGHT / 2;
+    /// Where the add-branch, shuffle and undo buttons stand across the row (interface units from
+    /// its middle): each keeps its place whichever of them a level shows.
+    static constexpr float AID_SLOTS[3] = {-260, 0, 260};
 
     void Awake() override;
     void Start() override;
@@ -102,6 +111,12 @@ public:
     void SetSizeBannerAd(float bannerHeight);
     /// The banner area's height for a banner of that height (screen pixels) on this screen.
     static float BannerAreaHeight(float bannerHeight, float bottomInset, float scaleFactor);
+    /// A banner area of `wanted` interface units on a screen `screenHeight` units tall: no more
+    /// than BANNER_AREA_MAX_SHARE of it.
+    static float CappedBannerArea(float wanted, float screenHeight);
+    /// The banner area's height now, interface units from the screen's bottom edge (0 while it
+    /// is switched off).
+    float BannerArea() const;
 
     void StartLoadingWatchRewardAd() override;
     void StopLoadingWatchRewardAd() override;
@@ -150,6 +165,8 @@ private:
     void Shake(engine::GameObject& target);
 
     Layout _layout = Layout::None;
+    // The banner area the banner asked for, before the cap for this screen.
+    float _bannerAreaWanted = DEFAULT_BANNER_HEIGHT;
     int _currentGem = 0;
     int _levelWhenStart = 0;
     engine::Ref<engine::Camera> _camera;

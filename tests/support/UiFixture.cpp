@@ -77,6 +77,7 @@ void UiFixture::Build() {
         levels = engine::GameObject::Create("LevelSceneManager")->AddComponent<LevelSceneManager>();
         game = Scenes::BoardContent::AddBoard(false, 1);
         hud = Scenes::BuildHud();
+        Scenes::BoardContent::FrameWith(hud);
         engine::GameObject::Create("AudioController")->AddComponent<AudioController>();
     }
     engine::ui::EventSystem::Install();
