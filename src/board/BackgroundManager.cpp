@@ -25,6 +25,8 @@ const BackgroundSkin& BackgroundManager::Current() const {
 
 void BackgroundManager::Reload() {
     const BackgroundSkin& current = Current();
+    shownTall = current.background;
+    shownWide = current.backgroundWide;
     if (backgroundImage) backgroundImage->sprite = current.background;
     if (auto* audio = IAudio::Player())
         if (auto music = current.RandomBackgroundMusic()) audio->PlayLoop(music);

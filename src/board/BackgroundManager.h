@@ -15,6 +15,9 @@ public:
 
     std::vector<BackgroundSkin> backgrounds;
     engine::Ref<engine::SpriteRenderer> backgroundImage;
+    /// The pictures of the background shown: the tall one (also put on backgroundImage) and the
+    /// wide one, for whoever fits the picture to the window.
+    std::shared_ptr<engine::Sprite> shownTall, shownWide;
 
     const BackgroundSkin& Current() const;
     void Reload();

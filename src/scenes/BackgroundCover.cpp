@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
+#include "board/BackgroundManager.h"
 #include "scenes/BoardFraming.h"
 
 namespace Scenes {
@@ -18,6 +19,9 @@ const std::vector<std::pair<float, float>>& BackgroundCover::SkyObjects(const st
         {"Sprites/Backgrounds/Meadow", {{260, 570}, {648, 732}, {939, 1005}, {1034, 1109}}},
         {"Sprites/Backgrounds/Snow", {{290, 470}, {768, 852}}},
         {"Sprites/Backgrounds/Dusk", {{370, 572}, {702, 796}, {954, 1029}}},
+        {"Sprites/Backgrounds/MeadowWide", {{121, 249}, {474, 550}, {519, 587}, {555, 613}}},
+        {"Sprites/Backgrounds/SnowWide", {{129, 241}, {494, 570}, {545, 603}}},
+        {"Sprites/Backgrounds/DuskWide", {{127, 243}, {468, 554}, {539, 607}}},
     };
     static const std::vector<std::pair<float, float>> none;
     auto it = objects.find(picture);
@@ -56,23 +60,31 @@ float BackgroundCover::CropClearOf(const std::vector<std::pair<float, float>>& o
 void BackgroundCover::LateUpdate() {
     auto* renderer = GetComponent<engine::SpriteRenderer>();
     const engine::Camera* camera = engine::Camera::main();
-    if (!renderer || !renderer->sprite || !camera) return;
+    if (!renderer || !camera) return;
     const float viewH = camera->orthographicSize * 2, viewW = viewH * camera->aspect();
+    // A window at least as wide as it is tall shows the wide picture: the tall one would be
+    // cropped to a band of sky there.
+    if (auto* backgrounds = GetComponent<Puzzle::BackgroundManager>()) {
+        const auto& picture = viewW >= viewH && backgrounds->shownWide ? backgrounds->shownWide : backgrounds->shownTall;
+        if (picture && renderer->sprite != picture) renderer->sprite = picture;
+    }
+    if (!renderer->sprite) return;
     const engine::Vec2 size = renderer->sprite->worldSize();
     if (size.x <= 0 || size.y <= 0) return;
     const float scale = std::max(viewW / size.x, viewH / size.y);
     renderer->size = {size.x * scale, size.y * scale};
     const float shownH = renderer->size.y;
 
-    // How far the picture's top stands above the view's top, in world units.
+    // How far the picture's top stands above the view's top, in world units. The picture rests
+    // on the view's bottom, so its ground shows under the board.
     const float slack = std::max(0.f, shownH - viewH);
-    float crop = slack / 2;
+    float crop = slack;
     const float screenW = static_cast<float>(engine::Screen::width()), screenH = static_cast<float>(engine::Screen::height());
     const auto& objects = SkyObjects(renderer->sprite->path);
     if (screenW > 0 && screenH > 0 && !objects.empty()) {
         const float headerBottom = BoardFraming::PlayArea(screenW, screenH, engine::Screen::safeArea()).second;
         const float header = (screenH - headerBottom) * viewH / screenH;
-        const float perPixel = shownH / kPictureHeight;  // world units per picture pixel
+        const float perPixel = shownH / renderer->sprite->height;  // world units per picture pixel
         crop = CropClearOf(objects, crop / perPixel, slack / perPixel, header / perPixel) * perPixel;
     }
     const engine::Vec3 eye = camera->transform().position();

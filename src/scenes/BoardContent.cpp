@@ -279,6 +279,7 @@ BackgroundManager* BoardContent::AddBackgroundManager() {
     for (int i = 0; i < 3; ++i) {
         BackgroundSkin skin;
         skin.background = engine::Resources::LoadSprite(fmt::format("Sprites/Backgrounds/{}", names[i]));
+        skin.backgroundWide = engine::Resources::LoadSprite(fmt::format("Sprites/Backgrounds/{}Wide", names[i]));
         skin.icon = engine::Resources::LoadSprite(fmt::format("Sprites/UI/Shop/Background{}", names[i]));
         if (auto music = engine::Resources::LoadAudioClip(fmt::format("Sounds/Music{}", i + 1)))
             skin.backgroundMusics.push_back(music);

@@ -1,7 +1,8 @@
-// The background covers the view at every window shape, and no sun, moon or cloud of it stands
-// half under the header.
+// The background covers the view at every window shape, shows its ground above the aid buttons,
+// and no sun, moon or cloud of it stands half under the header.
 #include <gtest/gtest.h>
 
+#include "board/BackgroundManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
@@ -17,9 +18,11 @@ namespace {
 struct Shape {
     int width, height;
     const char* picture;
+    float groundRow;  // where the picture's hills begin, in its own pixels from the top
 };
 
 class BackgroundCoverTest : public roost_test::EngineFixture, public ::testing::WithParamInterface<Shape> {};
+class BackgroundCoverSwitchTest : public roost_test::EngineFixture {};
 
 TEST_P(BackgroundCoverTest, CoversTheViewAndKeepsTheSkyClearOfTheHeader) {
     const Shape shape = GetParam();
@@ -49,9 +52,13 @@ TEST_P(BackgroundCoverTest, CoversTheViewAndKeepsTheSkyClearOfTheHeader) {
 
     // Every sun, moon and cloud of the picture, in screen pixels (from the bottom edge), against
     // the header's lower edge: wholly below it, or wholly above it (under it or out of view).
-    const float perPicturePixel = (top - bottom) / Scenes::BackgroundCover::kPictureHeight;
-    const float headerBottom = Scenes::BoardFraming::PlayArea(static_cast<float>(shape.width), h,
-                                                              engine::Screen::safeArea()).second;
+    const float perPicturePixel = (top - bottom) / renderer->sprite->height;
+    const auto [playBottom, headerBottom] = Scenes::BoardFraming::PlayArea(static_cast<float>(shape.width), h,
+                                                                           engine::Screen::safeArea());
+    // The ground shows above the aid buttons, and the sky above it.
+    const float ground = top - shape.groundRow * perPicturePixel;
+    EXPECT_GT(ground, playBottom) << "the hills are under the aid buttons or the banner";
+    EXPECT_LT(ground, headerBottom) << "no sky shows";
     const auto& objects = Scenes::BackgroundCover::SkyObjects(shape.picture);
     ASSERT_FALSE(objects.empty());
     for (const auto& [objectTop, objectBottom] : objects) {
@@ -65,14 +72,47 @@ TEST_P(BackgroundCoverTest, CoversTheViewAndKeepsTheSkyClearOfTheHeader) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, BackgroundCoverTest,
-                         ::testing::Values(Shape{1080, 1920, "Sprites/Backgrounds/Meadow"},
-                                           Shape{1080, 2400, "Sprites/Backgrounds/Meadow"},
-                                           Shape{1536, 2048, "Sprites/Backgrounds/Meadow"},
-                                           Shape{1920, 1080, "Sprites/Backgrounds/Snow"},
-                                           Shape{1440, 1440, "Sprites/Backgrounds/Dusk"},
-                                           Shape{1536, 2048, "Sprites/Backgrounds/Dusk"},
-                                           Shape{1440, 1440, "Sprites/Backgrounds/Meadow"},
-                                           Shape{1920, 1080, "Sprites/Backgrounds/Meadow"}));
+                         ::testing::Values(Shape{1080, 1920, "Sprites/Backgrounds/Meadow", 1200},
+                                           Shape{1080, 2400, "Sprites/Backgrounds/Meadow", 1200},
+                                           Shape{1536, 2048, "Sprites/Backgrounds/Meadow", 1200},
+                                           Shape{1536, 2048, "Sprites/Backgrounds/Dusk", 1180},
+                                           Shape{1200, 1200, "Sprites/Backgrounds/MeadowWide", 650},
+                                           Shape{1600, 900, "Sprites/Backgrounds/SnowWide", 640},
+                                           Shape{1600, 900, "Sprites/Backgrounds/MeadowWide", 650},
+                                           Shape{2100, 900, "Sprites/Backgrounds/DuskWide", 650},
+                                           Shape{2100, 900, "Sprites/Backgrounds/MeadowWide", 650},
+                                           Shape{1400, 500, "Sprites/Backgrounds/MeadowWide", 650},
+                                           Shape{1400, 500, "Sprites/Backgrounds/SnowWide", 640},
+                                           Shape{1400, 500, "Sprites/Backgrounds/DuskWide", 650}));
+
+// With its catalogue on the object, the cover shows the tall picture in a tall window and the
+// wide one in a window at least as wide as it is tall, following a resize.
+TEST_F(BackgroundCoverSwitchTest, TheWindowsShapePicksThePicture) {
+    engine::GameObject* eye = engine::GameObject::Create("Main Camera");
+    eye->transform().SetPosition({0, 0, -10});
+    eye->AddComponent<engine::Camera>();
+    eye->AddComponent<engine::CameraFit>();
+    engine::GameObject* back = engine::GameObject::Create("Background");
+    auto* renderer = back->AddComponent<engine::SpriteRenderer>();
+    back->AddComponent<Scenes::BackgroundCover>();
+    auto* backgrounds = back->AddComponent<Puzzle::BackgroundManager>();
+    backgrounds->backgroundImage = renderer;
+    Puzzle::BackgroundSkin skin;
+    skin.background = engine::Resources::LoadSprite("Sprites/Backgrounds/Meadow");
+    skin.backgroundWide = engine::Resources::LoadSprite("Sprites/Backgrounds/MeadowWide");
+    ASSERT_TRUE(skin.background && skin.backgroundWide);
+    backgrounds->backgrounds = {skin};
+    backgrounds->Reload();
+    const struct {
+        int w, h;
+        bool wide;
+    } shapes[] = {{1080, 1920, false}, {1600, 900, true}, {1200, 1200, true}, {1440, 1920, false}};
+    for (const auto& s : shapes) {
+        engine::Screen::SetSize(s.w, s.h);
+        Frames(1);
+        EXPECT_EQ(renderer->sprite, s.wide ? skin.backgroundWide : skin.background) << s.w << "x" << s.h;
+    }
+}
 
 TEST(BackgroundCropTest, TheSmallestMoveThatClearsTheHeaderStrip) {
     const std::vector<std::pair<float, float>> objects = {{260, 570}, {648, 732}};

@@ -198,13 +198,13 @@ def cloud(x, y, s, col="#ffffff", op=0.9):
             '<ellipse cx="52" cy="8" rx="50" ry="28"/><ellipse cx="10" cy="-24" rx="44" ry="34"/></g>')
 
 
-def hill(y0, amp, col, seed, step=90):
+def hill(y0, amp, col, seed, step=90, w=1080, h=1920):
     rnd = random.Random(seed)
-    pts = [(x, y0 + rnd.uniform(-amp, amp)) for x in range(-90, 1171, step)]
-    d = f"M-100 1920 L{pts[0][0]} {pts[0][1]:.0f} "
+    pts = [(x, y0 + rnd.uniform(-amp, amp)) for x in range(-90, w + 91, step)]
+    d = f"M-100 {h} L{pts[0][0]} {pts[0][1]:.0f} "
     for (x0, y0_), (x1, y1) in zip(pts, pts[1:]):
         d += f"Q{x0 + step/2:.0f} {min(y0_, y1) - amp*0.6:.0f} {x1} {y1:.0f} "
-    d += "L1180 1920 Z"
+    d += f"L{w + 100} {h} Z"
     return f'<path d="{d}" fill="{col}"/>'
 
 
@@ -214,12 +214,12 @@ def pine(x, y, s, col):
             '<rect x="-9" y="20" width="18" height="26"/></g>')
 
 
-def flowers(y, seed, cols):
+def flowers(y, seed, cols, w=1080, depth=440, count=90):
     rnd = random.Random(seed)
     out = ""
-    for _ in range(90):
-        x = rnd.uniform(0, 1080)
-        yy = y + rnd.uniform(0, 440)
+    for _ in range(count):
+        x = rnd.uniform(0, w)
+        yy = y + rnd.uniform(0, depth)
         c = rnd.choice(cols)
         out += f'<circle cx="{x:.0f}" cy="{yy:.0f}" r="{rnd.uniform(4, 8):.1f}" fill="{c}"/>'
     return out
@@ -278,6 +278,66 @@ def backgrounds():
             + "".join(f'<ellipse cx="{420 + i * 46}" cy="{1700 - i * 14 + (i % 2) * 10}" rx="7" ry="4" fill="#c9d9e8"/>' for i in range(9))
             + flakes)
     write("Backgrounds/Snow", svg(1080, 1920, body, snow))
+
+
+# The same three scenes at 1920 x 1080, for windows at least as wide as they are tall. The
+# horizon stands at about 60 % of the height, so a crop to 21:9 or wider keeps sky and hills.
+# The sun, moon and clouds keep to rows 120..250 and 470..630: the header's strip of sky lies
+# above or between them at 16:9, 21:9 and 1400 x 500 (the picture resting on the view's bottom).
+
+def backgrounds_wide():
+    W, H = 1920, 1080
+    meadow = (vgrad("sky", [(0, "#7cc6f2"), (0.62, "#cdeefa"), (1, "#fff6da")]) +
+              vgrad("grass", [(0, "#8fd16a"), (1, "#4f9e3c")]))
+    body = (f'<rect x="0" y="0" width="{W}" height="{H}" fill="url(#sky)"/>'
+            '<circle cx="1420" cy="185" r="64" fill="#ffffff" fill-opacity="0.35"/>'
+            '<circle cx="1420" cy="185" r="46" fill="#ffe27a"/>'
+            + cloud(560, 200, 0.8) + cloud(1000, 520, 0.8) + cloud(1640, 560, 0.7, op=0.7) + cloud(300, 590, 0.6, op=0.7)
+            + hill(650, 36, "#b7e29b", 1, w=W, h=H) + hill(730, 40, "#9bd27a", 2, w=W, h=H)
+            + f'<rect x="0" y="800" width="{W}" height="280" fill="url(#grass)"/>'
+            + hill(806, 20, "#7cc15a", 3, 120, w=W, h=H)
+            + flowers(840, 4, ["#ffffff", "#ffd84a", "#ff8fb0", "#b48cff"], w=W, depth=230, count=120))
+    write("Backgrounds/MeadowWide", svg(W, H, body, meadow))
+
+    dusk = (vgrad("sky", [(0, "#2c2a6b"), (0.45, "#8a4f9e"), (0.75, "#f08a6a"), (1, "#ffcf8a")]))
+    rnd = random.Random(7)
+    stars = "".join(f'<circle cx="{rnd.uniform(20, W - 20):.0f}" cy="{rnd.uniform(20, 560):.0f}" r="{rnd.uniform(1.5, 3.8):.1f}" '
+                    f'fill="#fff7d6" fill-opacity="{rnd.uniform(0.5, 1):.2f}"/>' for _ in range(140))
+    body = (f'<rect x="0" y="0" width="{W}" height="{H}" fill="url(#sky)"/>' + stars
+            + '<circle cx="520" cy="185" r="58" fill="#fff2c4"/>'
+            + '<circle cx="500" cy="172" r="9" fill="#eadca8"/><circle cx="532" cy="210" r="7" fill="#eadca8"/>'
+            + cloud(1260, 520, 0.9, "#f7b3a0", 0.5) + cloud(360, 580, 0.7, "#f7b3a0", 0.4)
+            + hill(650, 40, "#6a3f78", 11, w=W, h=H) + hill(730, 34, "#4e2e62", 12, w=W, h=H)
+            + "".join(pine(x, 780 + (x % 3) * 10, 0.6 + (x % 5) * 0.05, "#3a2350") for x in range(40, W + 60, 130))
+            + f'<rect x="0" y="810" width="{W}" height="270" fill="#2e1c40"/>' + hill(816, 18, "#3a2350", 13, 120, w=W, h=H))
+    rnd = random.Random(17)
+    for _ in range(40):
+        x, y = rnd.uniform(40, W - 40), rnd.uniform(740, 1050)
+        body += (f'<circle cx="{x:.0f}" cy="{y:.0f}" r="12" fill="#fff59a" fill-opacity="0.18"/>'
+                 f'<circle cx="{x:.0f}" cy="{y:.0f}" r="4" fill="#fff59a"/>')
+    for _ in range(60):
+        x, y = rnd.uniform(0, W), rnd.uniform(850, 1070)
+        body += (f'<path d="M{x-10:.0f} {y:.0f} L{x-3:.0f} {y-22:.0f} L{x:.0f} {y-5:.0f} L{x+5:.0f} {y-25:.0f} '
+                 f'L{x+10:.0f} {y:.0f} Z" fill="#24152f"/>')
+    write("Backgrounds/DuskWide", svg(W, H, body, dusk))
+
+    snow = vgrad("sky", [(0, "#9cc4e8"), (0.6, "#dcebf7"), (1, "#f5f9fc")])
+    rnd = random.Random(9)
+    flakes = "".join(f'<circle cx="{rnd.uniform(0, W):.0f}" cy="{rnd.uniform(0, H - 20):.0f}" r="{rnd.uniform(3, 7):.1f}" '
+                     f'fill="#ffffff" fill-opacity="{rnd.uniform(0.5, 0.95):.2f}"/>' for _ in range(200))
+    body = (f'<rect x="0" y="0" width="{W}" height="{H}" fill="url(#sky)"/>'
+            + '<circle cx="1380" cy="185" r="56" fill="#ffffff" fill-opacity="0.6"/>'
+            + cloud(520, 195, 0.85, "#ffffff", 0.8) + cloud(1500, 540, 0.8, "#ffffff", 0.7) + cloud(260, 580, 0.6, "#ffffff", 0.6)
+            + hill(640, 40, "#e3eef7", 21, w=W, h=H)
+            + "".join(pine(x, 740 + (x % 4) * 8, 0.7 + (x % 3) * 0.08, "#5f8a9e") for x in range(60, W + 60, 150))
+            + hill(760, 30, "#f4f8fb", 22, w=W, h=H)
+            + f'<rect x="0" y="810" width="{W}" height="270" fill="#ffffff"/>' + hill(810, 18, "#eaf2f8", 23, 120, w=W, h=H)
+            + "".join(f'<path d="M{x - rx} {y} A{rx} {ry * 1.6:.0f} 0 0 1 {x + rx} {y} Z" fill="#dbe8f3"/>'
+                      f'<path d="M{x - rx + 6} {y - 4} A{rx - 14} {ry * 1.4:.0f} 0 0 1 {x + rx - 22} {y - 4} Z" fill="#ffffff"/>'
+                      for x, y, rx, ry in [(220, 900, 150, 30), (760, 960, 190, 34), (1280, 890, 140, 28),
+                                           (1700, 990, 200, 36), (480, 1050, 180, 32)])
+            + flakes)
+    write("Backgrounds/SnowWide", svg(W, H, body, snow))
 
 
 # ---------------------------------------------------------------- interface
@@ -525,6 +585,7 @@ def main():
                 bodies[style] = b
     board_pieces()
     backgrounds()
+    backgrounds_wide()
     interface()
     shop_icons(bodies)
     layout()
