@@ -10,6 +10,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkeletonAnimation.h"
 #include "engine/core/Tween.h"
+#include "board/FlightPath.h"
 
 namespace Puzzle {
 
@@ -21,6 +22,8 @@ public:
     int id = 0;
     BranchDirection direction = BranchDirection::LEFT;
     bool isFlying = false;
+    /// The way of the bird's flight by the lane, while it flies one (the flight reads it).
+    FlightPath route;
 
     void Highlight();
     void UnHighlight();

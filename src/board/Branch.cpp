@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "board/BirdManager.h"
+#include "board/FlightPath.h"
 #include "core/IAudio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -98,7 +99,7 @@ float Branch::FlightLift(engine::Vec3 from) {
     return 0.5f + std::max(0.f, -from.y) * 0.42f;
 }
 
-bool Branch::Add(Bird* bird, bool randomness, float delay) {
+bool Branch::Add(Bird* bird, bool randomness, float delay, std::optional<float> laneX) {
     if (!bird) return false;
     if (IsFull()) {
         engine::Log::Warning(fmt::format("Branch is full: {0}", ToString()));
@@ -122,19 +123,31 @@ bool Branch::Add(Bird* bird, bool randomness, float delay) {
     // when the flight time is up.
     const float lead = std::clamp(delay, 0.f, time * 0.5f);
     const engine::Vec3 from = bird->transform().localPosition();
-    const float lift = FlightLift(from);
     engine::Ref<Branch> self(this);
     // The tween targets the bird's object and dies with it unrun, so the path may hold its
     // transform bare: a setter this small is kept inside the tween, not on the heap.
     engine::Transform* flying = &bird->transform();
-    auto path = [flying, from, lift](float e) {
-        const float k = 1 - e;
-        flying->SetLocalPosition(
-            {from.x * k, from.y * k + lift * Hump(e), from.z * k});
-    };
-    static_assert(engine::Tween::Setter<float>::Fits<decltype(path)>());
-    engine::Tweens::To<float>([] { return 0.f; }, path, 1.f, time - lead)
-        .SetDelay(lead)
+    engine::Tween* tween = nullptr;
+    if (laneX) {
+        // By the lane: the way is worked out in the world and kept on the bird in the slot's
+        // space, like the bow below.
+        const engine::Transform& anchor = slot->transform();
+        bird->route = FlightPath::ByLane(anchor.TransformPoint(from), anchor.position(), *laneX)
+                          .Mapped([&anchor](engine::Vec3 p) { return anchor.InverseTransformPoint(p); });
+        const FlightPath* way = &bird->route;
+        auto path = [flying, way](float e) { flying->SetLocalPosition(way->At(e)); };
+        static_assert(engine::Tween::Setter<float>::Fits<decltype(path)>());
+        tween = &engine::Tweens::To<float>([] { return 0.f; }, path, 1.f, time - lead);
+    } else {
+        const float lift = FlightLift(from);
+        auto path = [flying, from, lift](float e) {
+            const float k = 1 - e;
+            flying->SetLocalPosition({from.x * k, from.y * k + lift * Hump(e), from.z * k});
+        };
+        static_assert(engine::Tween::Setter<float>::Fits<decltype(path)>());
+        tween = &engine::Tweens::To<float>([] { return 0.f; }, path, 1.f, time - lead);
+    }
+    tween->SetDelay(lead)
         .SetTarget(&bird->gameObject())
         .OnComplete([self, bird, index] {
         // A branch that went back to the pool meanwhile no longer holds the bird: no landing there.

@@ -6,6 +6,7 @@
 // and the flags, never the screen.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,8 +66,11 @@ public:
 
     // Changes.
     /// Perches the bird on the next slot; its flight there starts `delay` seconds late (at most
-    /// half the flight) and still lands when the flight time is up.
-    bool Add(Bird* bird, bool randomness, float delay = 0);
+    /// half the flight) and still lands when the flight time is up. With `laneX` (the world x
+    /// of the open lane between the columns) the bird comes by the lane (FlightPath), passing
+    /// over no other branch's birds; without, it hops there in a bow (the level's build, a
+    /// shuffle on its own branch).
+    bool Add(Bird* bird, bool randomness, float delay = 0, std::optional<float> laneX = std::nullopt);
     /// How high a flight from `from` (slot space) bows above its straight line, world units.
     static float FlightLift(engine::Vec3 from);
     Bird* Pop();

@@ -226,6 +226,15 @@ void GameController::Update() {
         SetStuck(answer->status == SolveResult::Status::Unsolvable);
 }
 
+float GameController::LaneX() const { return transform().position().x; }
+
+engine::Vec3 GameController::LaneEntry() const {
+    // Just above the view's top edge (or the design's top, with no camera).
+    auto* camera = engine::Camera::main();
+    const float top = camera ? camera->transform().position().y + camera->orthographicSize : 5.f;
+    return {LaneX(), top + 0.6f, 0};
+}
+
 void GameController::PlaceOffScreen(Bird& bird, const Branch& branch) const {
     const engine::Vec3 offset = branch.direction == BranchDirection::RIGHT ? kOffRight : kOffLeft;
     bird.transform().SetPosition(branch.transform().position() + offset);
@@ -306,7 +315,7 @@ void GameController::MakeMove(Branch* start, Branch* end, float delay) {
     if (!start || !end || start->IsEmpty() || end->IsFull()) return;
     Bird* bird = start->Pop();
     if (!bird) return;
-    end->Add(bird, false, delay);
+    end->Add(bird, false, delay, LaneX());
     SetPending(bird, true);
     if (auto* listener = Tell()) listener->OnAidsChanged();
 }
@@ -494,13 +503,15 @@ void GameController::UndoMove(const MoveHistory& record) {
     Branch* end = record.end.get();
     if (!start || !end) return;
     if (end->IsEmpty()) {
-        // The move completed the destination and its birds flew off: bring them all back.
-        auto comeBack = [this](Bird* bird, Branch& to) {
+        // The move completed the destination and its birds flew off: bring them all back, one
+        // after another, from above the view down the lane between the columns.
+        int order = 0;
+        auto comeBack = [this, &order](Bird* bird, Branch& to) {
             if (!bird) return;
             bird->DisableParticleEffect();
-            PlaceOffScreen(*bird, to);
+            bird->transform().SetPosition(LaneEntry());
             SetPending(bird, true);
-            to.Add(bird, false);
+            to.Add(bird, false, COME_BACK_GAP * static_cast<float>(order++), LaneX());
         };
         for (auto it = record.endSnapshot.rbegin(); it != record.endSnapshot.rend(); ++it) comeBack(it->get(), *end);
         const int k = std::clamp(static_cast<int>(record.startSnapshot.size()) - start->Size(), 0,
@@ -509,12 +520,13 @@ void GameController::UndoMove(const MoveHistory& record) {
             comeBack(record.startSnapshot[record.startSnapshot.size() - 1 - static_cast<size_t>(i)].get(), *start);
         return;
     }
+    // The run flies back as it came: one after another, by the lane.
     const int k = end->Size() - static_cast<int>(record.endSnapshot.size());
     for (int i = 0; i < k; ++i) {
         Bird* bird = end->Pop();
         if (!bird) break;
         SetPending(bird, true);
-        start->Add(bird, false);
+        start->Add(bird, false, RUN_GAP * static_cast<float>(i), LaneX());
     }
 }
 

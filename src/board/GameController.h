@@ -30,6 +30,8 @@ public:
     static constexpr const char* REFUSED_SOUND = "Sounds/No";
     /// Seconds between the take-offs of a run's birds.
     static constexpr float RUN_GAP = 0.07f;
+    /// Seconds between the birds an undo brings back from off the screen.
+    static constexpr float COME_BACK_GAP = 0.12f;
 
     bool freeBranchAfterSolve = true;
     bool isTest = false;
@@ -137,6 +139,10 @@ private:
     /// The answer to a tap that does nothing: an invalid move, or a tap the tutorial holds back.
     void Refuse(Branch& branch);
     void PlaceOffScreen(Bird& bird, const Branch& branch) const;
+    /// The world x of the open lane between the columns (the board's middle), and the point
+    /// above the view where birds an undo brings back enter it.
+    float LaneX() const;
+    engine::Vec3 LaneEntry() const;
     engine::Routine WinRoutine();
     SolveRule Rule() const { return freeBranchAfterSolve ? SolveRule::Classic : SolveRule::Challenge; }
     /// The board changed: a lit stuck light is stale; ask about the new board.

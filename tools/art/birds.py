@@ -20,7 +20,7 @@ COLOURS = [
     (0, "Red",    "#e8443a", "#a82820", "#ffd9d4", "#ffffff", "heart",   "spikes",  "fan"),
     (1, "Orange", "#fb8f1c", "#c45a00", "#ffe6c4", "#9a4300", "stripes", "curl",    "long"),
     (2, "Yellow", "#ffd93b", "#d9a600", "#fff8d0", "#8a5a00", "dots",    "tuft",    "round"),
-    (3, "Green",  "#46b04a", "#1f6b24", "#d4f0d0", "#ffffff", "chevron", "leaf",    "fork"),
+    (3, "Green",  "#46b04a", "#1f6b24", "#d4f0d0", "#17541b", "chevron", "leaf",    "fork"),
     (4, "Teal",   "#1cb5c4", "#0a6670", "#c8f3f6", "#064a52", "diamond", "plume",   "square"),
     (5, "Blue",   "#2f7fe0", "#123f8f", "#cfe2ff", "#ffffff", "star",    "mohawk",  "double"),
     (6, "Purple", "#9146b8", "#4c1a6e", "#ead2f5", "#ffe066", "moon",    "crown",   "curly"),
