@@ -192,6 +192,15 @@ std::string GameDriver::TapBranch(int index) {
     return "";
 }
 
+engine::GameObject* GameDriver::CoverOf(engine::GameObject& target) {
+    const auto point = engine::ui::EventSystem::ScreenPointOf(target);
+    if (!point) return nullptr;
+    engine::GameObject* hit = engine::Input::Raycast(*point);
+    for (engine::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
+        if (&t->gameObject() == &target) return nullptr;
+    return hit;
+}
+
 std::string GameDriver::TapNamed(const std::string& name) {
     if (auto covered = AdOnScreenError(); !covered.empty()) return covered;
     engine::GameObject* target = FindClickable(name);
@@ -204,13 +213,7 @@ std::string GameDriver::TapNamed(const std::string& name) {
     }
     if (!target || !target->activeInHierarchy()) return "no active element named " + name + " takes taps";
     // A finger lands on whatever is on top: a dialog's shade over the button takes the tap.
-    if (const auto point = engine::ui::EventSystem::ScreenPointOf(*target)) {
-        engine::GameObject* hit = engine::Input::Raycast(*point);
-        bool reaches = false;
-        for (engine::Transform* t = hit ? &hit->transform() : nullptr; t && !reaches; t = t->parent())
-            reaches = &t->gameObject() == target;
-        if (hit && !reaches) return name + " is covered by " + CoverName(*hit);
-    }
+    if (engine::GameObject* hit = CoverOf(*target)) return name + " is covered by " + CoverName(*hit);
     engine::Ref<engine::GameObject> ref(target);
     runtime_.Post([ref] {
         auto* go = ref.get();

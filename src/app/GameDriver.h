@@ -39,6 +39,9 @@ public:
     std::string TapBranch(int index);
     /// A click on the active interface element with that object name or path (see FindByPath).
     std::string TapNamed(const std::string& name);
+    /// What a finger at the element's place touches instead of it (a dialog's shade over a
+    /// button), or null when a tap there reaches the element itself.
+    static engine::GameObject* CoverOf(engine::GameObject& target);
     /// A key press and release as the window delivers them, one frame apart. Names: Escape,
     /// Return, Space, Tab, Backspace, Up, Down, Left, Right, F11, a-z, 0-9.
     std::string PressKey(const std::string& keyName);

@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "flow/LevelSceneManager.h"
 #include "flow/MainController.h"
+#include "app/AdScript.h"
 #include "app/GameDriver.h"
 #include "shop/ShopButton.h"
 #include "ui/ButtonAd.h"
@@ -115,6 +116,7 @@ engine::Json Buttons(UIGameController* hud) {
         }
     });
     engine::Json out = engine::Json::object();
+    const bool adOnScreen = !AdOnScreenError().empty();
     for (auto* b : active) {
         auto& go = b->gameObject();
         std::string key = ButtonKey(go, nameCount);
@@ -127,7 +129,8 @@ engine::Json Buttons(UIGameController* hud) {
         engine::Json entry;
         auto* rect = go.GetComponent<engine::ui::RectTransform>();
         entry["rect"] = rect ? RectJson(rect->screenRect()) : engine::Json(nullptr);
-        entry["interactable"] = b->IsInteractable();
+        // As a finger finds it: switched on, and neither a dialog nor a full-screen ad over it.
+        entry["interactable"] = b->IsInteractable() && !adOnScreen && !GameDriver::CoverOf(go);
         entry["look"] = ButtonLook(*b, hud);
         out[key] = std::move(entry);
     }

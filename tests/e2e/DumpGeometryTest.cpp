@@ -121,7 +121,7 @@ TEST(DumpGeometryTest, ButtonsSitOnScreenAndShowWhatATapDoes) {
         roost.Write("ad_sim.json", R"({"admob": {"app_open": {"fill": "fail"}, "rewarded": {"show": "wait"}}})");
         const auto free = roost.dir() / "free.json", paid = roost.dir() / "paid.json", loading = roost.dir() / "loading.json",
                    alert = roost.dir() / "alert.json", closed = roost.dir() / "closed.json",
-                   shop = roost.dir() / "shop.json";
+                   shop = roost.dir() / "shop.json", onAd = roost.dir() / "on_ad.json";
         const auto script = roost.Write("s.txt", "await active BtnPause 15\n"
                                                  "goto level 6\n"
                                                  "wait 2\n"
@@ -133,6 +133,7 @@ TEST(DumpGeometryTest, ButtonsSitOnScreenAndShowWhatATapDoes) {
                                                  "ad fill admob rewarded fail\n"
                                                  "tap BtnAddBranch\n"
                                                  "expect ad admob rewarded\n"
+                                                 "dump " + onAd.string() + "\n"
                                                  "ad close              # its reload takes 30 s\n"
                                                  "wait 0.5\n"
                                                  "tap BtnAddBranch\n"
@@ -170,6 +171,11 @@ TEST(DumpGeometryTest, ButtonsSitOnScreenAndShowWhatATapDoes) {
                 EXPECT_FALSE(a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h) << Show(a) << Show(b);
             }
 
+        // The video covers the game: nothing under it takes a tap.
+        const auto covered = ReadJson(onAd)["buttons"];
+        ASSERT_FALSE(covered.empty());
+        for (const auto& [name, b] : covered.items()) EXPECT_EQ(b["interactable"], false) << name << " under the video";
+
         struct Expect {
             const std::filesystem::path* file;
             const char* look;
@@ -192,6 +198,8 @@ TEST(DumpGeometryTest, ButtonsSitOnScreenAndShowWhatATapDoes) {
         // The alert's OK is listed with the rest, on screen; once it is pressed the alert is gone.
         ASSERT_TRUE(a["buttons"].contains("BtnOk")) << a["buttons"].dump();
         EXPECT_TRUE(OnScreen(ToBox(a["buttons"]["BtnOk"]["rect"]), width, height));
+        EXPECT_EQ(a["buttons"]["BtnOk"]["interactable"], true);
+        EXPECT_EQ(a["buttons"]["BtnAddBranch"]["interactable"], false) << "under the alert";
         EXPECT_EQ(a["stuck"]["shown"], false);
         EXPECT_TRUE(ReadJson(closed)["alert"].is_null());
 
@@ -201,6 +209,10 @@ TEST(DumpGeometryTest, ButtonsSitOnScreenAndShowWhatATapDoes) {
         EXPECT_EQ(shopButtons["BtnGem"]["look"], "locked");
         EXPECT_EQ(shopButtons["BtnGem"]["interactable"], false);
         EXPECT_EQ(shopButtons["BtnAd"]["look"], "ad");
+        // Interactable as a finger finds it: the shop's own buttons, not the bar under its shade.
+        EXPECT_EQ(shopButtons["BtnAd"]["interactable"], true);
+        EXPECT_EQ(shopButtons["BtnClose"]["interactable"], true);
+        EXPECT_EQ(shopButtons["BtnPause"]["interactable"], false) << "under the shop";
         EXPECT_TRUE(OnScreen(ToBox(shopButtons["BtnGem"]["rect"]), width, height));
     }
 }
