@@ -151,4 +151,37 @@ TEST_F(TextureCacheTest, IdleRastersStayWithinTheBudgetAndTheLeastRecentlyDrawnG
     EXPECT_EQ(cache_.count(), 0);
 }
 
+// Over the whole budget, rasters drawn a moment ago go too, off-screen ones first and the least
+// recently drawn of them first; what the screen shows (kept) and what this frame drew stay.
+TEST_F(TextureCacheTest, AllRastersStayWithinTheWholeBudgetAndWhatIsOnScreenStays) {
+    auto shown = Picture("shown.svg", "#112233"), early = Picture("early.svg", "#445566"),
+         late = Picture("late.svg", "#778899"), now = Picture("now.svg", "#aabbcc");
+    const std::size_t one = 100 * 80 * 4;
+    cache_.SetFrame(10);
+    ASSERT_TRUE(cache_.For(*shown, 100, 80));
+    cache_.SetFrame(20);
+    ASSERT_TRUE(cache_.For(*early, 100, 80));
+    cache_.SetFrame(30);
+    ASSERT_TRUE(cache_.For(*late, 100, 80));
+    cache_.SetFrame(40);
+    ASSERT_TRUE(cache_.For(*now, 100, 80));
+    EXPECT_EQ(cache_.bytes(), 4 * one);
+    const auto onScreen = [&](const Sprite* s) { return s == shown.get(); };
+    // None is idle yet (all drawn since frame 5); the whole budget alone decides.
+    cache_.Evict(5, onScreen, 100 * one, 3 * one);
+    EXPECT_EQ(cache_.count(), 3);
+    const std::int64_t made = cache_.made();
+    for (const auto* s : {shown.get(), late.get(), now.get()}) ASSERT_TRUE(cache_.For(*s, 100, 80));
+    EXPECT_EQ(cache_.made(), made) << "the earliest off-screen raster went, the others stayed";
+    // No room at all: only what is shown and what this frame drew are left.
+    cache_.SetFrame(50);
+    ASSERT_TRUE(cache_.For(*now, 100, 80));
+    cache_.Evict(5, onScreen, 100 * one, 0);
+    EXPECT_EQ(cache_.count(), 2);
+    EXPECT_EQ(cache_.bytes(), 2 * one);
+    ASSERT_TRUE(cache_.For(*shown, 100, 80));
+    ASSERT_TRUE(cache_.For(*now, 100, 80));
+    EXPECT_EQ(cache_.made(), made);
+}
+
 }  // namespace

@@ -277,14 +277,19 @@ struct RenderBackend::Impl {
 
     void Evict() {
         // Rasters not drawn for a few seconds stay up to two screens' worth of pixels, 8 to
-        // 32 MB (the size steps of birds and particles that scale again and again); texts not
-        // drawn for a few seconds go. Both come back on demand.
+        // 32 MB (the size steps of birds and particles that scale again and again), as long as
+        // all of them stay within the whole budget below; texts not drawn for a few seconds go.
+        // Both come back on demand.
         const std::int64_t old = frame - 180;
         const size_t idleBytes = std::clamp<size_t>(static_cast<size_t>(outW) * static_cast<size_t>(outH) * 8, 8u << 20, 32u << 20);
+        // All rasters together: a screen's worth. Over it, what is off screen goes first, however
+        // recently drawn; what is on screen always stays (so the budget holds off-screen rasters
+        // only while what the screen shows leaves room).
+        const size_t totalBytes = std::max<size_t>(static_cast<size_t>(outW) * static_cast<size_t>(outH) * 4, 8u << 20);
         // Sprites on screen stay even when only other parts were drawn again for a while.
         onScreen.clear();
         for (const Part& p : lastParts) onScreen.insert(p.sprite);
-        textures.Evict(old, [&](const Sprite* sp) { return onScreen.contains(sp) || reuse.Shows(sp); }, idleBytes);
+        textures.Evict(old, [&](const Sprite* sp) { return onScreen.contains(sp) || reuse.Shows(sp); }, idleBytes, totalBytes);
         texts.Evict(old);
     }
 

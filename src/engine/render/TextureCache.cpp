@@ -188,30 +188,56 @@ SDL_Texture* TextureCache::Dot() {
     return dot_;
 }
 
-void TextureCache::Evict(std::int64_t old, const std::function<bool(const Sprite*)>& keep, std::size_t idleBytes) {
+std::size_t TextureCache::bytes() const {
+    std::size_t total = 0;
+    for (const auto& [key, e] : textures_) total += static_cast<size_t>(e.w) * static_cast<size_t>(e.h) * 4;
+    return total;
+}
+
+void TextureCache::Evict(std::int64_t old, const std::function<bool(const Sprite*)>& keep, std::size_t idleBytes,
+                         std::size_t totalBytes) {
     std::erase_if(sizes_, [&](const auto& kv) { return kv.second.last < old && !keep(kv.first); });
     auto bytes = [](const Entry& e) { return static_cast<size_t>(e.w) * static_cast<size_t>(e.h) * 4; };
+    // The least recently drawn go first (ties: larger first, they free more).
+    auto older = [&](const auto& a, const auto& b) {
+        if (a->second.lastUsed != b->second.lastUsed) return a->second.lastUsed < b->second.lastUsed;
+        return bytes(a->second) > bytes(b->second);
+    };
+    size_t freed = 0;
+    auto drop = [&](decltype(textures_)::iterator it) {
+        freed += bytes(it->second);
+        Free(it->second);
+        textures_.erase(it);
+    };
     std::vector<decltype(textures_)::iterator> idle;
-    size_t idleTotal = 0;
-    for (auto it = textures_.begin(); it != textures_.end(); ++it)
+    size_t idleTotal = 0, total = 0;
+    for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+        total += bytes(it->second);
         if (it->second.lastUsed < old && !keep(std::get<0>(it->first))) {
             idle.push_back(it);
             idleTotal += bytes(it->second);
         }
-    if (idleTotal <= idleBytes) return;
-    // The least recently drawn go first (ties: larger first, they free more).
-    std::sort(idle.begin(), idle.end(), [&](const auto& a, const auto& b) {
-        if (a->second.lastUsed != b->second.lastUsed) return a->second.lastUsed < b->second.lastUsed;
-        return bytes(a->second) > bytes(b->second);
-    });
-    size_t freed = 0;
-    for (auto it : idle) {
-        if (idleTotal <= idleBytes) break;
-        const size_t b = bytes(it->second);
-        idleTotal -= b;
-        freed += b;
-        Free(it->second);
-        textures_.erase(it);
+    }
+    if (idleTotal > idleBytes) {
+        std::sort(idle.begin(), idle.end(), older);
+        for (auto it : idle) {
+            if (idleTotal <= idleBytes) break;
+            idleTotal -= bytes(it->second);
+            total -= bytes(it->second);
+            drop(it);
+        }
+    }
+    if (total > totalBytes) {
+        // Over the whole budget: what is off screen goes next, however recently drawn.
+        std::vector<decltype(textures_)::iterator> spare;
+        for (auto it = textures_.begin(); it != textures_.end(); ++it)
+            if (it->second.lastUsed < frame_ && !keep(std::get<0>(it->first))) spare.push_back(it);
+        std::sort(spare.begin(), spare.end(), older);
+        for (auto it : spare) {
+            if (total <= totalBytes) break;
+            total -= bytes(it->second);
+            drop(it);
+        }
     }
     // Large pictures leave large holes; give them back to the system.
     if (freed > (4u << 20)) malloc_trim(0);

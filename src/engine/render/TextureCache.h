@@ -64,8 +64,13 @@ public:
     SDL_Surface* DotPixels() const { return dotPixels_; }
 
     /// Of what was not drawn since `old` (sprites `keep` asks to keep aside), keeps the most
-    /// recently drawn up to `idleBytes` of pixels and drops the rest.
-    void Evict(std::int64_t old, const std::function<bool(const Sprite*)>& keep, std::size_t idleBytes);
+    /// recently drawn up to `idleBytes` of pixels and drops the rest. Then, while all rasters
+    /// together hold more than `totalBytes`, drops the least recently drawn of those `keep`
+    /// does not ask for: what is on screen stays, whatever the budget.
+    void Evict(std::int64_t old, const std::function<bool(const Sprite*)>& keep, std::size_t idleBytes,
+               std::size_t totalBytes = static_cast<std::size_t>(-1));
+    /// Bytes of pixels held by every raster.
+    std::size_t bytes() const;
     /// Frees everything (a new renderer needs fresh textures).
     void Drop();
     int count() const { return static_cast<int>(textures_.size()); }
