@@ -64,11 +64,21 @@ void BackgroundCover::LateUpdate() {
     const float viewH = camera->orthographicSize * 2, viewW = viewH * camera->aspect();
     // A window at least as wide as it is tall shows the wide picture: the tall one would be
     // cropped to a band of sky there.
-    if (auto* backgrounds = GetComponent<Puzzle::BackgroundManager>()) {
+    if (!_lookedForBackgrounds) {
+        _backgrounds = GetComponent<Puzzle::BackgroundManager>();
+        _lookedForBackgrounds = true;
+    }
+    if (auto* backgrounds = _backgrounds.get()) {
         const auto& picture = viewW >= viewH && backgrounds->shownWide ? backgrounds->shownWide : backgrounds->shownTall;
         if (picture && renderer->sprite != picture) renderer->sprite = picture;
     }
     if (!renderer->sprite) return;
+    // Most frames change none of what the cover depends on: nothing to redo then.
+    const engine::Vec3 eye = camera->transform().position();
+    const Inputs now{viewW, viewH, eye, renderer->sprite.get(), engine::Screen::width(), engine::Screen::height(),
+                     engine::Screen::safeArea(), transform().position().z};
+    if (now == _last && renderer->size == _sizeSet) return;
+    _last = now;
     const engine::Vec2 size = renderer->sprite->worldSize();
     if (size.x <= 0 || size.y <= 0) return;
     const float scale = std::max(viewW / size.x, viewH / size.y);
@@ -87,8 +97,8 @@ void BackgroundCover::LateUpdate() {
         const float perPixel = shownH / renderer->sprite->height;  // world units per picture pixel
         crop = CropClearOf(objects, crop / perPixel, slack / perPixel, header / perPixel) * perPixel;
     }
-    const engine::Vec3 eye = camera->transform().position();
     transform().SetPosition({eye.x, eye.y + viewH / 2 + crop - shownH / 2, transform().position().z});
+    _sizeSet = renderer->size;
 }
 
 }  // namespace Scenes

@@ -9,7 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "board/BackgroundManager.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Screen.h"
 
 namespace Scenes {
 
@@ -25,6 +28,21 @@ public:
 
     void LateUpdate() override;
     void Start() override { LateUpdate(); }
+
+private:
+    struct Inputs {
+        float viewW = 0, viewH = 0;
+        engine::Vec3 eye;
+        const void* picture = nullptr;
+        int screenW = 0, screenH = 0;
+        engine::Rect safe;
+        float z = 0;
+        bool operator==(const Inputs&) const = default;
+    };
+    Inputs _last;
+    engine::Vec2 _sizeSet;
+    engine::Ref<Puzzle::BackgroundManager> _backgrounds;
+    bool _lookedForBackgrounds = false;
 };
 
 }  // namespace Scenes

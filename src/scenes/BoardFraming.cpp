@@ -48,17 +48,23 @@ void BoardFraming::LateUpdate() {
     const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
     if (w <= 0 || h <= 0) return;
     const float banner = hud ? hud->BannerArea() : UIGameController::DEFAULT_BANNER_HEIGHT;
-    const auto [bottom, top] = PlayArea(w, h, engine::Screen::safeArea(), banner);
+    const engine::Rect safe = engine::Screen::safeArea();
+    const engine::Vec3 eye = camera->transform().position();
+    // Most frames change none of what the frame depends on: nothing to redo then.
+    const Inputs now{w, h, safe, banner, eye, camera->orthographicSize, camera, board, board->levelBase()};
+    if (now == _last) return;
+    const auto [bottom, top] = PlayArea(w, h, safe, banner);
     const float k = PixelsPerUnit(w, top - bottom);
     const float size = h / (2 * k);
     if (camera->orthographicSize != size) camera->orthographicSize = size;
     const float worldBottom = camera->ScreenToWorldPoint({0, bottom, 0}).y;
     const float worldTop = camera->ScreenToWorldPoint({0, top, 0}).y;
     board->SetPlayArea(worldBottom, worldTop);
+    _last = now;
+    _last.ortho = size;
 
     // The veil and the curtain cover the whole view, whatever its shape.
     if (auto* stage = board->levelBase()) {
-        const engine::Vec3 eye = camera->transform().position();
         const engine::Vec2 view{2 * size * camera->aspect() + 1, 2 * size + 1};
         const auto cover = [&](engine::SpriteRenderer* renderer) {
             if (!renderer) return;

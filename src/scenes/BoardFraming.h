@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/render/Screen.h"
 
 class UIGameController;
@@ -39,6 +40,20 @@ public:
     /// both. Every level has that scale, so the birds keep their size from level to level and an
     /// added branch never rescales the board.
     static float PixelsPerUnit(float width, float playHeight);
+
+private:
+    struct Inputs {
+        float width = 0, height = 0;
+        engine::Rect safe;
+        float banner = 0;
+        engine::Vec3 eye;
+        float ortho = 0;  // the camera's size as this component left it
+        const void* camera = nullptr;
+        const void* board = nullptr;
+        const void* stage = nullptr;
+        bool operator==(const Inputs&) const = default;
+    };
+    Inputs _last;
 };
 
 }  // namespace Scenes
