@@ -72,29 +72,25 @@ void AnalyticController::Dispatch(std::string_view eventName, const std::vector<
             for (const auto& [key, text] : shown) console.emplace_back(key, text.value_or("null"));
             LogDic(eventName, &console);
         }
-    } catch (...) {
-        // A client refused the event; the game goes on without it.
+    } catch (const std::exception& e) {
+        // A client refused the event (an empty name, a parameter without a value): that event
+        // is lost, the game and the next event go on.
+        engine::Log::Warning(fmt::format("Analytics: event \"{}\" not sent: {}", eventName, e.what()));
     }
 }
 
-void AnalyticController::Both(std::string_view eventName, const std::vector<Parameter>& parameters) noexcept {
+void AnalyticController::Both(std::string_view eventName, const std::vector<Parameter>& parameters) {
     if (!Consts::ConfigGame::EnableAnalytics) return;
-    try {
-        const appsflyer::EventValues attribution = AttributionMap(parameters);
-        Dispatch(eventName, &parameters, &attribution);
-    } catch (...) {
-    }
+    const appsflyer::EventValues attribution = AttributionMap(parameters);
+    Dispatch(eventName, &parameters, &attribution);
 }
 
-void AnalyticController::WithDayAndSession(std::string_view eventName, std::vector<Parameter> parameters) noexcept {
+void AnalyticController::WithDayAndSession(std::string_view eventName, std::vector<Parameter> parameters) {
     if (!Consts::ConfigGame::EnableAnalytics) return;
-    try {
-        const ::SaveGameData& save = DataManager::Instance().SaveGameData;
-        parameters.emplace_back("day", save.UserActiveDay);
-        parameters.emplace_back("session", save.UserActiveSession);
-        Both(eventName, parameters);
-    } catch (...) {
-    }
+    const ::SaveGameData& save = DataManager::Instance().SaveGameData;
+    parameters.emplace_back("day", save.UserActiveDay);
+    parameters.emplace_back("session", save.UserActiveSession);
+    Both(eventName, parameters);
 }
 
 // --- Generic events -----------------------------------------------------------------------
@@ -107,37 +103,25 @@ void AnalyticController::LogEvent(std::string_view eventName, std::string_view p
 
 void AnalyticController::LogEvent(std::string_view eventName, std::string_view paramName, std::int64_t value) {
     if (!Consts::ConfigGame::EnableAnalytics) return;
-    try {
-        Both(eventName, {Parameter(std::string(paramName), value)});
-    } catch (...) {
-    }
+    Both(eventName, {Parameter(std::string(paramName), value)});
 }
 
 void AnalyticController::LogEvent(std::string_view eventName, std::string_view paramName, double value) {
     if (!Consts::ConfigGame::EnableAnalytics) return;
-    try {
-        Both(eventName, {Parameter(std::string(paramName), value)});
-    } catch (...) {
-    }
+    Both(eventName, {Parameter(std::string(paramName), value)});
 }
 
 void AnalyticController::LogEvent(std::string_view eventName, std::string_view paramName, std::string_view value) {
     if (!Consts::ConfigGame::EnableAnalytics) return;
-    try {
-        Both(eventName, {Parameter(std::string(paramName), std::string(value))});
-    } catch (...) {
-    }
+    Both(eventName, {Parameter(std::string(paramName), std::string(value))});
 }
 
 void AnalyticController::LogEvent(std::string_view eventName, const StringMap& parameters) {
     if (!Consts::ConfigGame::EnableAnalytics) return;
-    try {
-        std::vector<Parameter> list;
-        list.reserve(parameters.size());
-        for (const auto& [key, value] : parameters) list.emplace_back(key, value);
-        Both(eventName, list);
-    } catch (...) {
-    }
+    std::vector<Parameter> list;
+    list.reserve(parameters.size());
+    for (const auto& [key, value] : parameters) list.emplace_back(key, value);
+    Both(eventName, list);
 }
 
 void AnalyticController::LogEventFirebase(std::string_view eventName, const std::vector<Parameter>& parameters) {
@@ -146,32 +130,23 @@ void AnalyticController::LogEventFirebase(std::string_view eventName, const std:
 
 void AnalyticController::LogAppsFlyerEvent(std::string_view eventName, const char* paramName, const Value* value) {
     if (!Consts::ConfigGame::EnableAnalytics) return;
-    try {
-        appsflyer::EventValues values;
-        if (paramName && value) values.emplace_back(paramName, ToText(*value));
-        Dispatch(eventName, nullptr, &values);
-    } catch (...) {
-    }
+    appsflyer::EventValues values;
+    if (paramName && value) values.emplace_back(paramName, ToText(*value));
+    Dispatch(eventName, nullptr, &values);
 }
 
 void AnalyticController::LogAppsFlyerEvent(std::string_view eventName, const ObjectMap& parameters) {
     if (!Consts::ConfigGame::EnableAnalytics) return;
-    try {
-        appsflyer::EventValues values;
-        values.reserve(parameters.size());
-        for (const auto& [key, value] : parameters) values.emplace_back(key, ToText(value));
-        Dispatch(eventName, nullptr, &values);
-    } catch (...) {
-    }
+    appsflyer::EventValues values;
+    values.reserve(parameters.size());
+    for (const auto& [key, value] : parameters) values.emplace_back(key, ToText(value));
+    Dispatch(eventName, nullptr, &values);
 }
 
 void AnalyticController::LogAppsFlyerEvent(std::string_view eventName, const StringMap& parameters) {
     if (!Consts::ConfigGame::EnableAnalytics) return;
-    try {
-        const appsflyer::EventValues values(parameters.begin(), parameters.end());
-        Dispatch(eventName, nullptr, &values);
-    } catch (...) {
-    }
+    const appsflyer::EventValues values(parameters.begin(), parameters.end());
+    Dispatch(eventName, nullptr, &values);
 }
 
 // --- The catalogue ------------------------------------------------------------------------
@@ -303,55 +278,43 @@ void AnalyticController::LogPaidAdImpression(std::int64_t valueMicros, std::stri
                                              std::string_view precision, std::string_view adUnitId,
                                              std::string_view network, double value) {
     if (!Consts::ConfigGame::EnableAnalytics) return;
-    try {
-        LogEventFirebase("paid_ad_impression", {Parameter("valuemicros", valueMicros),
-                                                Parameter("currency", std::string(currency)),
-                                                Parameter("precision", std::string(precision)),
-                                                Parameter("adunitid", std::string(adUnitId)),
-                                                Parameter("network", std::string(network)), Parameter("value", value)});
-    } catch (...) {
-    }
+    LogEventFirebase("paid_ad_impression", {Parameter("valuemicros", valueMicros),
+                                            Parameter("currency", std::string(currency)),
+                                            Parameter("precision", std::string(precision)),
+                                            Parameter("adunitid", std::string(adUnitId)),
+                                            Parameter("network", std::string(network)), Parameter("value", value)});
 }
 
 void AnalyticController::LogPaidAdImpressionMax(std::string_view adFormat, double revenue) {
     namespace fa = firebase::analytics;
     if (!Consts::ConfigGame::EnableAnalytics) return;
-    try {
-        LogEventFirebase("paid_ad_impression_max", {Parameter(fa::kParameterAdPlatform, "Max"),
-                                                    Parameter(fa::kParameterAdFormat, std::string(adFormat)),
-                                                    Parameter(fa::kParameterCurrency, "USD"),
-                                                    Parameter(fa::kParameterValue, revenue)});
-    } catch (...) {
-    }
+    LogEventFirebase("paid_ad_impression_max", {Parameter(fa::kParameterAdPlatform, "Max"),
+                                                Parameter(fa::kParameterAdFormat, std::string(adFormat)),
+                                                Parameter(fa::kParameterCurrency, "USD"),
+                                                Parameter(fa::kParameterValue, revenue)});
 }
 
 // --- Console ------------------------------------------------------------------------------
 
 void AnalyticController::LogDic(std::string_view eventName, const StringMap* map) {
     if (!Consts::ConfigGame::EnableAnalytics) return;
-    try {
-        std::string desc;
-        if (map) {
-            desc.push_back('{');
-            for (std::size_t i = 0; i < map->size(); ++i) {
-                if (i > 0) desc += "; ";
-                desc.append((*map)[i].first).append(" : ").append((*map)[i].second);
-            }
-            desc.push_back('}');
+    std::string desc;
+    if (map) {
+        desc.push_back('{');
+        for (std::size_t i = 0; i < map->size(); ++i) {
+            if (i > 0) desc += "; ";
+            desc.append((*map)[i].first).append(" : ").append((*map)[i].second);
         }
-        LogString(eventName, desc);
-    } catch (...) {
+        desc.push_back('}');
     }
+    LogString(eventName, desc);
 }
 
 void AnalyticController::LogString(std::string_view eventName, std::string_view desc) {
     if (!Consts::ConfigGame::EnableAnalytics) return;
-    try {
-        if (desc.empty())
-            engine::Log::Info(fmt::format("[<color=orange>Analytics</color>] <color=yellow>{}</color>", eventName));
-        else
-            engine::Log::Info(
-                fmt::format("[<color=orange>Analytics</color>] <color=yellow>{} : {}</color>", eventName, desc));
-    } catch (...) {
-    }
+    if (desc.empty())
+        engine::Log::Info(fmt::format("[<color=orange>Analytics</color>] <color=yellow>{}</color>", eventName));
+    else
+        engine::Log::Info(
+            fmt::format("[<color=orange>Analytics</color>] <color=yellow>{} : {}</color>", eventName, desc));
 }

@@ -113,7 +113,7 @@ private:
     // service when `attribution` is given, then the console line.
     void Dispatch(std::string_view eventName, const std::vector<Parameter>* analytics,
                   const appsflyer::EventValues* attribution) noexcept;
-    void Both(std::string_view eventName, const std::vector<Parameter>& parameters) noexcept;
-    void WithDayAndSession(std::string_view eventName, std::vector<Parameter> parameters) noexcept;
+    void Both(std::string_view eventName, const std::vector<Parameter>& parameters);
+    void WithDayAndSession(std::string_view eventName, std::vector<Parameter> parameters);
     bool IsFirebaseUp() const;
 };

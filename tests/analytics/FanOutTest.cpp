@@ -314,10 +314,14 @@ TEST_F(FanOutTest, DayAndSessionAreReadAtTheMomentOfLogging) {
 
 TEST_F(FanOutTest, AnUnsetPositionIsAttemptedAndARefusalStaysInside) {
     analytics->AdVideoPositionName.reset();
-    // The analytics client refuses a missing text: the whole event ends there, silently.
+    // The analytics client refuses a missing text: the whole event ends there, with one warning
+    // naming the event and the cause, and no console line.
     EXPECT_NO_THROW(analytics->LogShowVideoAd());
     EXPECT_TRUE(Events().empty());
     EXPECT_TRUE(ConsoleLines().empty());
+    EXPECT_EQ(log->Count(engine::LogLevel::Warning,
+                         "Analytics: event \"ad_video_show\" not sent: parameter 'ad_video_position' has no value"),
+              1);
 
     // Without the analytics service the attribution service takes it, the value null.
     main->IsFirebaseInitialized = false;
@@ -331,6 +335,7 @@ TEST_F(FanOutTest, AnUnsetPositionIsAttemptedAndARefusalStaysInside) {
 TEST_F(FanOutTest, AnEventTheClientRefusesDoesNotStopTheNextOne) {
     analytics->LogEvent("");  // no name: refused by the analytics client
     analytics->LogEvent("after");
+    EXPECT_EQ(log->Count(engine::LogLevel::Warning, "Analytics: event \"\" not sent: event name is empty"), 1);
     const auto fb = Events(kFirebase);
     ASSERT_EQ(fb.size(), 1u);
     EXPECT_EQ(fb[0]["event"], "after");
