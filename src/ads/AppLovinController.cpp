@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "ads/AdController.h"
 #include "analytics/AnalyticController.h"
@@ -13,6 +12,7 @@
 #include "data/ISCONST.h"
 #include "data/PLUGIN_ID.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "sdk/AdSim.h"
 
 namespace Controllers {
@@ -21,11 +21,6 @@ using applovin::AdInfo;
 using applovin::ErrorInfo;
 using applovin::MaxSdk;
 using applovin::MaxSdkCallbacks;
-
-struct AppLovinController::Queue {
-    std::mutex mutex;
-    std::vector<std::function<void(AppLovinController&)>> steps;
-};
 
 namespace {
 const std::string& Or(const std::string& key, const std::string& fallback) { return key.empty() ? fallback : key; }
@@ -37,27 +32,22 @@ AnalyticController* Analytics(const AppLovinController& c) {
     auto* ads = Parent(c);
     return ads ? ads->Analytics() : nullptr;
 }
-// The controller whose handlers the library's static events reach.
-std::weak_ptr<void> g_owner;
+// The controller whose handlers the library's static events reach (main thread only).
+const AppLovinController* g_owner = nullptr;
 }  // namespace
-
-void AppLovinController::Awake() {
-    BaseController::Awake();
-    _queue = std::make_shared<Queue>();
-}
 
 void AppLovinController::Update() {
     std::vector<std::function<void(AppLovinController&)>> steps;
-    {
-        std::lock_guard lock(_queue->mutex);
-        steps.swap(_queue->steps);
-    }
+    steps.swap(_arrived);
     for (auto& step : steps) step(*this);
 }
 
 void AppLovinController::OnDestroy() {
     BaseController::OnDestroy();
-    if (g_owner.lock() == std::static_pointer_cast<void>(_queue)) MaxSdkCallbacks::Clear();
+    if (g_owner == this) {
+        g_owner = nullptr;
+        MaxSdkCallbacks::Clear();
+    }
 }
 
 void AppLovinController::Log(const std::string& msg) { engine::Log::Info("[Max] " + msg); }
@@ -74,14 +64,13 @@ std::string AppLovinController::GetAdUnitId(AdType type) const {
 }
 
 void AppLovinController::Init() {
-    std::weak_ptr<Queue> weak = _queue;
-    g_owner = _queue;
-    // Each handler only queues its step; the step runs in this controller's next frame.
-    auto hand = [weak](std::function<void(AppLovinController&)> step) {
-        if (auto q = weak.lock()) {
-            std::lock_guard lock(q->mutex);
-            q->steps.push_back(std::move(step));
-        }
+    engine::Ref<AppLovinController> self(this);
+    g_owner = this;
+    // Each handler only posts its step; the step runs in this controller's next Update.
+    auto hand = [self](std::function<void(AppLovinController&)> step) {
+        engine::Runtime::Get().Post([self, step = std::move(step)]() mutable {
+            if (auto* c = self.get()) c->_arrived.push_back(std::move(step));
+        });
     };
     MaxSdkCallbacks::OnSdkInitializedEvent = [hand](const applovin::SdkConfiguration& config) {
         hand([config](AppLovinController& c) { c.HandleInitialized(config); });

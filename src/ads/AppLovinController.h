@@ -1,7 +1,8 @@
 #pragma once
 // The game's side of AppLovin MAX: the interstitial shown on branch selection (and a banner and
 // a rewarded video for actions set up in the scene). The client library raises its events on
-// its own thread; every handler is handed to the main thread before it touches game state.
+// its own thread; every handler is posted to the main thread (engine::Runtime::Post) and runs
+// in this controller's next Update, in the order the events arrived.
 // Failed loads are retried after 2^min(6, n) seconds of the frame loop.
 #include <functional>
 #include <memory>
@@ -48,7 +49,6 @@ public:
     static double RetryDelay(int attempt);
     int interRetryAttempt() const { return _interRetryAttempt; }
 
-    void Awake() override;
     void Update() override;
     void OnDestroy() override;
 
@@ -58,8 +58,8 @@ private:
     void LogAdRevenue(const applovin::AdInfo& info);
     engine::Routine RetryAfter(double seconds, bool interstitial);
 
-    struct Queue;
-    std::shared_ptr<Queue> _queue;
+    /// Handlers whose events arrived and that have not run yet (main thread only).
+    std::vector<std::function<void(AppLovinController&)>> _arrived;
 
     bool _isInitialized = false;
     int _interRetryAttempt = 0;

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "ads/AdController.h"
 #include "analytics/AnalyticController.h"
 #include "analytics/AppsFlyerAnalysticController.h"
@@ -9,6 +11,7 @@
 #include "data/ISCONST.h"
 #include "data/PLUGIN_ID.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 using engine::Log;
 
@@ -64,22 +67,32 @@ std::string GoogleAdMobController::GetAdUnitId(AdType type) const {
 
 // --- per-frame step ---
 
+void GoogleAdMobController::HandOver(engine::Ref<GoogleAdMobController> self, Event event) {
+    engine::Runtime::Get().Post([self, event] {
+        if (auto* c = self.get()) ++c->_arrived[static_cast<int>(event)];
+    });
+}
+
 void GoogleAdMobController::Update() {
     // Every event that arrived since the last frame, kind by kind in this order.
-    auto run = [this](HandOverFlag& flag, void (GoogleAdMobController::*handler)()) {
-        for (int n = flag.Take(); n > 0; --n) (this->*handler)();
-    };
-    run(GameInfo::IsBannerShowCallback, &GoogleAdMobController::HandleBannerOpened);
-    run(GameInfo::IsInterShowCallback, &GoogleAdMobController::HandleInterShown);
-    run(GameInfo::IsInterShowFailCallback, &GoogleAdMobController::HandleInterShowFailed);
-    run(GameInfo::IsInterCloseCallback, &GoogleAdMobController::HandleInterClosed);
-    run(GameInfo::IsInterLoadedCallback, &GoogleAdMobController::HandleInterLoaded);
-    run(GameInfo::IsInterLoadFailCallback, &GoogleAdMobController::HandleInterLoadFailed);
-    run(GameInfo::IsRewardShowCallback, &GoogleAdMobController::HandleRewardOpened);
-    run(GameInfo::IsRewardShowFailCallback, &GoogleAdMobController::HandleRewardShowFailed);
-    run(GameInfo::IsRewardCloseCallback, &GoogleAdMobController::HandleRewardClosed);
-    run(GameInfo::IsRewardLoadedCallback, &GoogleAdMobController::HandleRewardLoaded);
-    run(GameInfo::IsRewardEarnedCallback, &GoogleAdMobController::HandleRewardEarned);
+    for (int kind = 0; kind < kEventCount; ++kind)
+        for (int n = std::exchange(_arrived[kind], 0); n > 0; --n) Handle(static_cast<Event>(kind));
+}
+
+void GoogleAdMobController::Handle(Event event) {
+    switch (event) {
+        case Event::BannerOpened: HandleBannerOpened(); break;
+        case Event::InterShown: HandleInterShown(); break;
+        case Event::InterShowFailed: HandleInterShowFailed(); break;
+        case Event::InterClosed: HandleInterClosed(); break;
+        case Event::InterLoaded: HandleInterLoaded(); break;
+        case Event::InterLoadFailed: HandleInterLoadFailed(); break;
+        case Event::RewardOpened: HandleRewardOpened(); break;
+        case Event::RewardShowFailed: HandleRewardShowFailed(); break;
+        case Event::RewardClosed: HandleRewardClosed(); break;
+        case Event::RewardLoaded: HandleRewardLoaded(); break;
+        case Event::RewardEarned: HandleRewardEarned(); break;
+    }
 }
 
 // --- revenue ---
@@ -123,7 +136,7 @@ void GoogleAdMobController::RequestBannerAd() {
         admob::AdPosition::Bottom);
     engine::Ref<GoogleAdMobController> self(this);
     std::weak_ptr<admob::BannerView> weak = _bannerView;
-    _bannerView->OnAdOpening = [] { GameInfo::IsBannerShowCallback.Set(); };
+    _bannerView->OnAdOpening = [self] { HandOver(self, Event::BannerOpened); };
     _bannerView->OnAdLoaded = [self, weak] {
         admob::MobileAdsEventExecutor::ExecuteInUpdate([self, weak] {
             auto* c = self.get();
@@ -177,11 +190,12 @@ void GoogleAdMobController::RequestAndLoadInterstitialAd() {
     // An interstitial on screen stays alive until it closes; only a held one is destroyed.
     if (_interstitialAd && _interstitialAd != _interstitialOnScreen) DestroyInterstitialAd();
     _interstitialAd = admob::InterstitialAd::Create(unit);
-    _interstitialAd->OnAdClosed = [] { GameInfo::IsInterCloseCallback.Set(); };
-    _interstitialAd->OnAdOpening = [] { GameInfo::IsInterShowCallback.Set(); };
-    _interstitialAd->OnAdFailedToShow = [](const admob::AdError&) { GameInfo::IsInterShowFailCallback.Set(); };
-    _interstitialAd->OnAdLoaded = [] { GameInfo::IsInterLoadedCallback.Set(); };
-    _interstitialAd->OnAdFailedToLoad = [](const admob::AdError&) { GameInfo::IsInterLoadFailCallback.Set(); };
+    engine::Ref<GoogleAdMobController> self(this);
+    _interstitialAd->OnAdClosed = [self] { HandOver(self, Event::InterClosed); };
+    _interstitialAd->OnAdOpening = [self] { HandOver(self, Event::InterShown); };
+    _interstitialAd->OnAdFailedToShow = [self](const admob::AdError&) { HandOver(self, Event::InterShowFailed); };
+    _interstitialAd->OnAdLoaded = [self] { HandOver(self, Event::InterLoaded); };
+    _interstitialAd->OnAdFailedToLoad = [self](const admob::AdError&) { HandOver(self, Event::InterLoadFailed); };
     _interstitialAd->OnPaidEvent = PaidHandler(this, AdType::Interstitial, unit, _interstitialAd->GetResponseInfo().MediationAdapterClassName);
     _interstitialAd->LoadAd(CreateAdRequest());
 }
@@ -250,11 +264,11 @@ void GoogleAdMobController::RequestAndLoadRewardedAd() {
             if (auto* c = self.get()) c->HandleRewardLoadFailed();
         });
     };
-    _rewardedAd->OnAdClosed = [] { GameInfo::IsRewardCloseCallback.Set(); };
-    _rewardedAd->OnAdOpening = [] { GameInfo::IsRewardShowCallback.Set(); };
-    _rewardedAd->OnAdLoaded = [] { GameInfo::IsRewardLoadedCallback.Set(); };
-    _rewardedAd->OnAdFailedToShow = [](const admob::AdError&) { GameInfo::IsRewardShowFailCallback.Set(); };
-    _rewardedAd->OnUserEarnedReward = [](const admob::Reward&) { GameInfo::IsRewardEarnedCallback.Set(); };
+    _rewardedAd->OnAdClosed = [self] { HandOver(self, Event::RewardClosed); };
+    _rewardedAd->OnAdOpening = [self] { HandOver(self, Event::RewardOpened); };
+    _rewardedAd->OnAdLoaded = [self] { HandOver(self, Event::RewardLoaded); };
+    _rewardedAd->OnAdFailedToShow = [self](const admob::AdError&) { HandOver(self, Event::RewardShowFailed); };
+    _rewardedAd->OnUserEarnedReward = [self](const admob::Reward&) { HandOver(self, Event::RewardEarned); };
     _rewardedAd->OnPaidEvent = PaidHandler(this, AdType::RewardVideo, unit, _rewardedAd->GetResponseInfo().MediationAdapterClassName);
     // Consent decides every format's request, this one included.
     _rewardedAd->LoadAd(CreateAdRequest());
@@ -305,7 +319,7 @@ void GoogleAdMobController::HandleRewardShowFailed() {
 
 void GoogleAdMobController::HandleRewardClosed() {
     // A reward that arrived before the close in the same frame still belongs to this ad.
-    for (int n = GameInfo::IsRewardEarnedCallback.Take(); n > 0; --n) HandleRewardEarned();
+    for (int n = std::exchange(_arrived[static_cast<int>(Event::RewardEarned)], 0); n > 0; --n) HandleRewardEarned();
     Log::Info("HandleRewardedAdClosed event received");
     _rewardedOnScreen.reset();
     EndShownReward();

@@ -1,12 +1,14 @@
 #pragma once
 // The game's side of AdMob: the bottom banner, the interstitial, the rewarded video and the
 // rewarded interstitial. The client library calls back on its own thread; each callback only
-// raises a GameInfo hand-over or queues work on the library's main-thread executor, and the
-// per-frame step below handles it on the main thread. Which ad shows when is AdController's.
+// posts its event to the main thread (engine::Runtime::Post) or queues work on the library's
+// main-thread executor, and the per-frame step below handles the events on the main thread.
+// Which ad shows when is AdController's.
 //
 // A rewarded ad pays once: only between its show and its close, with the callback captured
 // when it was shown. An ad on screen is kept alive (its close still arrives) when a new load
 // replaces the held object.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +24,16 @@ class GoogleAdMobController : public BaseController {
 public:
     enum class AdType { Banner = 0, Interstitial = 1, RewardVideo = 2, RewardInterstitial = 3, OpenAd = 4 };
     static const char* AdTypeName(AdType type);
+
+    /// The events the per-frame step handles, in its order.
+    enum class Event {
+        BannerOpened, InterShown, InterShowFailed, InterClosed, InterLoaded, InterLoadFailed,
+        RewardOpened, RewardShowFailed, RewardClosed, RewardLoaded, RewardEarned
+    };
+    static constexpr int kEventCount = static_cast<int>(Event::RewardEarned) + 1;
+    /// Any thread: an SDK callback's event, posted to the main thread for the next per-frame
+    /// step of `self` (dropped when `self` is gone by then).
+    static void HandOver(engine::Ref<GoogleAdMobController> self, Event event);
 
     /// Raised when an interstitial closes, before CloseCallback.
     std::vector<std::function<void()>> OnAdClosedEvent;
@@ -72,6 +84,7 @@ private:
                                                                   std::string unitId, std::string adapter);
 
     // The handlers of the per-frame step, in its order.
+    void Handle(Event event);
     void HandleBannerOpened();
     void HandleInterShown();
     void HandleInterShowFailed();
@@ -108,4 +121,6 @@ private:
     bool _isRewardInterLoaded = false;
     bool _bannerShown = false;
     std::unique_ptr<ShownReward> _shownReward;
+    /// Events handed over and not yet handled, by kind (main thread only).
+    std::array<int, kEventCount> _arrived{};
 };

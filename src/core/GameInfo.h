@@ -1,10 +1,6 @@
 #pragma once
 // Run-time flags shared across the game; all false or empty when the process starts.
 
-#include <initializer_list>
-
-#include "core/HandOverFlag.h"
-
 struct GameInfo {
     /// When the loading screen started, on the engine clock's monotonic count (seconds).
     static inline double TimeLoadingStart = 0;
@@ -23,11 +19,6 @@ struct GameInfo {
     /// The player answered the consent dialog in this run (Accept or Not now).
     static inline bool IsConsentAnswered = false;
 
-    // Hand-overs of the AdMob callbacks, taken by GoogleAdMobController's per-frame step.
-    static inline HandOverFlag IsBannerShowCallback, IsInterShowCallback, IsInterShowFailCallback, IsInterCloseCallback,
-        IsInterLoadedCallback, IsInterLoadFailCallback, IsRewardShowCallback, IsRewardShowFailCallback,
-        IsRewardCloseCallback, IsRewardLoadedCallback, IsRewardEarnedCallback;
-
     /// Back to the start-of-process values (tests run many "processes" in one).
     static void Reset() {
         TimeLoadingStart = 0;
@@ -38,10 +29,5 @@ struct GameInfo {
         IsPauseByShowOtherAds = false;
         IsFirstRun = false;
         IsConsentAnswered = false;
-        for (HandOverFlag* f : {&IsBannerShowCallback, &IsInterShowCallback, &IsInterShowFailCallback, &IsInterCloseCallback,
-                                &IsInterLoadedCallback, &IsInterLoadFailCallback, &IsRewardShowCallback,
-                                &IsRewardShowFailCallback, &IsRewardCloseCallback, &IsRewardLoadedCallback,
-                                &IsRewardEarnedCallback})
-            f->Clear();
     }
 };

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <thread>
 
+#include "engine/core/FrameServices.h"
+#include "engine/core/GameObject.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -31,6 +33,40 @@ TEST_F(PostTest, WorkPostedFromOtherThreadsRunsOnceOnTheMainThread) {
     Frames(1);
     EXPECT_EQ(ran, kThreads * kEach);
     EXPECT_EQ(offMain.load(), 0);
+}
+
+// What an outside client's thread posts while a frame service waits for it (the ad networks'
+// delivery) is taken in that same step, before Update; work posted by posted work still waits
+// for the next frame, ahead of what arrives later.
+TEST_F(PostTest, WorkPostedDuringTheFrameServicesRunsBeforeUpdateOfThatFrame) {
+    struct Probe : engine::Component {
+        std::vector<std::string>* trace = nullptr;
+        void Update() override { trace->push_back("update"); }
+    };
+    std::vector<std::string> trace;  // main thread only
+    bool deliver = false;
+    const int service = engine::FrameServices::Add([&] {
+        if (!deliver) return;
+        deliver = false;
+        std::thread client([&] { runtime->Post([&] { trace.push_back("client"); }); });
+        client.join();
+    });
+    engine::GameObject::Create("Probe")->AddComponent<Probe>()->trace = &trace;
+    Frames(1);
+    trace.clear();
+
+    runtime->Post([&] {
+        trace.push_back("posted");
+        runtime->Post([&] { trace.push_back("chained"); });
+    });
+    deliver = true;
+    Frames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"posted", "client", "update"}));
+    trace.clear();
+    runtime->Post([&] { trace.push_back("later"); });
+    Frames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"chained", "later", "update"}));
+    engine::FrameServices::Remove(service);
 }
 
 }  // namespace

@@ -77,8 +77,8 @@ TEST_F(AdFlowTest, ARewardedAdPaysOnceToTheCallbackOfTheRequestThatShowedIt) {
     // A second request while the ad is up waits for a load of its own and takes the field.
     Ads().ShowRewardAds([&] { ++b; });
     // Two reward events for the one ad: one payout, to the first request.
-    GameInfo::IsRewardEarnedCallback.Set();
-    GameInfo::IsRewardEarnedCallback.Set();
+    GoogleAdMobController::HandOver(&Admob(), GoogleAdMobController::Event::RewardEarned);
+    GoogleAdMobController::HandOver(&Admob(), GoogleAdMobController::Event::RewardEarned);
     Frames(1);
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 0);
@@ -86,7 +86,7 @@ TEST_F(AdFlowTest, ARewardedAdPaysOnceToTheCallbackOfTheRequestThatShowedIt) {
     Frames(3);
     EXPECT_EQ(a, 1);
     // After the close a stray reward pays nothing.
-    GameInfo::IsRewardEarnedCallback.Set();
+    GoogleAdMobController::HandOver(&Admob(), GoogleAdMobController::Event::RewardEarned);
     Frames(1);
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 0);
@@ -377,8 +377,8 @@ TEST_F(AdFlowTest, TwoEventsOfOneKindInAFrameAreBothHandledAndTheFifthViewIsAMil
     Advance(2);
     DataManager::Instance().SaveGameData.NumInterAdView = 3;
     DataManager::Instance().SaveGameData.NumVideoAdView = 0;
-    GameInfo::IsInterShowCallback.Set();
-    GameInfo::IsInterShowCallback.Set();
+    GoogleAdMobController::HandOver(&Admob(), GoogleAdMobController::Event::InterShown);
+    GoogleAdMobController::HandOver(&Admob(), GoogleAdMobController::Event::InterShown);
     Frames(1);
     EXPECT_EQ(DataManager::Instance().SaveGameData.NumInterAdView, 5);
     EXPECT_EQ(Count("campaign_ad_inter_view_5"), 1);

@@ -50,6 +50,13 @@ void Runtime::Post(std::function<void()> action) {
     posted_.push_back(std::move(action));
 }
 
+std::vector<std::function<void()>> Runtime::TakePosted() {
+    std::vector<std::function<void()>> taken;
+    std::lock_guard lock(postedMutex_);
+    taken.swap(posted_);
+    return taken;
+}
+
 void Runtime::Step(float dt) {
     if (dt < 0) dt = 0;
     ++frameCount;
@@ -60,13 +67,19 @@ void Runtime::Step(float dt) {
     Clock::Advance(dt);  // headless and in tests the calendar steps with the frames
 
     // Posted work may post more; that waits for the next frame.
-    std::vector<std::function<void()>> posted;
-    {
-        std::lock_guard lock(postedMutex_);
-        posted.swap(posted_);
-    }
+    std::vector<std::function<void()>> posted = TakePosted();
     for (auto& action : posted) action();
+    std::vector<std::function<void()>> later = TakePosted();
     FrameServices::Run();
+    // An outside client delivers its events on its own thread while a service's poll waits for
+    // it; what those callbacks posted is taken in this step, before Update, as input is.
+    std::vector<std::function<void()>> arrived = TakePosted();
+    for (auto& action : arrived) action();
+    if (!later.empty()) {
+        std::lock_guard lock(postedMutex_);
+        later.insert(later.end(), std::make_move_iterator(posted_.begin()), std::make_move_iterator(posted_.end()));
+        posted_.swap(later);
+    }
 
     RunPendingStarts();
 

@@ -7,7 +7,8 @@
 //   2. queued input and posted   6. tweens and delayed calls advance (game or real time)
 //   3. pending Start hooks       7. LateUpdate, then the frame is drawn (if a renderer is set)
 //   4. Update                    8. end-of-frame routines; deferred destruction; scene loads
-// Step 2 ends with the frame services (FrameServices.h: HTTP polling).
+// Step 2 ends with the frame services (FrameServices.h: HTTP polling, the ad networks' delivery),
+// then the work their callbacks posted meanwhile from other threads.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -55,7 +56,8 @@ public:
     std::mt19937& rng() { return rng_; }
 
     /// Work queued for step 2 of the next frame (input, hand-overs from other threads; safe to
-    /// call from any thread while this runtime lives).
+    /// call from any thread while this runtime lives). The one road from another thread to the
+    /// main thread: work posted while the frame services run is taken right after them.
     void Post(std::function<void()> action);
     /// Called at step 7 of every frame (the renderer draws here).
     std::function<void()> onDraw;
@@ -109,6 +111,7 @@ private:
     void DestroyNow(GameObject& go);
     void RunDestroyHooks(GameObject& go);
     void ProcessDestroyQueue();
+    std::vector<std::function<void()>> TakePosted();
 
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<TweenManager> tweens_;
