@@ -1,7 +1,7 @@
 #pragma once
 // Build switches, read at start from the packaged assets/ConfigGame.json (a member left out
-// keeps the value below). The ones with a remote key are overwritten once by remote
-// configuration.
+// keeps the value below). The ones with a remote key (data/RemoteValues.h) are overwritten once
+// by remote configuration.
 #include "engine/core/Json.h"
 
 namespace Consts {
@@ -13,12 +13,12 @@ struct ConfigGame {
     /// Starts the outside services at all.
     static inline bool EnableFCM = true;
 
-    static inline int LastestVersionCode = 1;                // "latest_version_code"
-    static inline bool ShowInterWhenClickButton = false;     // "show_inter_when_click_button"
-    static inline int LevelStartCheckInternet = 5;           // "level_start_check_internet"
-    static inline bool CheckOnlyInternetReachAbility = true; // "check_only_internet_reach_ability"
-    static inline bool EnableCrossPromo = true;              // "enable_cross_promo"
-    static inline int LevelForStartShowCrossPromo = 5;       // "level_show_cross_promo"
+    static inline int LastestVersionCode = 1;
+    static inline bool ShowInterWhenClickButton = false;
+    static inline int LevelStartCheckInternet = 5;
+    static inline bool CheckOnlyInternetReachAbility = true;
+    static inline bool EnableCrossPromo = true;
+    static inline int LevelForStartShowCrossPromo = 5;
 
     /// Reads assets/ConfigGame.json (once per call); a missing file keeps every value, a member
     /// of the wrong type keeps its value and is logged.

@@ -19,9 +19,6 @@ namespace Consts {
 
 namespace {
 
-using firebase::remote_config::ConfigDefaults;
-using firebase::remote_config::FirebaseRemoteConfig;
-
 std::unique_ptr<GameConfig>& shared() {
     static std::unique_ptr<GameConfig> instance;
     return instance;
@@ -49,73 +46,6 @@ GameConfig& GameConfig::Instance() {
 }
 
 void GameConfig::ResetInstance() { shared().reset(); }
-
-ConfigDefaults GameConfig::DefaultConfigs() const {
-    return {
-        {"gem_gift_first_open", std::int64_t{gemGiftFirstOpen}},
-        {"gem_win_level", std::int64_t{gemWinLevel}},
-        {"gem_multiply_by_ads", std::int64_t{gemMultiplyByWatchAd}},
-        {"level_unlock_challenge", std::int64_t{levelUnlockChallenge}},
-        {"custom_classic_level", std::string()},
-        {"custom_challenge_level", std::string()},
-        {"swap_branch_each_level", SwapBranchEachLevel},
-        {"random_bird_each_level", RandomBirdEachLevel},
-        {"free_add_branch", std::int64_t{FreeBranch}},
-        {"free_shuffle", std::int64_t{FreeShuffle}},
-        {"free_undo", std::int64_t{FreeUndo}},
-        {"enable_time", EnableTime},
-        {"time_interval", std::int64_t{TimeInterval}},
-        {"time_config", std::string()},
-    };
-}
-
-bool GameConfig::UpdateConfigsFromRemote(const FirebaseRemoteConfig& remote) {
-    try {
-        gemGiftFirstOpen = ToInt32(remote.GetValue("gem_gift_first_open").LongValue());
-        gemWinLevel = ToInt32(remote.GetValue("gem_win_level").LongValue());
-        gemMultiplyByWatchAd = ToInt32(remote.GetValue("gem_multiply_by_ads").LongValue());
-        levelUnlockChallenge = ToInt32(remote.GetValue("level_unlock_challenge").LongValue());
-        if (auto text = remote.GetValue("custom_classic_level").StringValue(); !text.empty())
-            CustomClassicLevel = text;
-        if (auto text = remote.GetValue("custom_challenge_level").StringValue(); !text.empty())
-            CustomChallengeLevel = text;
-        SwapBranchEachLevel = remote.GetValue("swap_branch_each_level").BooleanValue();
-        RandomBirdEachLevel = remote.GetValue("random_bird_each_level").BooleanValue();
-        FreeBranch = ToInt32(remote.GetValue("free_add_branch").LongValue());
-        FreeShuffle = ToInt32(remote.GetValue("free_shuffle").LongValue());
-        FreeUndo = ToInt32(remote.GetValue("free_undo").LongValue());
-        EnableTime = remote.GetValue("enable_time").BooleanValue();
-        TimeInterval = ToInt32(remote.GetValue("time_interval").LongValue());
-        if (auto text = remote.GetValue("time_config").StringValue(); !text.empty()) {
-            std::string error;
-            auto parsed = ParseTimeConfig(text, &error);
-            if (!parsed) throw firebase::remote_config::ConfigValueError("time_config: " + error);
-            TimeConfig = std::move(*parsed);
-        }
-        return true;
-    } catch (const std::exception& e) {
-        engine::Log::Error(e.what());
-        return false;
-    }
-}
-
-std::optional<std::map<int, int>> GameConfig::ParseTimeConfig(std::string_view text, std::string* error) {
-    auto fail = [&](std::string why) -> std::optional<std::map<int, int>> {
-        if (error) *error = std::move(why);
-        return std::nullopt;
-    };
-    if (!engine::JsonDepthWithin(text, 8)) return fail("nests too deeply");
-    engine::Json json = engine::Json::parse(text.begin(), text.end(), nullptr, false);
-    if (json.is_discarded()) return fail(fmt::format("not JSON: {}", text.substr(0, 200)));
-    if (!json.is_object()) return fail(fmt::format("not a JSON object: {}", text.substr(0, 200)));
-    engine::Json wrap = engine::Json::object();
-    wrap["time_config"] = std::move(json);
-    std::map<int, int> map;
-    json_fields::Problems problems;
-    json_fields::ReadIntMap(wrap, "time_config", map, problems);
-    if (!problems.empty()) return fail(problems.front());
-    return map;
-}
 
 auto GameConfig::Fields() {
     using record_fields::Field;

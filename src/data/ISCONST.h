@@ -32,9 +32,7 @@ struct ISCONST {
         static inline int RateShowRewardInter = 0;
         static inline int FirstLevelShowRate = 0;
         static inline int NumberLevelBetweenShowRate = 0;
-        static inline int LevelForTutorial = 0;
         static inline bool EnableGDPR = false;
-        static inline bool ShowInterWhenClickButton = false;
     };
     struct Debugging {
         static inline bool EnableDebug = false;

@@ -76,9 +76,7 @@ void IntegrationSettingManager::InitRemoteConfig() {
     ISCONST::RemoteConfig::RateShowRewardInter = RC::RateShowRewardInter();
     ISCONST::RemoteConfig::FirstLevelShowRate = RC::FirstLevelShowRate();
     ISCONST::RemoteConfig::NumberLevelBetweenShowRate = RC::NumberLevelBetweenShowRate();
-    ISCONST::RemoteConfig::LevelForTutorial = RC::LevelForTutorial();
     ISCONST::RemoteConfig::EnableGDPR = RC::EnableGDPR();
-    ISCONST::RemoteConfig::ShowInterWhenClickButton = RC::ShowInterWhenClickButton();
 
     using Dbg = ISSettings::Debugging;
     ISCONST::Debugging::EnableDebug = Dbg::EnableDebug();

@@ -6,7 +6,7 @@
 
 #include "data/ConfigGame.h"
 #include "data/GameConfig.h"
-#include "data/ISCONST.h"
+#include "data/RemoteValues.h"
 #include "engine/core/Log.h"
 
 namespace rc = firebase::remote_config;
@@ -17,29 +17,13 @@ void RemoteConfigController::Awake() {
 }
 
 rc::ConfigDefaults RemoteConfigController::GeneralDefaults() {
-    using Consts::ConfigGame;
-    using R = ISCONST::RemoteConfig;
-    return {
-        {"latest_version_code", std::int64_t{0}},
-        {"rate_show_inter_reward", std::int64_t{R::RateShowRewardInter}},
-        {"first_time_show_inter", std::int64_t{R::LevelStartForShowInterAd}},
-        {"show_inter_when_click_button", ConfigGame::ShowInterWhenClickButton},
-        {"inter_frequency", std::int64_t{R::WaitTimeBetweenShowInterAd}},
-        {"inter_video_frequency", std::int64_t{R::WaitTimeAfterShowVideoAd}},
-        {"open_ads_frequency", std::int64_t{R::WaitTimeBetweenShowOpenAd}},
-        {"first_level_show_rate", std::int64_t{R::FirstLevelShowRate}},
-        {"frequency_level_show_rate", std::int64_t{R::NumberLevelBetweenShowRate}},
-        {"enable_gdpr", R::EnableGDPR},
-        {"enable_cross_promo", ConfigGame::EnableCrossPromo},
-        {"level_show_cross_promo", std::int64_t{ConfigGame::LevelForStartShowCrossPromo}},
-        {"level_start_check_internet", std::int64_t{ConfigGame::LevelStartCheckInternet}},
-        {"check_only_internet_reach_ability", ConfigGame::CheckOnlyInternetReachAbility},
-    };
+    return remote_values::Defaults(remote_values::Group::General, Consts::GameConfig::Instance());
 }
 
 void RemoteConfigController::InitializeFirebase() {
     rc::ConfigDefaults defaults = GeneralDefaults();
-    for (auto& entry : Consts::GameConfig::Instance().DefaultConfigs()) defaults.push_back(std::move(entry));
+    for (auto& entry : remote_values::Defaults(remote_values::Group::Game, Consts::GameConfig::Instance()))
+        defaults.push_back(std::move(entry));
     engine::Ref<RemoteConfigController> self(this);
     rc::FirebaseRemoteConfig::DefaultInstance().SetDefaultsAsync(defaults, [self] {
         if (!self) return;
@@ -96,33 +80,11 @@ void RemoteConfigController::FetchComplete(const rc::FetchTask& fetchTask) {
 }
 
 bool RemoteConfigController::InitGeneralConfig() {
-    using Consts::ConfigGame;
-    using R = ISCONST::RemoteConfig;
-    const auto& remote = rc::FirebaseRemoteConfig::DefaultInstance();
-    auto Long = [&](const char* key) { return Consts::GameConfig::ToInt32(remote.GetValue(key).LongValue()); };
-    auto Bool = [&](const char* key) { return remote.GetValue(key).BooleanValue(); };
-    try {
-        ConfigGame::LastestVersionCode = Long("latest_version_code");
-        R::RateShowRewardInter = Long("rate_show_inter_reward");
-        R::LevelStartForShowInterAd = Long("first_time_show_inter");
-        ConfigGame::ShowInterWhenClickButton = Bool("show_inter_when_click_button");
-        R::WaitTimeBetweenShowInterAd = Long("inter_frequency");
-        R::WaitTimeAfterShowVideoAd = Long("inter_video_frequency");
-        R::WaitTimeBetweenShowOpenAd = Long("open_ads_frequency");
-        R::FirstLevelShowRate = Long("first_level_show_rate");
-        R::NumberLevelBetweenShowRate = Long("frequency_level_show_rate");
-        R::EnableGDPR = Bool("enable_gdpr");
-        ConfigGame::LevelStartCheckInternet = Long("level_start_check_internet");
-        ConfigGame::CheckOnlyInternetReachAbility = Bool("check_only_internet_reach_ability");
-        ConfigGame::EnableCrossPromo = Bool("enable_cross_promo");
-        ConfigGame::LevelForStartShowCrossPromo = Long("level_show_cross_promo");
-        return true;
-    } catch (const std::exception& e) {
-        engine::Log::Error(e.what());
-        return false;
-    }
+    return remote_values::Apply(remote_values::Group::General, rc::FirebaseRemoteConfig::DefaultInstance(),
+                                Consts::GameConfig::Instance());
 }
 
 bool RemoteConfigController::InitGameConfig() {
-    return Consts::GameConfig::Instance().UpdateConfigsFromRemote(rc::FirebaseRemoteConfig::DefaultInstance());
+    return remote_values::Apply(remote_values::Group::Game, rc::FirebaseRemoteConfig::DefaultInstance(),
+                                Consts::GameConfig::Instance());
 }

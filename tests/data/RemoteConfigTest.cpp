@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <set>
 
 #include "data/ConfigGame.h"
 #include "data/GameConfig.h"
@@ -8,6 +9,7 @@
 #include "data/IntegrationSettingManager.h"
 #include "data/PLUGIN_ID.h"
 #include "data/RemoteConfigController.h"
+#include "data/RemoteValues.h"
 #include "data/UserData.h"
 #include "engine/core/GameObject.h"
 #include "engine/net/Http.h"
@@ -94,7 +96,7 @@ TEST(RemoteValueParse, DeeplyNestedTextIsRefused) {
     std::string error;
     EXPECT_FALSE(rc::ParseRemoteValues(deep, error));
     EXPECT_EQ(error, "the remote values nest too deeply");
-    EXPECT_FALSE(GameConfig::ParseTimeConfig(deep));
+    EXPECT_FALSE(remote_values::ParseTimeConfig(deep));
     std::vector<std::string> problems;
     EXPECT_FALSE(UserData::Parse(deep, &problems));
     // Brackets inside texts do not count.
@@ -102,14 +104,32 @@ TEST(RemoteValueParse, DeeplyNestedTextIsRefused) {
 }
 
 TEST(RemoteValueParse, TimeConfigIsAJsonObjectOfRuleNumbers) {
-    EXPECT_EQ(GameConfig::ParseTimeConfig(R"({"0":60,"2":3})"), (std::map<int, int>{{0, 60}, {2, 3}}));
-    EXPECT_EQ(GameConfig::ParseTimeConfig("{}"), (std::map<int, int>{}));
+    EXPECT_EQ(remote_values::ParseTimeConfig(R"({"0":60,"2":3})"), (std::map<int, int>{{0, 60}, {2, 3}}));
+    EXPECT_EQ(remote_values::ParseTimeConfig("{}"), (std::map<int, int>{}));
     for (const char* bad : {"", "[]", "60", R"({"zero":60})", R"({"0":"60"})", R"({"0":1.5})", R"({"0":60)",
                             R"({" 1":2})", R"({"4294967296":1})"}) {
         std::string error;
-        EXPECT_FALSE(GameConfig::ParseTimeConfig(bad, &error)) << bad;
+        EXPECT_FALSE(remote_values::ParseTimeConfig(bad, &error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;
     }
+}
+
+// A key named twice would register one default over the other and write two holders from one
+// value: every key of the table is one value, and each group's defaults name its keys once.
+TEST(RemoteValueTable, EveryKeyIsOneValueAndEachGroupRegistersItsOwnKeys) {
+    std::set<std::string> keys;
+    for (const auto& e : remote_values::Table()) EXPECT_TRUE(keys.insert(e.key).second) << e.key;
+    const GameConfig config;
+    std::size_t registered = 0;
+    for (auto group : {remote_values::Group::General, remote_values::Group::Game}) {
+        std::vector<std::string> expected, got;
+        for (const auto& e : remote_values::Table())
+            if (e.group == group) expected.push_back(e.key);
+        for (const auto& [key, value] : remote_values::Defaults(group, config)) got.push_back(key);
+        EXPECT_EQ(got, expected);
+        registered += got.size();
+    }
+    EXPECT_EQ(registered, keys.size());
 }
 
 TEST_F(RemoteConfigTest, PackagedAssetsAreCopiedIntoTheHolders) {
@@ -125,7 +145,7 @@ TEST_F(RemoteConfigTest, PackagedAssetsAreCopiedIntoTheHolders) {
     EXPECT_EQ(ISCONST::RemoteConfig::LevelStartForShowInterAd, 4);
     EXPECT_EQ(ISCONST::RemoteConfig::WaitTimeBetweenShowInterAd, 45);
     EXPECT_EQ(ISCONST::RemoteConfig::WaitTimeAfterShowVideoAd, 30);
-    EXPECT_EQ(ISCONST::RemoteConfig::LevelForTutorial, 3);
+    EXPECT_EQ(IntegrationSettings::ISSettings::RemoteConfig::LevelForTutorial(), 3);
     EXPECT_FALSE(ISCONST::Debugging::EnableDebug);
 
     const GameConfig& config = GameConfig::Instance();
