@@ -5,7 +5,6 @@
 #include "data/ConfigGame.h"
 #include "data/DataManager.h"
 #include "engine/core/Log.h"
-#include "core/IMainController.h"
 
 using Consts::ANALYTIC_EVENT;
 using firebase::analytics::FirebaseAnalytics;
@@ -39,10 +38,7 @@ const char* ModeName(EMode mode) { return mode == EMode::Challenge ? "Challenge"
 
 void AnalyticController::Start() { LogString("Test analytics", ""); }
 
-bool AnalyticController::IsFirebaseUp() const {
-    const IMainController* main = MainController();
-    return main && main->IsFirebaseInitialized;
-}
+bool AnalyticController::IsFirebaseUp() const { return ServicesUp && ServicesUp(); }
 
 std::string AnalyticController::ToText(const Value& value) {
     return std::visit(

@@ -4,13 +4,15 @@
 // (AppsFlyer) with the same values as texts, and a readable line goes to the debug console.
 //
 // Gates, read at every call: nothing at all happens while ConfigGame::EnableAnalytics is off;
-// the analytics service and the console line need MainController::IsFirebaseInitialized, the
-// attribution service does not. No operation lets an exception out: a client that refuses an
-// event (for instance a position that was never set) ends that event silently.
+// the analytics service and the console line need `ServicesUp` (the main controller connects it
+// to its IsFirebaseInitialized; unset, they stay off), the attribution service does not. A
+// client that refuses an event (for instance a position that was never set) ends that event
+// alone, with one warning naming the event and the cause.
 //
 // Events marked "day, session" carry SaveGameData.UserActiveDay and UserActiveSession as read
 // at the moment of logging.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +40,8 @@ public:
     std::optional<std::string> AdInterPositionName;
     /// The rewarded ad on screen is a rewarded interstitial (else a rewarded video).
     bool IsRewardUseInterAd = false;
+    /// Whether the analytics service has started; read at every event. Connected from above.
+    std::function<bool()> ServicesUp;
 
     void Start() override;
 

@@ -1,6 +1,10 @@
 #include "analytics/AppsFlyerAnalysticController.h"
 
+#include <exception>
+#include <string>
+
 #include "data/ConfigGame.h"
+#include "engine/core/Log.h"
 
 void AppsFlyerAnalysticController::LogRevenue(appsflyer::MediationNetwork network, std::string_view mediation,
                                               std::string_view adType, double value, std::string_view currencyCode) {
@@ -12,7 +16,8 @@ void AppsFlyerAnalysticController::LogRevenue(appsflyer::MediationNetwork networ
         data.currencyIsoCode = std::string(currencyCode);
         data.eventRevenue = value;
         appsflyer::AppsFlyer::LogAdRevenue(data, {{"type", std::string(adType)}});
-    } catch (...) {
-        // Revenue reporting never disturbs the ad flow.
+    } catch (const std::exception& e) {
+        // Revenue reporting never disturbs the ad flow; a refused record is lost, with its cause.
+        engine::Log::Warning(std::string("AppsFlyer: ad revenue not sent: ") + e.what());
     }
 }

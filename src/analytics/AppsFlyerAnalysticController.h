@@ -1,7 +1,8 @@
 #pragma once
 // Reports ad revenue to the attribution service. Called from the ad networks' revenue
 // callbacks, which may run off the main thread. Nothing is sent while
-// ConfigGame::EnableAnalytics is off; no exception leaves LogRevenue.
+// ConfigGame::EnableAnalytics is off; a record the client refuses is logged with its cause and
+// no exception leaves LogRevenue.
 #include <string_view>
 
 #include "core/BaseController.h"

@@ -49,6 +49,10 @@ void MainController::Awake() {
     auto& go = gameObject();
     AdController = go.GetComponentInChildren<::AdController>(true);
     AnalyticController = go.GetComponentInChildren<::AnalyticController>(true);
+    if (AnalyticController) {
+        engine::Ref<MainController> self(this);
+        AnalyticController->ServicesUp = [self] { return self && self->IsFirebaseInitialized; };
+    }
     AppsFlyerAnalysticController = go.GetComponentInChildren<::AppsFlyerAnalysticController>(true);
     RemoteConfigController = go.GetComponentInChildren<::RemoteConfigController>(true);
 }
