@@ -1,6 +1,6 @@
 #pragma once
 // The services every controller may reach through BaseController::MainController(): the
-// application state, the gem balance, the network checks, and the HUD and popups through
+// application state, the network checks, and the HUD and popups through
 // their core interfaces. The flow folder's MainController implements it; folders from flow
 // up reach the typed controller through MainController::Instance().
 #include <functional>
@@ -33,16 +33,6 @@ public:
     virtual IPopups* Popups() const = 0;
     /// The board's controller announces itself when it wakes.
     virtual void RegisterBoard(engine::Component* board) = 0;
-
-    // Gems. None of these saves; the record saves itself on change.
-    /// Adds val (negative subtracts); the balance saturates at the int range instead of wrapping.
-    virtual void AddGem(int val) = 0;
-    /// The same, logged as silent (the reward coin effect uses it).
-    virtual void AddGemSilent(int val) = 0;
-    /// False (balance unchanged) when the balance is below val.
-    virtual bool SpendGem(int val) = 0;
-    /// Subtracts val; never below 0.
-    virtual void DiffGem(int val) = 0;
 
     // Network checks.
     /// Any network reachability; records the result in GameInfo.

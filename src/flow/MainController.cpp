@@ -162,40 +162,12 @@ void MainController::HandleFirstOpen() {
     IsFirstTimeOpen = user.IsFirstOpen();
     if (!IsFirstTimeOpen) return;
     const int gift = GameConfig::Instance().gemGiftFirstOpen;
-    user.SetGem(gift);  // replaces whatever balance there was
+    _wallet.GiveFirstRunGift(gift);  // replaces whatever balance there was
     if (AnalyticController) {
         AnalyticController->LogFirstOpen();
         AnalyticController->LogEconomyEarn("Init", "Gem", gift);
     }
     user.SetIsFirstOpen(false);
-}
-
-void MainController::ChangeGem(int val, const char* kind) {
-    auto& user = DataManager::Instance().UserData;
-    const long long sum = static_cast<long long>(user.Gem()) + val;
-    user.SetGem(static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX)));
-    engine::Log::Info(fmt::format("==> Gem: {} {} {}", kind, val, user.Gem()));
-}
-
-void MainController::AddGem(int val) { ChangeGem(val, "normal"); }
-void MainController::AddGemSilent(int val) { ChangeGem(val, "slient"); }
-
-bool MainController::SpendGem(int val) {
-    auto& user = DataManager::Instance().UserData;
-    if (user.Gem() < val) {
-        engine::Log::Info("You not enough Gem!");
-        return false;
-    }
-    // A negative price would be a gain; keep it within range like AddGem.
-    const long long rest = static_cast<long long>(user.Gem()) - val;
-    user.SetGem(static_cast<int>(std::clamp<long long>(rest, INT_MIN, INT_MAX)));
-    return true;
-}
-
-void MainController::DiffGem(int val) {
-    auto& user = DataManager::Instance().UserData;
-    if (user.Gem() < val) user.SetGem(0);
-    else user.SetGem(static_cast<int>(std::clamp<long long>(static_cast<long long>(user.Gem()) - val, 0, INT_MAX)));
 }
 
 bool MainController::CheckInternetReachable() {

@@ -1,12 +1,13 @@
 #pragma once
 // The application-wide controller: lives for the whole run, holds the service controllers (its
 // children) and the scene controllers that register with it, counts activity, pays the
-// first-run gift, owns the gem operations and the network checks, and saves on pause and quit.
+// first-run gift, owns the wallet and the network checks, and saves on pause and quit.
 #include <functional>
 #include <string>
 
 #include "core/IMainController.h"
 #include "core/InterfaceRef.h"
+#include "economy/Wallet.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -55,10 +56,13 @@ public:
     IPopups* Popups() const override { return Popup.iface(); }
     void RegisterBoard(engine::Component* board) override;
 
-    void AddGem(int val) override;
-    void AddGemSilent(int val) override;
-    bool SpendGem(int val) override;
-    void DiffGem(int val) override;
+    /// The player's gems: every change of the balance goes through it.
+    ::Wallet& Wallet() { return _wallet; }
+    // The wallet's operations under their old names.
+    void AddGem(int val) { _wallet.Add(val); }
+    void AddGemSilent(int val) { _wallet.AddSilent(val); }
+    bool SpendGem(int val) { return _wallet.Spend(val); }
+    void DiffGem(int val) { _wallet.Deduct(val); }
 
     bool CheckInternetReachable() override;
     void CheckInternetConnect() override;
@@ -87,5 +91,5 @@ private:
     /// asked this run, after it was answered.
     engine::Routine StartAdsAfterConsent();
     void ApplyProbeResult(const std::string& html);
-    void ChangeGem(int val, const char* kind);
+    ::Wallet _wallet;
 };

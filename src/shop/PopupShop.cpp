@@ -204,14 +204,12 @@ void PopupShop::HandleClickShopItem(ShopItem* shopItem) {
         AnswerUnaffordable(shopItem);
         return;
     }
-    {
-        // The payment and the item reach the store together, or neither does.
-        DataManager::SaveTogether together;
-        if (!main->SpendGem(price)) return;
+    const bool bought = main->Wallet().Buy(price, [this, type, id, price] {
         if (auto* analytics = Analytics())
             analytics->LogEconomySpend(fmt::format("Unlock{}{}", Components::ShopTypeName(type), id), "Gem", price);
         ShopProgress::Grant(type, id);
-    }
+    });
+    if (!bought) return;
     if (auto* box = gemBox.get()) box->UpdateGemTween(0.5f);
     PurchaseSuccess(shopItem);
     UpdateAllStates();

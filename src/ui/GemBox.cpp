@@ -4,6 +4,7 @@
 
 #include "data/DataManager.h"
 #include "core/MyFunc.h"
+#include "flow/MainController.h"
 
 void GemBox::Awake() {
     BaseController::Awake();
@@ -11,7 +12,16 @@ void GemBox::Awake() {
 }
 
 void GemBox::OnEnable() {
-    if (followBalance) UpdateGemText();
+    if (!followBalance) return;
+    UpdateGemText();
+    _balanceChanged = false;
+    if (_walletChanged.Connected()) return;
+    if (auto* main = MainController::Instance()) {
+        engine::Ref<GemBox> self = this;
+        _walletChanged = main->Wallet().OnChanged([self](int) {
+            if (auto* box = self.get()) box->_balanceChanged = true;
+        });
+    }
 }
 
 void GemBox::LateUpdate() {
@@ -19,7 +29,11 @@ void GemBox::LateUpdate() {
         const bool covered = coveredBy->activeInHierarchy();
         if (label->gameObject().activeSelf() == covered) label->gameObject().SetActive(!covered);
     }
-    if (followBalance && DataManager::Instance().UserData.Gem() != _currentGem) UpdateGemTween(0.5f);
+    // Counted here, after the frame's work, so several changes in one frame make one count.
+    if (followBalance && _balanceChanged) {
+        _balanceChanged = false;
+        if (DataManager::Instance().UserData.Gem() != _currentGem) UpdateGemTween(0.5f);
+    }
 }
 
 void GemBox::UpdateGem(float duration) { UpdateGemTween(duration); }

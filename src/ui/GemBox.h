@@ -5,6 +5,7 @@
 #include "engine/core/Tween.h"
 #include "engine/ui/Text.h"
 #include "core/BaseController.h"
+#include "economy/Wallet.h"
 
 class GemBox : public BaseController {
 public:
@@ -31,5 +32,8 @@ public:
 
 private:
     engine::Ref<engine::Tween> _sq;
+    Wallet::Connection _walletChanged;
+    /// The wallet told a change this counter has not counted yet.
+    bool _balanceChanged = false;
     int _currentGem = 0;
 };

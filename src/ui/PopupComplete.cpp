@@ -79,6 +79,11 @@ engine::Vec3 PopupComplete::CoinStart() const {
     return reward ? reward->transform().position() : transform().position();
 }
 
+void PopupComplete::PayAndFly(int gems) {
+    if (auto* main = MainController::Instance()) main->Wallet().AddSilent(gems);
+    EffCoinFlying(gems, CoinStart());
+}
+
 void PopupComplete::Show() {
     UpdateCompleteBirdsImage();
     PopupFullScreen::Show();
@@ -89,7 +94,7 @@ void PopupComplete::Show() {
     ++_closeUps;  // a close-up still running from the last showing stops here
     SetOfferRoomClosed(0);
     EnableButtons();
-    EffCoinFlying(GameConfig::Instance().gemWinLevel, CoinStart(), false);
+    PayAndFly(config.gemWinLevel);
     PlayWinConfettiEffect(false);
 
     engine::ui::Button* cont = BtnContinue.get();
@@ -159,7 +164,7 @@ void PopupComplete::OnRewardMoreGem() {
     if (main && main->AnalyticController) main->AnalyticController->LogWatchVideoAd("Gem", "LevelComplete");
     const auto& config = GameConfig::Instance();
     const int extra = config.gemWinLevel * config.gemMultiplyByWatchAd;
-    EffCoinFlying(extra, CoinStart(), false);
+    PayAndFly(extra);
     // The reward shows what the level paid in all; the offer is taken, and Continue (shown on
     // its own schedule) leads on when the player is ready.
     if (auto* label = receiveCoin.get())

@@ -74,6 +74,8 @@ private:
     /// The panel's bottom and Continue rise by that share of the offer's height; the panel's
     /// top, and everything hung from it, stay put.
     void SetOfferRoomClosed(float share);
+    /// Credits gems through the wallet (the counter follows) and flies their coins.
+    void PayAndFly(int gems);
     bool _rewardTaken = false;
     float _roomClosed = 0;
     int _closeUps = 0;  // tells a running close-up from one a newer showing replaced

@@ -23,11 +23,11 @@ void PopupDebug::Start() {
     wire(BtnPrevStage, &PopupDebug::PrevStage);
     if (auto* b = BtnAddGem.get())
         b->onClick.AddListener(*this, [] {
-            if (auto* main = MainController::Instance()) main->AddGem(kGems);
+            if (auto* main = MainController::Instance()) main->Wallet().Add(kGems);
         });
     if (auto* b = BtnDiffGem.get())
         b->onClick.AddListener(*this, [] {
-            if (auto* main = MainController::Instance()) main->DiffGem(kGems);
+            if (auto* main = MainController::Instance()) main->Wallet().Deduct(kGems);
         });
 }
 

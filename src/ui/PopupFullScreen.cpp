@@ -77,12 +77,19 @@ int PopupFullScreen::CoinCount(int val) {
     return val / coinValue + (val % coinValue ? 1 : 0);
 }
 
-void PopupFullScreen::EffCoinFlying(int val, engine::Vec3 posStart, bool isAddGemSilent) {
-    if (!isAddGemSilent) {
-        if (auto* main = MainController::Instance()) main->AddGemSilent(val);
-        else DataManager::Instance().UserData.SetGem(DataManager::Instance().UserData.Gem() + val);
-        UpdateGemTween(val, 0);
+void PopupFullScreen::OnEnable() {
+    // The counter counts every change of the balance made while the popup shows.
+    if (_walletChanged.Connected()) return;
+    if (auto* main = MainController::Instance()) {
+        engine::Ref<PopupFullScreen> self = this;
+        _walletChanged = main->Wallet().OnChanged([self](int) {
+            if (auto* popup = self.get(); popup && popup->enableGemBox && popup->gameObject().activeInHierarchy())
+                popup->UpdateGemTween(0, 0);
+        });
     }
+}
+
+void PopupFullScreen::EffCoinFlying(int val, engine::Vec3 posStart) {
     const int coins = CoinCount(val);
     for (int i = 0; i < coins; ++i) CoinFly(i, val, posStart);
     engine::Tweens::DelayedCall(this, 1.5f, [] {

@@ -10,6 +10,7 @@
 #include "engine/render/Animator.h"
 #include "engine/core/Tween.h"
 #include "engine/ui/Text.h"
+#include "economy/Wallet.h"
 #include "ui/PopupBase.h"
 
 class WinConfettiEffect;
@@ -28,6 +29,7 @@ public:
     // Keeps the listeners set in the scene: no base creation step.
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
     void Show() override;
     virtual void ResetComponent();
 
@@ -35,9 +37,9 @@ public:
     /// Counts the label from the value shown to the balance; val is not used.
     void UpdateGemTween(int val, float delay);
     void TweenNumber(int from, int to, engine::ui::Text* text, float delay);
-    /// Pays val gems (unless the caller has, isAddGemSilent) and flies coins from posStart
-    /// (screen pixels) to the gem box.
-    void EffCoinFlying(int val, engine::Vec3 posStart, bool isAddGemSilent);
+    /// Flies the coins of val gems from posStart (screen pixels) to the gem box. Only the
+    /// look: whoever pays goes through the wallet, and the counter follows the wallet.
+    void EffCoinFlying(int val, engine::Vec3 posStart);
     void CoinFly(int index, int money, engine::Vec3 posStart);
     engine::GameObject* GetCoinPool();
     void PlayWinConfettiEffect(bool loop);
@@ -55,4 +57,5 @@ protected:
     int _amountCoinPool = 20;
     engine::Ref<engine::Tween> _sq;
     std::vector<engine::Ref<engine::GameObject>> _listCoinFly;
+    Wallet::Connection _walletChanged;
 };

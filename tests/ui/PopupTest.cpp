@@ -63,7 +63,8 @@ TEST_F(PopupTest, ARewardPaysAtOnceFliesItsCoinsAndCountsUpInTheSecondSecond) {
     Build();
     complete().gameObject().SetActive(true);
     complete().ResetComponent();
-    complete().EffCoinFlying(25, complete().transform().position(), false);
+    main->Wallet().AddSilent(25);
+    complete().EffCoinFlying(25, complete().transform().position());
     EXPECT_EQ(user().Gem(), 65) << "paid before any coin lands";
     EXPECT_EQ(ActiveCoins(), 5);
     Advance(0.95);
@@ -79,12 +80,12 @@ TEST_F(PopupTest, ARewardPaysAtOnceFliesItsCoinsAndCountsUpInTheSecondSecond) {
     EXPECT_EQ(ActiveCoins(), 0) << "every coin has landed";
 }
 
-TEST_F(PopupTest, ASilentRewardFliesCoinsButLeavesBalanceAndLabel) {
+TEST_F(PopupTest, TheCoinsAloneNeitherPayNorCount) {
     user().SetGem(10);
     Build();
     complete().gameObject().SetActive(true);
     complete().ResetComponent();
-    complete().EffCoinFlying(100, complete().transform().position(), true);
+    complete().EffCoinFlying(100, complete().transform().position());
     EXPECT_EQ(ActiveCoins(), 20);
     Advance(2.5);
     EXPECT_EQ(user().Gem(), 10);
@@ -96,9 +97,11 @@ TEST_F(PopupTest, TwoRewardsInARowEndOnTheRealBalance) {
     Build();
     complete().gameObject().SetActive(true);
     complete().ResetComponent();
-    complete().EffCoinFlying(25, complete().transform().position(), false);
+    main->Wallet().AddSilent(25);
+    complete().EffCoinFlying(25, complete().transform().position());
     Advance(0.5);
-    complete().EffCoinFlying(1000, complete().transform().position(), false);
+    main->Wallet().AddSilent(1000);
+    complete().EffCoinFlying(1000, complete().transform().position());
     Advance(3);
     EXPECT_EQ(GemLabel(), MyFunc::FormatMoney(1025));
 }
@@ -107,12 +110,12 @@ TEST_F(PopupTest, CoinsAreReusedAndThePoolKeepsAtMostTwenty) {
     Build();
     complete().gameObject().SetActive(true);
     complete().ResetComponent();
-    complete().EffCoinFlying(104, complete().transform().position(), true);  // 21 coins
+    complete().EffCoinFlying(104, complete().transform().position());  // 21 coins
     Advance(2);
     EXPECT_EQ(complete().PooledCoins(), 20);
     Frames(1);  // the 21st was destroyed at the end of a frame
     EXPECT_EQ(CoinObjects(), 20);
-    complete().EffCoinFlying(100, complete().transform().position(), true);  // 20 coins from the pool
+    complete().EffCoinFlying(100, complete().transform().position());  // 20 coins from the pool
     EXPECT_EQ(CoinObjects(), 20) << "no new coin while the pool has one";
     EXPECT_EQ(ActiveCoins(), 20);
 }
