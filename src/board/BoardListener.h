@@ -2,6 +2,8 @@
 // What the board tells the rest of the game: the screens, the ads, analytics, progression and
 // the popups act on it. The composition root connects one; the board calls it only while an
 // application controller is present, each call at the point of the rules it names.
+#include "board/Aid.h"
+
 namespace Puzzle {
 
 class BoardListener {
@@ -16,6 +18,8 @@ public:
     virtual void OnBranchSelected() = 0;
     /// Undo became possible, or stopped being possible.
     virtual void OnUndoAvailable(bool available) = 0;
+    /// A use of the aid was applied, free or paid: its allowance goes down.
+    virtual void OnAidUsed(Aid aid) = 0;
     /// A bird moved or an aid was used: the aid buttons may show other counts.
     virtual void OnAidsChanged() = 0;
     /// Shuffle mode is over (used, refused, or the level was reset).

@@ -493,7 +493,7 @@ bool GameController::Undo() {
     _histories.pop_back();
     if (auto* listener = Tell()) listener->OnUndoAvailable(false);
     UndoMove(record);
-    --DataManager::Instance().SaveGameData.freeUndo;
+    if (auto* listener = Tell()) listener->OnAidUsed(Aid::Undo);
     BoardChanged();
     return true;
 }
@@ -560,7 +560,7 @@ bool GameController::Shuffle(Branch& branch) {
         return false;
     }
     branch.Shuffle();
-    --DataManager::Instance().SaveGameData.freeShuffle;
+    if (auto* listener = Tell()) listener->OnAidUsed(Aid::Shuffle);
     BoardChanged();
     if (_isShuffleMode) ToggleShuffleMode();
     if (auto* listener = Tell()) {
@@ -588,7 +588,7 @@ void GameController::AddBranch() {
     const bool left = n % 2 == 0;
     SetupBranch(*branch, left ? BranchDirection::LEFT : BranchDirection::RIGHT);
     (left ? _levelBase->leftBranches : _levelBase->rightBranches)->AddNewBranch(branch);
-    --DataManager::Instance().SaveGameData.freeBranch;
+    if (auto* listener = Tell()) listener->OnAidUsed(Aid::AddBranch);
     BoardChanged();
 }
 

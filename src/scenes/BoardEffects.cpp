@@ -5,6 +5,7 @@
 #include "flow/LevelSceneManager.h"
 #include "board/GameController.h"
 #include "data/DataManager.h"
+#include "economy/Aids.h"
 #include "flow/MainController.h"
 #include "levels/QGDManager.h"
 #include "ui/PopupComplete.h"
@@ -44,6 +45,8 @@ void BoardEffects::OnUndoAvailable(bool available) {
     if (available) hud->EnableUndo();
     else hud->DisableUndo();
 }
+
+void BoardEffects::OnAidUsed(Puzzle::Aid aid) { Aids::Used(aid); }
 
 void BoardEffects::OnAidsChanged() {
     if (auto* hud = Hud()) hud->UpdateItemButtons();

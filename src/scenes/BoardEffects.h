@@ -15,6 +15,7 @@ public:
     void OnLobbyWanted() override;
     void OnBranchSelected() override;
     void OnUndoAvailable(bool available) override;
+    void OnAidUsed(Puzzle::Aid aid) override;
     void OnAidsChanged() override;
     void OnShuffleModeEnded() override;
     void OnVictory() override;

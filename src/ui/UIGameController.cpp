@@ -15,6 +15,7 @@
 #include "data/DataManager.h"
 #include "data/GameConfig.h"
 #include "data/ISCONST.h"
+#include "economy/Aids.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
@@ -415,15 +416,15 @@ void UIGameController::UpdateItemButtons() {
     SetInteractable(BtnReplay, true);
     auto* game = Board();
     SetInteractable(BtnAddBranch, game && game->CanAddBranch());
-    const auto& save = DataManager::Instance().SaveGameData;
-    const std::pair<ButtonItem*, int> items[] = {
-        {BtnAddBranch.get(), save.freeBranch}, {BtnShuffle.get(), save.freeShuffle}, {BtnUndo.get(), save.freeUndo}};
-    for (auto [item, allowance] : items) {
+    using Puzzle::Aid;
+    const std::pair<ButtonItem*, Aid> items[] = {
+        {BtnAddBranch.get(), Aid::AddBranch}, {BtnShuffle.get(), Aid::Shuffle}, {BtnUndo.get(), Aid::Undo}};
+    for (auto [item, aid] : items) {
         if (!item) continue;
-        if (allowance <= 0) {
+        if (!Aids::IsFree(aid)) {
             item->ChangeToAdType();
         } else {
-            if (auto* count = item->itemCount.get()) count->text = std::to_string(allowance);
+            if (auto* count = item->itemCount.get()) count->text = std::to_string(Aids::Allowance(aid));
             item->ChangeToFreeType();
         }
     }
@@ -462,7 +463,7 @@ void UIGameController::PaidUse(const std::string& positionName, ButtonItem* butt
 void UIGameController::OnClickAddBranch() {
     auto* game = Board();
     if (!game || !game->CanAddBranch()) return;
-    if (DataManager::Instance().SaveGameData.freeBranch > 0) {
+    if (Aids::IsFree(Puzzle::Aid::AddBranch)) {
         game->AddBranch();
         UpdateItemButtons();
         return;
@@ -488,7 +489,7 @@ void UIGameController::OnClickShuffle() {
         UpdateItemButtons();
         return;
     }
-    if (DataManager::Instance().SaveGameData.freeShuffle <= 0) {
+    if (!Aids::IsFree(Puzzle::Aid::Shuffle)) {
         engine::Ref<UIGameController> self = this;
         PaidUse("Shuffle", BtnShuffle.get(), [self] {
             if (auto* hud = self.get()) hud->OnRewardShuffle();
@@ -514,7 +515,7 @@ void UIGameController::OnClickUndo() {
         RefuseUndo();
         return;
     }
-    if (DataManager::Instance().SaveGameData.freeUndo <= 0) {
+    if (!Aids::IsFree(Puzzle::Aid::Undo)) {
         engine::Ref<UIGameController> self = this;
         PaidUse("Undo", BtnUndo.get(), [self] {
             if (auto* hud = self.get()) hud->OnRewardUndo();

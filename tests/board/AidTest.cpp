@@ -23,12 +23,10 @@ TEST_F(AidTest, UndoOfAPartialRunBringsBackTheMovedBirdsOnly) {
     EXPECT_EQ(Ids(B(1)), (std::vector<int>{3, 2}));
     EXPECT_EQ(B(0).Birds()[1], before[1]);  // the third bird of the run never left
     EXPECT_FALSE(game->CanUndo());          // the two are flying back
-    EXPECT_EQ(DataManager::Instance().SaveGameData.freeUndo, -1);
     Advance(2);
     EXPECT_FALSE(AnyPending());
     EXPECT_EQ(game->HistoryCount(), 0);
     EXPECT_FALSE(game->Undo());
-    EXPECT_EQ(DataManager::Instance().SaveGameData.freeUndo, -1);
 }
 
 TEST_F(AidTest, UndoInAClassicLevelBringsAReleasedBranchBackFromBeyondTheEdges) {
@@ -96,27 +94,24 @@ namespace {
 struct ShuffleCase {
     std::vector<int> before;
     std::vector<int> after;
-    bool done;
 };
 }  // namespace
 
 TEST_F(AidTest, ShuffleRotatesTheTopRunToTheBottom) {
     const ShuffleCase cases[] = {
-        {{1, 1, 2, 2}, {2, 2, 1, 1}, true},
-        {{1, 2, 1, 2}, {2, 1, 2, 1}, true},
-        {{1, 2, 2}, {2, 2, 1}, true},
-        {{3, 3, 3}, {3, 3, 3}, false},
+        {{1, 1, 2, 2}, {2, 2, 1, 1}},
+        {{1, 2, 1, 2}, {2, 1, 2, 1}},
+        {{1, 2, 2}, {2, 2, 1}},
+        {{3, 3, 3}, {3, 3, 3}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.before));
         Build({c.before, {4, 4}});
-        DataManager::Instance().SaveGameData.freeShuffle = 2;
         game->ToggleShuffleMode();
         ASSERT_TRUE(game->IsShuffleMode());
         Tap(0);
         EXPECT_FALSE(game->IsShuffleMode());
         EXPECT_EQ(Ids(B(0)), c.after);
-        EXPECT_EQ(DataManager::Instance().SaveGameData.freeShuffle, c.done ? 1 : 2);
         EXPECT_FALSE(game->levelBase()->shuffleOverlay->activeSelf());
         Advance(0.6);
         for (size_t p = 0; p < B(0).Birds().size(); ++p) {
@@ -202,7 +197,6 @@ TEST_F(AidTest, TheExtraBranchGoesToTheBottomOfItsColumnUpToTwelveBranches) {
     EXPECT_TRUE(added.gameObject().activeSelf());
     for (int i = 0; i < 6; ++i)
         EXPECT_NEAR(left.transform().GetChild(i)->localPosition().y, 1.1f * i - 0.55f * 6, 1e-4) << i;
-    EXPECT_EQ(DataManager::Instance().SaveGameData.freeBranch, -1);
 
     ASSERT_TRUE(game->CanAddBranch());  // 11
     game->AddBranch();

@@ -23,6 +23,9 @@ public:
     void OnLobbyWanted() override { calls.push_back("lobby"); }
     void OnBranchSelected() override { calls.push_back("selected"); }
     void OnUndoAvailable(bool available) override { calls.push_back(available ? "undo on" : "undo off"); }
+    void OnAidUsed(Puzzle::Aid aid) override {
+        calls.push_back(aid == Puzzle::Aid::Undo ? "used undo" : aid == Puzzle::Aid::Shuffle ? "used shuffle" : "used branch");
+    }
     void OnAidsChanged() override { calls.push_back("aids"); }
     void OnShuffleModeEnded() override { calls.push_back("shuffle over"); }
     void OnVictory() override { calls.push_back("victory"); }
@@ -72,19 +75,24 @@ TEST_F(BoardListenerTest, AidsTellTheUndoStateTheEndOfShuffleModeAndTheCounts) {
     recorder.Take();
 
     ASSERT_TRUE(b.Undo());
-    EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"undo off"}));
+    EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"undo off", "used undo"}));
     Advance(1.6);
     recorder.Take();
 
     b.ToggleShuffleMode();
     Tap(0);  // mixed colours: shuffled
-    EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"undo off", "shuffle over", "aids"}));
+    EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"used shuffle", "undo off", "shuffle over", "aids"}));
     b.ToggleShuffleMode();
     EXPECT_FALSE(b.Shuffle(*b.GetBranch(1)));  // one colour: refused
     EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"shuffle over"}));
     b.ToggleShuffleMode();
     b.Reset();  // a reset in shuffle mode ends it
     EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"shuffle over"}));
+    b.InitLevel(LevelData{{0, 1}, {1}});
+    Advance(2);
+    recorder.Take();
+    b.AddBranch();
+    EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"used branch"}));
 }
 
 TEST_F(BoardListenerTest, AWinTellsVictoryThenTheLevelEndThenTheEndOfTheSequence3sLater) {

@@ -31,6 +31,7 @@ public:
     void OnLobbyWanted() override {}
     void OnBranchSelected() override {}
     void OnUndoAvailable(bool) override {}
+    void OnAidUsed(Puzzle::Aid) override {}
     void OnAidsChanged() override {}
     void OnShuffleModeEnded() override {}
     void OnVictory() override { calls.push_back("victory"); }

@@ -1,0 +1,42 @@
+// The aids' allowances: free while above zero, lowered by every applied use, paid ones too.
+#include <gtest/gtest.h>
+
+#include "data/DataFixture.h"
+#include "economy/Aids.h"
+
+namespace {
+
+using Puzzle::Aid;
+
+class AidsTest : public roost_test::DataFixture {};
+
+TEST_F(AidsTest, EachAidCountsOnItsOwnAllowanceAndAUseLowersItPastZero) {
+    struct Case {
+        Aid aid;
+        int SaveGameData::*allowance;
+        const char* position;
+    };
+    const Case cases[] = {
+        {Aid::Undo, &SaveGameData::freeUndo, "Undo"},
+        {Aid::Shuffle, &SaveGameData::freeShuffle, "Shuffle"},
+        {Aid::AddBranch, &SaveGameData::freeBranch, "AddBranch"},
+    };
+    auto& save = DataManager::Instance().SaveGameData;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        save.freeUndo = save.freeShuffle = save.freeBranch = 7;
+        save.*c.allowance = 1;
+        EXPECT_EQ(Aids::Allowance(c.aid), 1);
+        EXPECT_TRUE(Aids::IsFree(c.aid));
+        Aids::Used(c.aid);
+        EXPECT_EQ(save.*c.allowance, 0);
+        EXPECT_FALSE(Aids::IsFree(c.aid)) << "the last free use is spent";
+        Aids::Used(c.aid);  // a paid use
+        EXPECT_EQ(save.*c.allowance, -1);
+        EXPECT_FALSE(Aids::IsFree(c.aid));
+        EXPECT_EQ(save.freeUndo + save.freeShuffle + save.freeBranch, 14 - 1) << "the other two untouched";
+        EXPECT_STREQ(Aids::PositionName(c.aid), c.position);
+    }
+}
+
+}  // namespace
