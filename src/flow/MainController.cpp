@@ -55,6 +55,8 @@ void MainController::Awake() {
     }
     AppsFlyerAnalysticController = go.GetComponentInChildren<::AppsFlyerAnalysticController>(true);
     RemoteConfigController = go.GetComponentInChildren<::RemoteConfigController>(true);
+    _rewarded.ads = AdController;
+    _rewarded.analytics = AnalyticController;
 }
 
 void MainController::Start() {

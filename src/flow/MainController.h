@@ -7,6 +7,7 @@
 
 #include "core/IMainController.h"
 #include "core/InterfaceRef.h"
+#include "economy/RewardedAds.h"
 #include "economy/Wallet.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -58,6 +59,8 @@ public:
 
     /// The player's gems: every change of the balance goes through it.
     ::Wallet& Wallet() { return _wallet; }
+    /// Every rewarded video is asked for through it, with one offer.
+    ::RewardedAds& Rewarded() { return _rewarded; }
     // The wallet's operations under their old names.
     void AddGem(int val) { _wallet.Add(val); }
     void AddGemSilent(int val) { _wallet.AddSilent(val); }
@@ -92,4 +95,5 @@ private:
     engine::Routine StartAdsAfterConsent();
     void ApplyProbeResult(const std::string& html);
     ::Wallet _wallet;
+    ::RewardedAds _rewarded;
 };

@@ -185,16 +185,13 @@ void PopupShop::HandleClickShopItem(ShopItem* shopItem) {
     }
     auto* main = ::MainController::Instance();
     if (shopItem->unlockType == UnlockType::Video) {
-        if (auto* analytics = Analytics())
-            analytics->AdVideoPositionName = fmt::format("Unlock{}{}", Components::ShopTypeName(type), id);
-        if (main && main->UIGame)
-            if (auto* b = shopItem->button.get()) main->UIGame->buttonAdsTrigger = b->gameObject().GetComponent<ButtonAd>();
-        if (main && main->AdController) {
-            engine::Ref<PopupShop> self = this;
-            const int requirement = shopItem->value;
-            main->AdController->ShowRewardAds(
-                [self, type, id, requirement] { OnVideoRewarded(self.get(), type, id, requirement); });
-        }
+        if (!main) return;
+        auto* b = shopItem->button.get();
+        engine::Ref<PopupShop> self = this;
+        const int requirement = shopItem->value;
+        main->Rewarded().Request({fmt::format("Unlock{}{}", Components::ShopTypeName(type), id),
+                                  b ? b->gameObject().GetComponent<ButtonAd>() : nullptr,
+                                  [self, type, id, requirement] { OnVideoRewarded(self.get(), type, id, requirement); }});
         return;
     }
 

@@ -147,15 +147,12 @@ void PopupComplete::OnClickContinue() {
 
 void PopupComplete::OnClickMoreGem() {
     auto* main = MainController::Instance();
-    if (main && main->AnalyticController) main->AnalyticController->AdVideoPositionName = "MoreGem";
-    if (main && main->UIGame) {
-        auto* button = BtnMoreGem.get();
-        main->UIGame->buttonAdsTrigger = button ? button->gameObject().GetComponent<ButtonAd>() : nullptr;
-    }
+    if (!main) return;
+    auto* button = BtnMoreGem.get();
     engine::Ref<PopupComplete> self = this;
-    if (main && main->AdController) main->AdController->ShowRewardAds([self] {
-        if (auto* popup = self.get()) popup->OnRewardMoreGem();
-    });
+    main->Rewarded().Request({"MoreGem", button ? button->gameObject().GetComponent<ButtonAd>() : nullptr, [self] {
+                                  if (auto* popup = self.get()) popup->OnRewardMoreGem();
+                              }});
 }
 
 void PopupComplete::OnRewardMoreGem() {

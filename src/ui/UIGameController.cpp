@@ -96,7 +96,14 @@ void ShowPopup(const engine::Ref<P>& popup) {
 
 void UIGameController::Awake() {
     BaseController::Awake();
-    if (auto* main = MainController::Instance()) main->UIGame = this;
+    if (auto* main = MainController::Instance()) {
+        main->UIGame = this;
+        // A rewarded request's button shows the waiting look here until the video is ready.
+        engine::Ref<UIGameController> self = this;
+        main->Rewarded().keepRequester = [self](engine::Component* requester) {
+            if (auto* hud = self.get()) hud->buttonAdsTrigger = dynamic_cast<ButtonAd*>(requester);
+        };
+    }
     _camera = engine::Camera::main();
     _levelWhenStart = DataManager::Instance().UserData.CurrentLevel();
     _currentGem = DataManager::Instance().UserData.Gem();
@@ -454,10 +461,8 @@ void UIGameController::SetStuckHint(bool stuck) {
     SetActive(ReplayStuckBadge, stuck && !undo && !branch);
 }
 
-void UIGameController::PaidUse(const std::string& positionName, ButtonItem* button, std::function<void()> onReward) {
-    if (auto* analytics = Analytics()) analytics->AdVideoPositionName = positionName;
-    buttonAdsTrigger = button;
-    if (auto* ads = Ads()) ads->ShowRewardAds(std::move(onReward));
+void UIGameController::PaidUse(Puzzle::Aid aid, ButtonItem* button, std::function<void()> onReward) {
+    if (auto* main = MainController::Instance()) main->Rewarded().Request({Aids::PositionName(aid), button, std::move(onReward)});
 }
 
 void UIGameController::OnClickAddBranch() {
@@ -469,7 +474,7 @@ void UIGameController::OnClickAddBranch() {
         return;
     }
     engine::Ref<UIGameController> self = this;
-    PaidUse("AddBranch", BtnAddBranch.get(), [self] {
+    PaidUse(Puzzle::Aid::AddBranch, BtnAddBranch.get(), [self] {
         if (auto* hud = self.get()) hud->OnRewardAddBranch();
     });
 }
@@ -491,7 +496,7 @@ void UIGameController::OnClickShuffle() {
     }
     if (!Aids::IsFree(Puzzle::Aid::Shuffle)) {
         engine::Ref<UIGameController> self = this;
-        PaidUse("Shuffle", BtnShuffle.get(), [self] {
+        PaidUse(Puzzle::Aid::Shuffle, BtnShuffle.get(), [self] {
             if (auto* hud = self.get()) hud->OnRewardShuffle();
         });
         UpdateItemButtons();
@@ -517,7 +522,7 @@ void UIGameController::OnClickUndo() {
     }
     if (!Aids::IsFree(Puzzle::Aid::Undo)) {
         engine::Ref<UIGameController> self = this;
-        PaidUse("Undo", BtnUndo.get(), [self] {
+        PaidUse(Puzzle::Aid::Undo, BtnUndo.get(), [self] {
             if (auto* hud = self.get()) hud->OnRewardUndo();
         });
     } else {

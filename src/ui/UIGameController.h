@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "board/Aid.h"
 #include "core/BaseController.h"
 #include "core/EMode.h"
 #include "core/IHud.h"
@@ -159,7 +160,8 @@ private:
     void HandleKeys();
     static void PressButton(engine::ui::Button* button);
     engine::Routine LoadBannerAtEndOfFrame();
-    void PaidUse(const std::string& positionName, ButtonItem* button, std::function<void()> onReward);
+    /// Asks for the rewarded video that pays a use of the aid.
+    void PaidUse(Puzzle::Aid aid, ButtonItem* button, std::function<void()> onReward);
     void LoadNextLevelIn(EMode mode, const char* gameMode, const char* positionName);
     void SlidePanelTop(float toY);
     void Shake(engine::GameObject& target);
