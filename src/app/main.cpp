@@ -2,6 +2,9 @@
 // The automation interface (documented in README.md) drives it off-screen for tests, operators
 // and QA: --headless, --script, --autoplay, --log, --data-dir, --assets.
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -171,6 +174,13 @@ int RunGame(engine::Runtime& runtime, engine::Window& win, const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Blocks of a megabyte and more (pictures, the solvers' tables) are mapped on their own and
+    // go back to the system when freed. Left to itself the allocator raises that bar after the
+    // first such free, and the tables of searches made one after another on two threads then
+    // stay resident side by side.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     Options o;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
