@@ -13,7 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "shop/ShopType.h"
+#include "economy/ShopType.h"
 
 namespace Components {
 

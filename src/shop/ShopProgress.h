@@ -1,51 +1,15 @@
 #pragma once
-// The player's side of the shop, per skin kind: the owned list, the selection and the video
-// counters in SaveGameData, and the requirement table of the game configuration. Every change
-// is written at once (a purchase together with its payment, see PopupShop), so a crash never
-// keeps a payment and loses what it bought. Works without any shop object, so a reward that
-// arrives after the shop is gone still counts.
-#include <vector>
-
-#include "data/AdUnlockCount.h"
-#include "data/SaveGameData.h"
-#include "data/UnlockRequirement.h"
-#include "data/UnlockRequirementDictionary.h"
-#include "shop/ShopType.h"
+// The shop's side of the unlocks: their rules are economy/Unlocks; this adds how a new
+// selection shows.
+#include "economy/Unlocks.h"
 
 namespace Components {
 
-class ShopProgress {
+class ShopProgress : public Unlocks {
 public:
-    static std::vector<int>& OwnedList(ShopType type);
-    static int& Selected(ShopType type);
-    static AdUnlockCount& VideoCounter(ShopType type);
-    static const Consts::UnlockRequirementDictionary& RequirementTable(ShopType type);
-    /// How many skins the kind's catalogue holds (0 while the catalogue is absent).
-    static int CatalogueSize(ShopType type);
-
-    static bool IsOwned(ShopType type, int id);
-    static bool IsSelected(ShopType type, int id) { return Selected(type) == id; }
-    /// Videos watched toward the skin; 0 when none.
-    static int VideosWatched(ShopType type, int id);
-
-    /// The usable entries of the table: a negative value is refused and an id outside the
-    /// catalogue of `catalogueSize` skins is ignored, each with a log line.
-    static Consts::UnlockRequirementDictionary CheckedRequirements(ShopType type, int catalogueSize);
-
-    /// Puts an owned skin in use and saves.
-    static void Select(ShopType type, int id);
-    /// Adds the skin to the owned list (once) and puts it in use. Saves unless `save` is false
-    /// (the caller then saves, for instance together with the payment).
-    static void Grant(ShopType type, int id, bool save = true);
-    /// Counts one watched video toward the skin; when the count reaches (or has passed) the
-    /// requirement and the skin is not owned yet, grants it. Saves. True when it was granted.
-    static bool AddVideo(ShopType type, int id, int requirement);
-
     /// Shows a new selection: the background at once; branches and birds only while a level is
     /// played (otherwise the next level is laid out with it).
     static void ApplyLook(ShopType type);
-
-    static void Save();
 };
 
 }  // namespace Components
