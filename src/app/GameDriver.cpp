@@ -3,7 +3,6 @@
 #include "app/AdScript.h"
 
 #include <chrono>
-#include <thread>
 
 #include "board/Branch.h"
 #include "board/GameController.h"
@@ -13,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/OutsideWork.h"
+#include "engine/core/Platform.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Window.h"
@@ -89,7 +89,7 @@ engine::GameObject* FindClickable(const std::string& name) {
 }
 
 GameDriver::GameDriver(engine::Runtime& runtime, engine::Window* window)
-    : runtime_(runtime), window_(window), headless_(!window || window->headless()) {
+    : runtime_(runtime), window_(window), headless_(!window || window->stepped()) {
     runtime_.onDraw = [this] {
         if (drawThisFrame_ && window_) window_->Render();
     };
@@ -103,18 +103,21 @@ bool GameDriver::Step() {
         quit_ = true;  // the window was closed; it has told the components already
         return false;
     }
-    // Headless frames are drawn only when looked at (a screenshot draws its own).
-    drawThisFrame_ = !headless_ && !window_->backgrounded();
+    // Headless frames are drawn only when looked at (a screenshot draws its own); a stepped page
+    // draws every one.
+    drawThisFrame_ = window_ && !window_->headless() && !window_->backgrounded();
     float dt = kFixedFrame;
     // Headless: as fast as it goes, but in real time while the outside world is being waited on.
-    if (headless_) engine::OutsideWork::PaceHeadlessStep(kFixedFrame);
-    if (!headless_) {
+    if (headless_) {
+        engine::OutsideWork::PaceHeadlessStep(kFixedFrame);
+        engine::Platform::EndFrame(0);  // the page draws and takes input between frames
+    } else {
         // Pace to the frame cap; the step takes the wall time that really passed.
         const int cap = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : 60;
         const double now = WallSeconds();
         if (lastWall_ >= 0) {
             const double next = lastWall_ + 1.0 / cap;
-            if (now < next) std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
+            engine::Platform::EndFrame(now < next ? next - now : 0);
             const double after = WallSeconds();
             dt = static_cast<float>(std::min(after - lastWall_, 0.25));
             lastWall_ = after;
@@ -125,6 +128,10 @@ bool GameDriver::Step() {
     const double workStart = WallSeconds();
     runtime_.Step(dt);
     if (auto* stats = engine::FrameStats::Active()) stats->Record(WallSeconds() - workStart);
+    if (drawThisFrame_ && !firstFrameTold_) {
+        firstFrameTold_ = true;
+        engine::Platform::page::FirstFrameDrawn();
+    }
     engine::Input::EndFrame();
     if (engine::Application::quitRequested()) Quit();
     return !quit_;

@@ -22,7 +22,8 @@ class GameDriver {
 public:
     static constexpr float kFixedFrame = 1.0f / 60.0f;
 
-    /// Without a window (tests) frames step the fixed frame time and nothing is drawn.
+    /// Without a window (tests) frames step the fixed frame time and nothing is drawn; a stepped
+    /// window (the web page's ?headless=1) steps it too and draws every frame.
     GameDriver(engine::Runtime& runtime, engine::Window* window);
     ~GameDriver();
 
@@ -64,6 +65,7 @@ private:
     engine::Window* window_;
     bool headless_;
     bool drawThisFrame_ = false;
+    bool firstFrameTold_ = false;
     bool quit_ = false;
     double lastWall_ = -1;
 };

@@ -245,7 +245,7 @@ std::string ScriptRunner::RunLine(const std::string& line, bool& quit) {
     }
     if (cmd == "quit") {
         if (!arity(0)) return "usage: quit";
-        driver_.Quit();
+        if (quitEndsGame) driver_.Quit();
         quit = true;
         return "";
     }

@@ -29,6 +29,9 @@ public:
 
     ScriptRunner(GameDriver& driver, Screenshooter screenshot) : driver_(driver), screenshot_(std::move(screenshot)) {}
 
+    /// False: `quit` only ends the script and the game plays on (the web page's roost.run).
+    bool quitEndsGame = true;
+
     Result Run(std::istream& script, const std::string& scriptName);
     /// One command; empty text on success, else the reason.
     std::string RunLine(const std::string& line, bool& quit);

@@ -10,10 +10,12 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "app/Autoplay.h"
 #include "app/GameDriver.h"
+#include "app/GameDump.h"
 #include "app/ScriptRunner.h"
 #include "app/TestLevelDriver.h"
 #include "engine/core/Application.h"
@@ -22,6 +24,7 @@
 #include "engine/core/FrameStats.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "engine/render/LibraryLog.h"
 #include "engine/render/MainLoop.h"
 #include "engine/storage/FolderLock.h"
@@ -159,6 +162,27 @@ int RunGame(engine::Runtime& runtime, engine::Window& win, const Options& o) {
                 code = 1;
             }
         }
+    } else if (engine::Platform::web()) {
+        // The page: the game plays until the tab goes; roost.run scripts run between frames and
+        // the game plays on after them.
+        // A stepped page (?headless=1) moves only while a script runs, as a headless run does, so
+        // the canvas holds the frame the script ended on.
+        engine::Platform::page::SetDumpProvider([] { return app::GameDump().dump(); });
+        bool playing = driver.Step();  // the first frame, on the canvas before any script
+        while (playing) {
+            if (auto text = engine::Platform::page::TakeScript()) {
+                std::istringstream in(*text);
+                app::ScriptRunner runner(driver, shoot);
+                runner.quitEndsGame = false;
+                const auto result = runner.Run(in, "script");
+                if (!result.ok) engine::Log::Error(result.error);
+                engine::Platform::page::FinishScript(result.ok ? 0 : 1, result.error);
+            } else if (win.stepped()) {
+                engine::Platform::EndFrame(0.02);  // waits for the next script
+            } else {
+                playing = driver.Step();
+            }
+        }
     } else if (o.frames > 0 || o.headless) {
         // A headless run with nothing to stop it would never end.
         driver.Frames(o.frames > 0 ? o.frames : 1);
@@ -265,7 +289,9 @@ int main(int argc, char** argv) {
 
     // Headless, the calendar steps with the frames (from --now or the wall clock); a window
     // follows the wall clock.
-    if (o.headless) engine::Clock::StepFrom(o.now ? *o.now : engine::Clock::Utc());
+    // The page's ?headless=1 steps the clock as headless runs do, drawing every frame.
+    o.window.steppedClock = engine::Platform::web() && engine::Platform::page::Query("headless") == "1";
+    if (o.headless || o.window.steppedClock) engine::Clock::StepFrom(o.now ? *o.now : engine::Clock::Utc());
     else engine::Clock::FollowWallClock();
     o.window.headless = o.headless;
     o.window.fullscreen = o.fullscreen;

@@ -1,6 +1,7 @@
 #include "board/SolverWorker.h"
 
 #include "engine/core/OutsideWork.h"
+#include "engine/core/Platform.h"
 
 namespace Puzzle {
 
@@ -31,7 +32,7 @@ void SolverWorker::Ask(LevelData board, SolveRule rule, Question question, std::
         _answer.reset();
         _ready = false;
         _stop = true;  // the search in hand, if any, is of an older board
-        if (!_thread.joinable()) _thread = std::thread([this] { Run(); });
+        if (!_thread.joinable() && engine::Platform::threads()) _thread = std::thread([this] { Run(); });
     }
     _wake.notify_one();
     Awaited(true);
@@ -48,6 +49,14 @@ void SolverWorker::Cancel() {
 }
 
 std::optional<SolveResult> SolverWorker::Take() {
+    // Without threads the question is answered here, on the main loop, at the next poll.
+    if (!engine::Platform::threads() && _next) {
+        Job job = std::move(*_next);
+        _next.reset();
+        _stop = false;
+        _answer = Solve(job);
+        _ready = true;
+    }
     if (!_ready.load(std::memory_order_acquire)) return std::nullopt;
     std::lock_guard lock(_mutex);
     _ready = false;
@@ -55,6 +64,13 @@ std::optional<SolveResult> SolverWorker::Take() {
     _answer.reset();
     if (answer) Awaited(false);
     return answer;
+}
+
+SolveResult SolverWorker::Solve(const Job& job) {
+    LevelSolver solver(job.rule);
+    solver.SetStop(&_stop);
+    return job.question == Question::Shortest ? solver.Shortest(job.board, job.maxStates)
+                                              : solver.Any(job.board, job.maxStates);
 }
 
 void SolverWorker::Run() {
@@ -68,10 +84,7 @@ void SolverWorker::Run() {
             _next.reset();
             _stop = false;
         }
-        LevelSolver solver(job.rule);
-        solver.SetStop(&_stop);
-        SolveResult result = job.question == Question::Shortest ? solver.Shortest(job.board, job.maxStates)
-                                                                : solver.Any(job.board, job.maxStates);
+        SolveResult result = Solve(job);
         std::lock_guard lock(_mutex);
         // Only the latest question's answer counts; a stopped search's never does.
         if (job.serial == _asked && !_next) {

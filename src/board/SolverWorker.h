@@ -1,5 +1,6 @@
 #pragma once
-// One solver question at a time on a thread of its own, for questions about the board in play
+// One solver question at a time on a thread of its own (where there are no threads, answered
+// on the main loop when it is polled), for questions about the board in play
 // (its shortest solution, whether it can still be won). Asking again stops the question
 // before it, whose answer is then never delivered; answers are picked up by polling from the
 // main thread. The main thread only ever takes a short lock to hand a question over or an
@@ -47,6 +48,7 @@ private:
     void Run();
     // Main thread only: raises or lowers the engine's count of awaited work.
     void Awaited(bool awaited);
+    SolveResult Solve(const Job& job);
 
     std::mutex _mutex;
     std::condition_variable _wake;

@@ -44,7 +44,8 @@ public:
     /// one the text is taken as local time. Nothing for text that is not a valid date-time.
     static std::optional<DateTime> Parse(std::string_view text);
 
-    auto operator<=>(const DateTime&) const = default;
+    // Spelled out: the web build's library has no <=> for std::chrono::duration, only < and ==.
+    std::strong_ordering operator<=>(const DateTime&) const = default;
 
 private:
     Micros local_{std::chrono::sys_days(std::chrono::year(1) / std::chrono::January / 1).time_since_epoch()};

@@ -1,4 +1,10 @@
 # Libraries the engine's backends wrap. They are linked privately: game code never includes them.
+if(EMSCRIPTEN)
+  # Built for the browser by scripts/web (web.cmake names them); fetch stands in for curl, the
+  # page's own digest for OpenSSL's, and videos are not played.
+  target_link_libraries(roost_engine PRIVATE roost_web_libs)
+  return()
+endif()
 find_package(SQLite3 REQUIRED)
 find_package(CURL REQUIRED)
 find_package(SDL2 REQUIRED)

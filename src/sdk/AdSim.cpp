@@ -14,6 +14,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/FrameServices.h"
+#include "engine/core/Platform.h"
 #include "engine/core/Overlay.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -203,19 +204,23 @@ struct AdSim::Impl {
             std::vector<Job> work;
             work.swap(batch);
             lock.unlock();
-            for (auto& job : work) {
-                try {
-                    if (job.fn) job.fn();
-                } catch (const std::exception& e) {
-                    engine::Log::Error(std::string("Ad network callback failed: ") + e.what());
-                }
-            }
+            RunJobs(work);
             lock.lock();
             batchDone = true;
             done.notify_all();
         }
     }
+    static void RunJobs(std::vector<Job>& work) {
+        for (auto& job : work) {
+            try {
+                if (job.fn) job.fn();
+            } catch (const std::exception& e) {
+                engine::Log::Error(std::string("Ad network callback failed: ") + e.what());
+            }
+        }
+    }
     void EnsureWorker() {
+        if (!engine::Platform::threads()) return;
         if (!worker.joinable()) worker = std::thread([this] { Run(); });
     }
 };
@@ -305,6 +310,12 @@ void AdSim::Tick() {
         std::sort(work.begin(), work.end(), [](const Impl::Job& a, const Impl::Job& b) {
             return a.due != b.due ? a.due < b.due : a.seq < b.seq;
         });
+        if (!engine::Platform::threads()) {
+            // No worker where there are no threads: the network's callbacks run here.
+            lock.unlock();
+            Impl::RunJobs(work);
+            continue;
+        }
         impl_->batch = std::move(work);
         impl_->batchDone = false;
         impl_->wake.notify_all();

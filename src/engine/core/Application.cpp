@@ -1,7 +1,11 @@
 #include "engine/core/Application.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <cctype>
 #include <cstdlib>
@@ -96,6 +100,11 @@ void Application::AddUrlListener(std::function<void(const std::string&)> listene
 
 bool Application::OpenInSystemBrowser(const std::string& url) {
     if (!IsOpenableUrl(url)) return false;
+#ifdef __EMSCRIPTEN__
+    // The page opens it in a new tab, which gets no hold on this one.
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+    return true;
+#else
     // The address is one argument of xdg-open; no shell ever sees it.
     std::string program = "xdg-open";
     std::string argument = url;
@@ -112,6 +121,7 @@ bool Application::OpenInSystemBrowser(const std::string& url) {
         waitpid(pid, &status, 0);
     }).detach();
     return true;
+#endif
 }
 const std::vector<std::string>& Application::openedUrls() { return app().urls; }
 void Application::SetUrlOpener(std::function<void(const std::string&)> opener) { app().opener = std::move(opener); }

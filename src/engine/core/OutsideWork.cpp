@@ -1,5 +1,7 @@
 #include "engine/core/OutsideWork.h"
 
+#include "engine/core/Platform.h"
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -46,7 +48,8 @@ void OutsideWork::PaceHeadlessStep(double stepSeconds) {
     }
     // Far behind (slow frames): steps go on from now instead of racing to catch up.
     if (g_pace.due < now - 4 * step) g_pace.due = now;
-    std::this_thread::sleep_until(g_pace.due);
+    // A sleep, which in the web page also hands the browser its turn.
+    if (g_pace.due > now) Platform::EndFrame(std::chrono::duration<double>(g_pace.due - now).count());
     g_pace.due += step;
 }
 

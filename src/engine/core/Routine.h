@@ -11,7 +11,7 @@
 // WaitForEndOfFrame() (after this frame's updates and drawing), WaitUntil(pred), or another
 // Routine (runs inside this one). Stopping a routine destroys its frame at once, unwinding locals;
 // a routine that stops itself is unwound as soon as it suspends.
-#include <coroutine>
+#include "engine/core/Coroutine.h"
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -35,11 +35,18 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
+#if ROOST_SYMMETRIC_TRANSFER
             std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
                 h.promise().done = true;
                 if (auto p = h.promise().parent) return p;
                 return std::noop_coroutine();
             }
+#else
+            void await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+                h.promise().done = true;
+                if (auto p = h.promise().parent) p.resume();  // nothing of this frame is read after
+            }
+#endif
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -62,11 +69,19 @@ public:
 
     // Awaiting a routine runs it inside the caller.
     bool await_ready() const noexcept { return done(); }
+#if ROOST_SYMMETRIC_TRANSFER
     std::coroutine_handle<> await_suspend(Handle caller) noexcept {
         handle_.promise().parent = caller;
         caller.promise().child = handle_;
         return handle_;
     }
+#else
+    void await_suspend(Handle caller) noexcept {
+        handle_.promise().parent = caller;
+        caller.promise().child = handle_;
+        handle_.resume();
+    }
+#endif
     void await_resume() noexcept {
         if (handle_ && handle_.promise().parent) handle_.promise().parent.promise().child = {};
     }

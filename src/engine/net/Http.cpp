@@ -1,6 +1,8 @@
 #include "engine/net/Http.h"
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,6 +19,11 @@
 
 namespace engine {
 
+#ifdef __EMSCRIPTEN__
+// The web page's transport (engine/web/FetchTransport.cpp): the browser's fetch.
+std::unique_ptr<HttpTransport> MakeFetchTransport();
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -31,6 +38,7 @@ std::string MediaType(std::string_view header) {
     return out;
 }
 
+#ifndef __EMSCRIPTEN__
 // One curl easy handle per transfer, all on one multi handle.
 class CurlTransport : public HttpTransport {
 public:
@@ -186,6 +194,11 @@ private:
     std::vector<std::pair<HttpRequestId, HttpResponse>> finishedEarly_;
 };
 
+std::unique_ptr<HttpTransport> PlatformTransport() { return std::make_unique<CurlTransport>(); }
+#else
+std::unique_ptr<HttpTransport> PlatformTransport() { return MakeFetchTransport(); }
+#endif
+
 bool IsWeb(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
 
 bool IsRedirect(const HttpResponse& r) {
@@ -222,7 +235,7 @@ struct HttpState {
     }
 
     HttpTransport& Transport() {
-        if (!transport) transport = std::make_unique<CurlTransport>();
+        if (!transport) transport = PlatformTransport();
         if (!serviceId) serviceId = FrameServices::Add([] { Http::Poll(); });
         return *transport;
     }

@@ -3,6 +3,7 @@
 // once through the font library and kept as a white texture, tinted when drawn. Texts not
 // drawn for a while are evicted.
 #include <cstdint>
+#include <compare>
 #include <map>
 #include <string>
 #include <tuple>
@@ -27,7 +28,8 @@ public:
         bool bold = false;
         int wrap = 0;  // 0: one line
         int column = 0;
-        auto operator<=>(const Key&) const = default;
+        // Spelled out: the web build's library has no <=> for std::string, only < and ==.
+        std::strong_ordering operator<=>(const Key&) const = default;
     };
 
     ~TextCache() { Drop(); }

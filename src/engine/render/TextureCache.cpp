@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#ifndef __EMSCRIPTEN__
 #include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -240,7 +242,11 @@ void TextureCache::Evict(std::int64_t old, const std::function<bool(const Sprite
         }
     }
     // Large pictures leave large holes; give them back to the system.
+#ifndef __EMSCRIPTEN__
     if (freed > (4u << 20)) malloc_trim(0);
+#else
+    (void)freed;  // the page's heap never shrinks anyway
+#endif
 }
 
 void TextureCache::Drop() {

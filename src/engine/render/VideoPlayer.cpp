@@ -1,5 +1,7 @@
 #include "engine/render/VideoPlayer.h"
 
+// The web page plays no videos: engine/web/VideoPlayerWeb.cpp stands in there.
+#ifndef __EMSCRIPTEN__
 
 #include <algorithm>
 #include <atomic>
@@ -351,3 +353,5 @@ void VideoPlayer::Update() {
 void VideoPlayer::OnDestroy() { Close(); }
 
 }  // namespace engine
+
+#endif  // __EMSCRIPTEN__

@@ -5,6 +5,11 @@
 
 #include <algorithm>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
+
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -36,11 +41,23 @@ KeyCode MapKey(SDL_Keycode k) {
     }
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser window's inner size in device pixels (CSS pixels times the device pixel ratio):
+// the canvas fills the window and draws one pixel per device pixel, so text is sharp on a phone.
+void PageSize(int& w, int& h) {
+    w = EM_ASM_INT({ return Math.round(window.innerWidth * (window.devicePixelRatio || 1)); });
+    h = EM_ASM_INT({ return Math.round(window.innerHeight * (window.devicePixelRatio || 1)); });
+    w = std::max(w, 16);
+    h = std::max(h, 16);
+}
+#endif
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     std::unique_ptr<Window> w(new Window());
     w->headless_ = options.headless;
+    w->stepped_ = options.steppedClock;
     if (options.headless) {
         const int width = options.width > 0 ? options.width : 1080;
         const int height = options.height > 0 ? options.height : 1920;
@@ -60,6 +77,18 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     int width = options.width, height = options.height;
+#ifdef __EMSCRIPTEN__
+    // The canvas fills the page at any shape; its size is the page's own business (CSS), and
+    // the window follows it in PumpEvents, not through SDL's resizing, which knows no pixel ratio.
+    if (width <= 0 || height <= 0) {
+        PageSize(width, height);
+        w->pageWidth_ = width;
+        w->pageHeight_ = height;
+    }
+    Uint32 flags = 0;
+#else
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     if (width <= 0 || height <= 0) {
         // Portrait 9:16, as tall as the display allows.
         SDL_Rect usable{0, 0, 1280, 800};
@@ -67,7 +96,6 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
         height = std::max(320, usable.h * 9 / 10);
         width = height * 9 / 16;
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* win = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!win) {
@@ -86,6 +114,10 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     // With a window, addresses (only web pages pass Application::OpenURL) go to the system
     // browser; headless runs only record them.
     Application::SetUrlOpener([](const std::string& url) { Application::OpenInSystemBrowser(url); });
+#ifdef __EMSCRIPTEN__
+    // Keys are heard on the whole page, not only while the canvas has the focus.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#window");
+#endif
     w->fullscreen_ = options.fullscreen;
     w->renderer_ = RenderBackend::CreateForWindow(win, options.vsync, options.gpu);
     if (!w->renderer_) return nullptr;
@@ -187,6 +219,19 @@ bool Window::PumpEvents(Runtime& runtime) {
     for (const auto& e : injected)
         if (!Handle(runtime, e)) return false;
     if (headless_) return true;
+#ifdef __EMSCRIPTEN__
+    // The browser window changed shape: the canvas follows it.
+    if (pageWidth_ > 0) {
+        int pw = 0, ph = 0;
+        PageSize(pw, ph);
+        if (pw != pageWidth_ || ph != pageHeight_) {
+            pageWidth_ = pw;
+            pageHeight_ = ph;
+            SDL_SetWindowSize(static_cast<SDL_Window*>(sdlWindow_), pw, ph);
+            SyncScreen();
+        }
+    }
+#endif
     using T = WindowEvent::Type;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

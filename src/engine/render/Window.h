@@ -35,6 +35,8 @@ struct WindowOptions {
     /// Pixels; 0 picks a 9:16 portrait window that fits the display (1080 x 1920 headless).
     int width = 0, height = 0;
     bool headless = false;
+    /// A visible window (the web page's canvas) on the fixed 1/60 s step of headless runs.
+    bool steppedClock = false;
     bool fullscreen = false;
     bool vsync = false;
     /// Draw through the platform's accelerated renderer instead of in memory.
@@ -48,6 +50,8 @@ public:
     ~Window();
 
     bool headless() const { return headless_; }
+    /// Frames step the fixed 1/60 s as fast as they go (headless, or a stepped page).
+    bool stepped() const { return headless_ || stepped_; }
     /// Handles pending events (pushed ones first); false once the window has been closed (quit
     /// was announced). Input goes to the next frame through Runtime::Post.
     bool PumpEvents(Runtime& runtime);
@@ -76,6 +80,8 @@ private:
     std::unique_ptr<RenderBackend> renderer_;
     DrawList list_;
     bool headless_ = false;
+    bool stepped_ = false;
+    int pageWidth_ = 0, pageHeight_ = 0;  // the web page's window size in CSS pixels, as last seen
     bool fullscreen_ = false;
     int windowedW_ = 0, windowedH_ = 0;  // the window's size before fullscreen
     bool backgrounded_ = false;

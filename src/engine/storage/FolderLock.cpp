@@ -13,6 +13,13 @@ FolderLock::~FolderLock() { Release(); }
 
 FolderLock::Result FolderLock::Acquire(const std::string& folder) {
     Release();
+#ifdef __EMSCRIPTEN__
+    // The page takes the browser's lock on its data before the game starts (page.js); a second
+    // tab never gets this far. File locks mean nothing in the page's file system.
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    return std::filesystem::is_directory(folder, made) ? Result::Acquired : Result::Unavailable;
+#endif
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (!std::filesystem::is_directory(folder, ec)) return Result::Unavailable;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 
 namespace engine {
 
@@ -76,6 +77,14 @@ sqlite3* Db() {
     // that returned is in the log file, which the system keeps when the process is killed.
     // NORMAL syncs the log only at checkpoints, so a save does not wait for the disk; a power
     // cut can lose the last commits before a checkpoint, never leave a half-written one.
+#ifdef __EMSCRIPTEN__
+    // The page's file system has no shared memory for the log's index: one connection holds the
+    // database, and the index lives in its memory.
+    if (!Exec(s.db, "PRAGMA locking_mode=EXCLUSIVE")) {
+        s.Close();
+        return nullptr;
+    }
+#endif
     if (!Exec(s.db, "PRAGMA journal_mode=WAL") || !Exec(s.db, "PRAGMA synchronous=NORMAL") ||
         !Exec(s.db, "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)")) {
         s.Close();
@@ -125,6 +134,14 @@ bool RunWrite(sqlite3_stmt* st, const char* what, const std::string& key) {
     return true;
 }
 
+// A committed write is kept for good before the game goes on: in the web page the data folder
+// goes to the browser's storage now (on the desktop the system already has it).
+// Inside a transaction that is the commit's job.
+bool Kept(bool committed) {
+    if (!committed || !sqlite3_get_autocommit(store().db)) return committed;
+    return Platform::CommitStorage() ? true : WriteFailed();
+}
+
 }  // namespace
 
 std::optional<std::string> Preferences::Get(const std::string& key) {
@@ -153,7 +170,7 @@ bool Preferences::SetString(const std::string& key, const std::string& value) {
     if (!Db()) return WriteFailed();
     BindText(store().put, 1, key);
     BindText(store().put, 2, value);
-    return RunWrite(store().put, "writing", key);
+    return Kept(RunWrite(store().put, "writing", key));
 }
 
 bool Preferences::SetStrings(const std::vector<std::pair<std::string, std::string>>& entries) {
@@ -168,7 +185,7 @@ bool Preferences::SetStrings(const std::vector<std::pair<std::string, std::strin
             return false;
         }
     }
-    if (Exec(db, "COMMIT")) return true;
+    if (Exec(db, "COMMIT")) return Kept(true);
     Exec(db, "ROLLBACK");
     return false;
 }
@@ -178,12 +195,12 @@ bool Preferences::HasKey(const std::string& key) { return Get(key).has_value(); 
 bool Preferences::DeleteKey(const std::string& key) {
     if (!Db()) return WriteFailed();
     BindText(store().del, 1, key);
-    return RunWrite(store().del, "deleting", key);
+    return Kept(RunWrite(store().del, "deleting", key));
 }
 
 bool Preferences::DeleteAll() {
     sqlite3* db = Db();
-    return db && Exec(db, "DELETE FROM preferences") ? true : WriteFailed();
+    return db && Exec(db, "DELETE FROM preferences") ? Kept(true) : WriteFailed();
 }
 
 std::vector<std::string> Preferences::Keys() {

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Chars.h"
+
 namespace Puzzle {
 
 std::string QGDValue::ToText() const {
@@ -65,7 +67,7 @@ std::optional<T> ParseReal(std::string_view text) {
     text = Trim(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     T out{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    auto [end, ec] = engine::FromChars(text.data(), text.data() + text.size(), out);
     if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
     return out;
 }
