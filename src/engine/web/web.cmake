@@ -22,7 +22,9 @@ endforeach()
 
 # Every object: C++ exceptions (the JSON readers catch them), SSE2 through wasm SIMD for the
 # rasteriser.
-add_compile_options(-fexceptions -msimd128 -msse2)
+add_compile_options(-fexceptions -msimd128 -msse2
+  # Emscripten's inline JavaScript, and the coroutine header clang 14 has (see Coroutine.h).
+  -Wno-dollar-in-identifier-extension -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 
 set(ROOST_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})

@@ -1,0 +1,286 @@
+// The web build in the machine's Chromium, driven through the DevTools protocol (playwright-core
+// on the installed browser; it downloads none): a new player wins level 1 by touch and finds it
+// kept after a reload, a second tab is turned away, and the README's first run gives in the page
+// what it gives on the desktop, down to the picture on the canvas.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { spawn, spawnSync, execFileSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+const page_dir = path.join(root, "build/web");
+const desktop = process.env.ROOST_DESKTOP || path.join(root, "build/test/src/roost");
+const DPR = 2, CSS_W = 540, CSS_H = 960;  // a 1080x1920 canvas, as a phone draws it
+
+function findChromium() {
+  if (process.env.ROOST_CHROMIUM) return process.env.ROOST_CHROMIUM;
+  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+    const r = spawnSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" });
+    if (r.status === 0 && r.stdout.trim()) return r.stdout.trim();
+  }
+  throw new Error("no chromium on PATH (set ROOST_CHROMIUM to the browser)");
+}
+
+let server, base, browser;
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(page_dir, "roost.wasm")), "build/web has no page: run scripts/web first");
+  server = spawn("python3", [path.join(root, "scripts/web.d/serve.py"), page_dir], { stdio: ["ignore", "pipe", "inherit"] });
+  base = await new Promise((resolve, reject) => {
+    let text = "";
+    server.stdout.on("data", (d) => {
+      text += d;
+      const m = text.match(/serving (http:\/\/127\.0\.0\.1:\d+\/)/);
+      if (m) resolve(m[1]);
+    });
+    server.on("exit", (code) => reject(new Error("the page server stopped: " + code)));
+  });
+  // Playwright passes --no-sandbox itself; these keep Chromium off the network it cannot reach.
+  browser = await chromium.launch({
+    executablePath: findChromium(),
+    headless: true,
+    args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+           "--disable-component-update", "--disable-sync"],
+  });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.kill();
+});
+
+async function newPage(context, query = "") {
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  await page.goto(base + query);
+  await page.waitForFunction(() => window.roost && window.roost.firstFrameMs !== null, null, { timeout: 30000 });
+  page.roostErrors = errors;
+  return page;
+}
+
+const phone = () => browser.newContext({ viewport: { width: CSS_W, height: CSS_H }, deviceScaleFactor: DPR, hasTouch: true, isMobile: true });
+const dump = (page) => page.evaluate(() => window.roost.dump());
+
+async function until(page, what, predicate, seconds = 30) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const d = await dump(page);
+    if (predicate(d)) return d;
+    if (Date.now() > end) assert.fail(`${what} did not happen within ${seconds} s; the game shows ${JSON.stringify({ scene: d.scene, popups: d.popups, hud: d.hud, tutorial: d.tutorial, classic_level: d.classic_level, selected_branch: d.selected_branch, flights_pending: d.flights_pending })}`);
+    await page.waitForTimeout(100);
+  }
+}
+
+// The middle of the part of a dump rectangle ([x, y, w, h] in device pixels, bottom-left origin)
+// that is on the screen, as a point on the page.
+function centre(rect, screen) {
+  const [x, y, w, h] = rect;
+  const x0 = Math.max(0, x), x1 = Math.min(screen[0], x + w);
+  const y0 = Math.max(0, y), y1 = Math.min(screen[1], y + h);
+  assert.ok(x1 > x0 && y1 > y0, "the rectangle " + JSON.stringify(rect) + " is off the screen");
+  return { x: (x0 + x1) / 2 / DPR, y: (screen[1] - (y0 + y1) / 2) / DPR };
+}
+
+// A finger on the button the dump shows under that name, once a tap would press it.
+async function tapButton(page, name, seconds = 20) {
+  const d = await until(page, `the button ${name}`, (n) => n.buttons && n.buttons[name] && n.buttons[name].interactable, seconds);
+  const p = centre(d.buttons[name].rect, d.screen);
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+// Taps the button until `done` holds (a dialog that is still opening may miss the first tap,
+// as it would a finger's), a few times at most.
+async function tapButtonUntil(page, name, what, done) {
+  for (let i = 0; i < 8; i++) {
+    await tapButton(page, name);
+    if (process.env.ROOST_TEST_VERBOSE) console.log(`tap ${i + 1} on ${name}`, JSON.stringify((await dump(page)).buttons[name]));
+    const end = Date.now() + 1500;
+    while (Date.now() < end) {
+      if (done(await dump(page))) return;
+      await page.waitForTimeout(100);
+    }
+  }
+  await until(page, what, done, 1);
+}
+
+async function tapBranch(page, d, index) {
+  const p = centre(d.branch_rects[index], d.screen);
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+// The fewest moves that clear the board, by the game's rule: the top run goes onto an empty
+// branch or the same colour, as many birds as fit in four.
+function solve(branches) {
+  const key = (b) => b.map((s) => s.join(",")).join("|");
+  const won = (b) => b.every((s) => s.length === 0 || (s.length === 4 && s.every((c) => c === s[0])));
+  const seen = new Set([key(branches)]);
+  let frontier = [{ b: branches, moves: [] }];
+  while (frontier.length) {
+    const next = [];
+    for (const { b, moves } of frontier) {
+      if (won(b)) return moves;
+      for (let i = 0; i < b.length; i++) {
+        if (!b[i].length) continue;
+        const top = b[i][b[i].length - 1];
+        let run = 0;
+        while (run < b[i].length && b[i][b[i].length - 1 - run] === top) run++;
+        for (let j = 0; j < b.length; j++) {
+          if (i === j || b[j].length >= 4) continue;
+          if (b[j].length && b[j][b[j].length - 1] !== top) continue;
+          const n = Math.min(run, 4 - b[j].length);
+          const c = b.map((s) => s.slice());
+          c[j].push(...c[i].splice(c[i].length - n, n));
+          const k = key(c);
+          if (!seen.has(k)) { seen.add(k); next.push({ b: c, moves: [...moves, [i, j]] }); }
+        }
+      }
+    }
+    frontier = next;
+  }
+  return null;
+}
+
+test("a new player wins classic level 1 by touch, and the win is kept after a reload", async () => {
+  const context = await phone();
+  const page = await newPage(context);
+
+  // The consent dialog, by a tap on Accept.
+  await until(page, "the consent dialog", (d) => d.popups.includes("PopupGDPR"));
+  await tapButtonUntil(page, "BtnAccpet", "the consent dialog to close", (d) => !d.popups.includes("PopupGDPR"));
+
+  // The tutorial's moves, on the branch its hand points at.
+  let d = await until(page, "the tutorial", (n) => n.tutorial.running && n.tutorial.hand.active);
+  while (d.tutorial.running) {
+    const hand = d.tutorial.hand;
+    if (hand.active && hand.branch !== null) {
+      const task = d.tutorial.task;
+      await tapBranch(page, d, hand.branch);
+      d = await until(page, `the tutorial past step ${task}`, (n) => !n.tutorial.running || n.tutorial.task !== task);
+    } else {
+      assert.equal(hand.object, null, "the tutorial waits on a button this test does not know");
+      await page.waitForTimeout(100);
+      d = await dump(page);
+    }
+  }
+
+  // Then the player's own moves, the fewest that win.
+  d = await until(page, "the board at rest", (n) => n.hud === "win" || (n.flights_pending === 0 && n.selected_branch === null));
+  if (d.hud !== "win") {
+    const moves = solve(d.branches);
+    assert.ok(moves, "the board left after the tutorial cannot be won: " + JSON.stringify(d.branches));
+    for (const [from, to] of moves) {
+      await tapBranch(page, d, from);
+      d = await until(page, `branch ${from} selected`, (n) => n.selected_branch === from, 5);
+      await tapBranch(page, d, to);
+      // The birds land, or the board is won (the last ones fly off then).
+      d = await until(page, `the move ${from} -> ${to}`, (n) => (n.selected_branch === null && n.flights_pending === 0) || n.hud === "win", 10);
+    }
+  }
+  d = await until(page, "the level-complete popup", (n) => n.popups.includes("PopupComplete"), 15);
+  const won = await until(page, "the win's gems", (n) => n.gems > 0, 15);
+  await tapButtonUntil(page, "BtnContinue", "the next level", (n) => n.classic_level === 1 && !n.popups.includes("PopupComplete"));
+  d = await dump(page);
+  assert.equal(d.scene, "Game");
+  assert.equal(d.mode, "classic");
+
+  // Progress is in IndexedDB: a reload comes back to it.
+  await page.reload();
+  await page.waitForFunction(() => window.roost && window.roost.firstFrameMs !== null, null, { timeout: 30000 });
+  d = await until(page, "the game scene after the reload", (n) => n.scene === "Game");
+  assert.equal(d.classic_level, 1, "the win of level 1 was not kept");
+  assert.equal(d.gems, won.gems, "the gems of the win were not kept");
+
+  // One tab per data folder: a second one says so and does not start.
+  const second = await context.newPage();
+  await second.goto(base);
+  await second.waitForFunction(() => /already open in another tab/.test(document.getElementById("status").textContent), null, { timeout: 15000 });
+  assert.equal(await second.evaluate(() => window.roost.firstFrameMs), null, "the second tab started the game");
+  assert.deepEqual(page.roostErrors, []);
+  await context.close();
+});
+
+// The README's first-run block (after "a first run that wins classic level 1:").
+function readmeFirstRun() {
+  const text = fs.readFileSync(path.join(root, "README.md"), "utf8");
+  const m = text.match(/a first run that wins classic level 1:[\s\S]*?```\n([\s\S]*?)```/);
+  assert.ok(m, "the README has no first-run block");
+  return m[1];
+}
+
+// Share of pixels that differ by more than `threshold` in a channel, and the mean difference.
+async function comparePictures(page, a, b, threshold = 48) {
+  return page.evaluate(async ([a, b, threshold]) => {
+    const load = (data) => new Promise((resolve, reject) => {
+      const img = new Image();
+      img.onload = () => resolve(img);
+      img.onerror = reject;
+      img.src = "data:image/png;base64," + data;
+    });
+    const [ia, ib] = await Promise.all([load(a), load(b)]);
+    if (ia.width !== ib.width || ia.height !== ib.height)
+      return { size: [ia.width, ia.height, ib.width, ib.height] };
+    const pixels = (img) => {
+      const c = document.createElement("canvas");
+      c.width = img.width; c.height = img.height;
+      const g = c.getContext("2d");
+      g.drawImage(img, 0, 0);
+      return g.getImageData(0, 0, img.width, img.height).data;
+    };
+    const pa = pixels(ia), pb = pixels(ib);
+    let off = 0, sum = 0;
+    for (let i = 0; i < pa.length; i += 4) {
+      let worst = 0;
+      for (let k = 0; k < 3; k++) {
+        const diff = Math.abs(pa[i + k] - pb[i + k]);
+        sum += diff;
+        if (diff > worst) worst = diff;
+      }
+      if (worst > threshold) off++;
+    }
+    const n = pa.length / 4;
+    return { off: off / n, mean: sum / (3 * n) };
+  }, [a, b, threshold]);
+}
+
+test("the README's first run gives in a stepped page what it gives on the desktop, canvas included", async () => {
+  assert.ok(fs.existsSync(desktop), `no desktop build at ${desktop} (scripts/test builds it; ROOST_DESKTOP names another)`);
+  const script = readmeFirstRun();
+
+  // The desktop, off-screen at the canvas's size.
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "roost-web-"));
+  const withDump = script.replace(/^quit\b.*$/m, "") + `\ndump ${dir}/dump.json\n`;
+  fs.writeFileSync(path.join(dir, "run.txt"), withDump);
+  const run = spawnSync(desktop, ["--headless", "--data-dir", path.join(dir, "data"), "--size", `${CSS_W * DPR}x${CSS_H * DPR}`,
+                                  "--script", path.join(dir, "run.txt"), "--screenshot", path.join(dir, "desktop.png")],
+                        { encoding: "utf8", timeout: 240000 });
+  const desktopStatus = run.status;
+  const desktopDump = fs.existsSync(path.join(dir, "dump.json")) ? JSON.parse(fs.readFileSync(path.join(dir, "dump.json"), "utf8")) : null;
+
+  // The page, on the stepped clock.
+  const context = await phone();
+  const page = await newPage(context, "?headless=1");
+  const result = await page.evaluate((s) => window.roost.run(s), script);
+  assert.equal(result.status, desktopStatus, `the page's status differs from the desktop's (${run.stderr.trim()}): ${JSON.stringify(result)}`);
+  if (desktopStatus === 0) assert.equal(result.error, null);
+  else assert.match(result.error, /^script:\d+: /);
+  const pageDump = await dump(page);
+
+  if (desktopDump) {
+    for (const member of ["scene", "mode", "classic_level", "challenge_level", "gems", "keys", "hud", "popups", "branches"])
+      assert.deepEqual(pageDump[member], desktopDump[member], `dump member ${member}`);
+  }
+  // The canvas as the browser shows it, against the desktop's off-screen frame.
+  const canvas = (await page.locator("canvas").screenshot()).toString("base64");
+  const reference = fs.readFileSync(path.join(dir, "desktop.png")).toString("base64");
+  const diff = await comparePictures(page, canvas, reference);
+  assert.equal(diff.size, undefined, "the canvas and the desktop frame differ in size: " + JSON.stringify(diff.size));
+  assert.ok(diff.off < 0.02 && diff.mean < 3, "the canvas differs from the desktop frame: " + JSON.stringify(diff));
+  assert.deepEqual(page.roostErrors, []);
+  await context.close();
+  fs.rmSync(dir, { recursive: true, force: true });
+});
