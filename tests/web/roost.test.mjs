@@ -279,7 +279,10 @@ test("the README's first run gives in a stepped page what it gives on the deskto
   const reference = fs.readFileSync(path.join(dir, "desktop.png")).toString("base64");
   const diff = await comparePictures(page, canvas, reference);
   assert.equal(diff.size, undefined, "the canvas and the desktop frame differ in size: " + JSON.stringify(diff.size));
-  assert.ok(diff.off < 0.02 && diff.mean < 3, "the canvas differs from the desktop frame: " + JSON.stringify(diff));
+  if (!(diff.off < 0.02 && diff.mean < 3)) {
+    fs.writeFileSync(path.join(dir, "canvas.png"), Buffer.from(canvas, "base64"));
+    assert.fail(`the canvas differs from the desktop frame: ${JSON.stringify(diff)} (both in ${dir})`);
+  }
   assert.deepEqual(page.roostErrors, []);
   await context.close();
   fs.rmSync(dir, { recursive: true, force: true });

@@ -442,16 +442,21 @@ float Time::timeScale() { return Runtime::Get().timeScale; }
 void Time::SetTimeScale(float scale) { Runtime::Get().timeScale = scale < 0 ? 0 : scale; }
 std::int64_t Time::frameCount() { return Runtime::Get().frameCount; }
 
+// The generator's numbers are the same everywhere, the standard distributions' use of them is
+// not (the desktop's library and the web build's differ): the ranges are made here, so a seed
+// gives the same game on both.
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
-    std::uniform_int_distribution<int> d(minInclusive, maxExclusive - 1);
-    return d(Runtime::Get().rng());
+    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+    const std::uint64_t draw = static_cast<std::uint32_t>(Runtime::Get().rng()());
+    return static_cast<int>(minInclusive + static_cast<std::int64_t>((draw * span) >> 32));
 }
 
 float Random::Range(float min, float max) {
     if (max < min) std::swap(min, max);
-    std::uniform_real_distribution<float> d(min, std::nextafter(max, max + 1.0f));
-    return std::clamp(d(Runtime::Get().rng()), min, max);
+    // 24 random bits, as many as a float holds, spread over [0, 1] with both ends reachable.
+    const float unit = static_cast<float>(static_cast<std::uint32_t>(Runtime::Get().rng()()) >> 8) / static_cast<float>((1u << 24) - 1);
+    return std::clamp(min + (max - min) * unit, min, max);
 }
 
 float Random::value() { return Range(0.0f, 1.0f); }

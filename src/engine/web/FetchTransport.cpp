@@ -30,7 +30,7 @@ EM_JS(void, roost_fetch_start, (double id, const char* url, double timeoutMs, do
         .then(function(response) {
             answer.status = response.status;
             var type = response.headers.get("content-type") || "";
-            answer.type = type.split(";")[0].replace(/[ \t]/g, "").toLowerCase();
+            answer.type = type.split(";")[0].split(" ").join("").toLowerCase();
             return response.arrayBuffer();
         })
         .then(function(buffer) {
