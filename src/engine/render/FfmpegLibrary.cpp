@@ -1,5 +1,8 @@
 #include "engine/render/FfmpegLibrary.h"
 
+// The web page has no FFmpeg (nor its headers): nothing of this is built there.
+#ifndef __EMSCRIPTEN__
+
 #include <dlfcn.h>
 
 #include <atomic>
@@ -62,3 +65,5 @@ const FfmpegLibrary* FfmpegLibrary::Get(std::string* error) {
 bool FfmpegLibrary::Loaded() { return g_loaded; }
 
 }  // namespace engine
+
+#endif  // __EMSCRIPTEN__

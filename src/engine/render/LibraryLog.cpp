@@ -9,13 +9,16 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#ifndef __EMSCRIPTEN__  // the web page has no FFmpeg
 #include "engine/render/FfmpegLibrary.h"
+#endif
 
 namespace engine {
 
 namespace {
 
 std::atomic<bool> g_routed{false};
+#ifndef __EMSCRIPTEN__
 std::atomic<const FfmpegLibrary*> g_ffmpeg{nullptr};
 
 // FFmpeg hands over lines in pieces (a context prefix, then the text, the newline last); each
@@ -44,6 +47,7 @@ void FromFfmpeg(void* context, int level, const char* format, va_list args) {
     if (!pending.empty()) Log::Write(to, "FFmpeg: " + pending);
     pending.clear();
 }
+#endif
 
 void FromSdl(void*, int category, SDL_LogPriority priority, const char* message) {
     (void)category;
@@ -62,10 +66,13 @@ void RouteLibraryLogs() {
         SDL_LogSetOutputFunction(FromSdl, nullptr);
         g_routed = true;
     });
+#ifndef __EMSCRIPTEN__
     if (FfmpegLibrary::Loaded())
         if (const FfmpegLibrary* ff = FfmpegLibrary::Get()) RouteFfmpegLogs(*ff);
+#endif
 }
 
+#ifndef __EMSCRIPTEN__
 void RouteFfmpegLogs(const FfmpegLibrary& ff) {
     if (!g_routed) return;
     static std::once_flag once;
@@ -74,5 +81,6 @@ void RouteFfmpegLogs(const FfmpegLibrary& ff) {
         ff.av_log_set_callback(FromFfmpeg);
     });
 }
+#endif
 
 }  // namespace engine
