@@ -16,7 +16,11 @@ lib_pins=(
   "sdl2-mixer|libsdl2-mixer|2.6.2+dfsg-2|libsdl2-mixer_2.6.2+dfsg.orig.tar.xz|648d9545a92a4839b5edecc775d54608516bc8963d609a8d2193df94518ca072"
   "sqlite|sqlite3|3.40.1-2+deb12u2|sqlite3_3.40.1.orig.tar.xz|aaa776260ab4dc976db34aa7891819484c8676b5b2783123ebc6301e2ca5d655"
   "md|libmd|1.0.4-2|libmd_1.0.4.orig.tar.xz|f51c921042e34beddeded4b75557656559cf5b1f2448033b4c1eec11c07e530f"
+  "zlib|zlib|1:1.2.13.dfsg-1+deb12u1|zlib_1.2.13.dfsg.orig.tar.bz2|71feb7947e3c00ef125f83b79a4e529bde31171e5babe48b391f06758d1ab0a1"
+  "png|libpng1.6|1.6.39-2+deb12u6|libpng1.6_1.6.39.orig.tar.gz|a00e9d2f2f664186e4202db9299397f851aea71b36a35e74910b8820e380d441"
 )
+# The order they are built in (each after what it needs).
+lib_names=(zlib sdl2 freetype sdl2-ttf sdl2-image sdl2-mixer sqlite md png)
 
 # apt-get with a private state under the cache: the system's Debian sources as deb-src lines,
 # so no root is needed and the system's own lists stay as they are.
@@ -69,7 +73,7 @@ lib_dir() {  # the prefix of library $1
     if [[ "$line" == "$1|"* ]]; then
       local name pkg ver tarball sha
       IFS='|' read -r name pkg ver tarball sha <<<"$line"
-      echo "$cache/$name-$ver-${sha:0:12}"
+      echo "$cache/$name-${ver//:/_}-${sha:0:12}"
       return
     fi
   done
@@ -94,8 +98,10 @@ build_one() {
       cmake --build "$src/b" -j "$jobs" >/dev/null
       cmake --install "$src/b" >/dev/null ;;
     freetype)
+      # With our zlib: its own copy would clash with the one libpng needs.
       emcmake cmake -S "$src" -B "$src/b" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF \
+        -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$(lib_dir zlib)/lib/libz.a" -DZLIB_INCLUDE_DIR="$(lib_dir zlib)/include" \
         -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON >/dev/null
       cmake --build "$src/b" -j "$jobs" >/dev/null
       cmake --install "$src/b" >/dev/null ;;
@@ -135,6 +141,23 @@ build_one() {
         -DSQLITE_THREADSAFE=0 -DSQLITE_DEFAULT_WAL_SYNCHRONOUS=1
       emar rcs "$prefix/lib/libsqlite3.a" "$src/sqlite3.o"
       cp "$src/native/sqlite3.h" "$prefix/include/" ;;
+    zlib)
+      local objs=() f
+      for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees trees uncompr zutil; do
+        emcc "${libs_flags[@]}" -c "$src/$f.c" -o "$src/$f.o" -I"$src" -DHAVE_UNISTD_H -DZ_HAVE_UNISTD_H -DHAVE_STDARG_H
+        objs+=("$src/$f.o")
+      done
+      emar rcs "$prefix/lib/libz.a" "${objs[@]}"
+      cp "$src/zlib.h" "$src/zconf.h" "$prefix/include/" ;;
+    png)
+      local objs=() f z; z="$(lib_dir zlib)"
+      cp "$src/scripts/pnglibconf.h.prebuilt" "$src/pnglibconf.h"
+      for f in png pngerror pngget pngmem pngpread pngread pngrio pngrtran pngrutil pngset pngtrans pngwio pngwrite pngwtran pngwutil; do
+        emcc "${libs_flags[@]}" -c "$src/$f.c" -o "$src/$f.o" -I"$src" -I"$z/include"
+        objs+=("$src/$f.o")
+      done
+      emar rcs "$prefix/lib/libpng.a" "${objs[@]}"
+      cp "$src/png.h" "$src/pngconf.h" "$src/pnglibconf.h" "$prefix/include/" ;;
     md)
       printf '#define _GNU_SOURCE 1\n' >"$src/config.h"
       emcc "${libs_flags[@]}" -c "$src/src/md5.c" -o "$src/md5.o" -I"$src" -I"$src/include"
@@ -147,5 +170,5 @@ build_one() {
 
 build_libs() {
   local name
-  for name in sdl2 freetype sdl2-ttf sdl2-image sdl2-mixer sqlite md; do build_one "$name"; done
+  for name in "${lib_names[@]}"; do build_one "$name"; done
 }
