@@ -18,9 +18,10 @@ lib_pins=(
   "md|libmd|1.0.4-2|libmd_1.0.4.orig.tar.xz|f51c921042e34beddeded4b75557656559cf5b1f2448033b4c1eec11c07e530f"
   "zlib|zlib|1:1.2.13.dfsg-1+deb12u1|zlib_1.2.13.dfsg.orig.tar.bz2|71feb7947e3c00ef125f83b79a4e529bde31171e5babe48b391f06758d1ab0a1"
   "png|libpng1.6|1.6.39-2+deb12u6|libpng1.6_1.6.39.orig.tar.gz|a00e9d2f2f664186e4202db9299397f851aea71b36a35e74910b8820e380d441"
+  "jpeg|libjpeg-turbo|1:2.1.5-2|libjpeg-turbo_2.1.5.orig.tar.gz|254f3642b04e309fee775123133c6464181addc150499561020312ec61c1bf7c"
 )
 # The order they are built in (each after what it needs).
-lib_names=(zlib sdl2 freetype sdl2-ttf sdl2-image sdl2-mixer sqlite md png)
+lib_names=(zlib sdl2 freetype sdl2-ttf sdl2-image sdl2-mixer sqlite md png jpeg)
 
 # apt-get with a private state under the cache: the system's Debian sources as deb-src lines,
 # so no root is needed and the system's own lists stay as they are.
@@ -158,6 +159,16 @@ build_one() {
       done
       emar rcs "$prefix/lib/libpng.a" "${objs[@]}"
       cp "$src/png.h" "$src/pngconf.h" "$src/pnglibconf.h" "$prefix/include/" ;;
+    jpeg)
+      # Without its SIMD parts (x86 and Arm assembly); the TurboJPEG interface is not used. The
+      # sizes are given: CMake's probe misreads them from a WebAssembly object.
+      emcmake cmake -S "$src" -B "$src/b" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+        -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF \
+        -DHAVE_SIZE_T=TRUE -DSIZE_T=4 -DHAVE_UNSIGNED_LONG=TRUE -DUNSIGNED_LONG=4 >/dev/null
+      cmake --build "$src/b" -j "$jobs" --target jpeg-static >/dev/null
+      cp "$src/b/libjpeg.a" "$prefix/lib/"
+      cp "$src/jpeglib.h" "$src/jerror.h" "$src/jmorecfg.h" "$src/b/jconfig.h" "$prefix/include/" ;;
     md)
       printf '#define _GNU_SOURCE 1\n' >"$src/config.h"
       emcc "${libs_flags[@]}" -c "$src/src/md5.c" -o "$src/md5.o" -I"$src" -I"$src/include"

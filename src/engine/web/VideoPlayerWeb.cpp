@@ -29,6 +29,8 @@ bool VideoPlayer::isPrepared() {
     return false;
 }
 
+bool VideoPlayer::hasFirstFrame() const { return false; }
+
 std::string VideoPlayer::error() const { return error_; }
 
 void VideoPlayer::Play() {
