@@ -11,6 +11,7 @@
 
 #include "engine/core/FrameServices.h"
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 
 namespace engine {
 
@@ -93,7 +94,9 @@ void* SdlAudio::Chunk(const std::shared_ptr<AudioClip>& clip) {
             };
             std::future<std::vector<std::int16_t>> pcm;
             try {
-                pcm = std::async(std::launch::async, job);
+                // Without threads (the web page, whose std::async never returns) it is made at
+                // the next poll, on the main loop.
+                pcm = std::async(Platform::threads() ? std::launch::async : std::launch::deferred, job);
             } catch (const std::system_error&) {
                 pcm = std::async(std::launch::deferred, job);  // no threads here: made at the next poll
             }

@@ -1,7 +1,6 @@
-#include "engine/render/FfmpegLibrary.h"
-
 // The web page has no FFmpeg (nor its headers): nothing of this is built there.
 #ifndef __EMSCRIPTEN__
+#include "engine/render/FfmpegLibrary.h"
 
 #include <dlfcn.h>
 
