@@ -55,14 +55,7 @@ engine::Rect HitRect(const engine::BoxCollider2D& box, const engine::Camera& cam
     const float hx = box.size.x / 2, hy = box.size.y / 2;
     const engine::Vec2 corners[4] = {m.Apply({box.offset.x - hx, box.offset.y - hy}), m.Apply({box.offset.x + hx, box.offset.y - hy}),
                                      m.Apply({box.offset.x + hx, box.offset.y + hy}), m.Apply({box.offset.x - hx, box.offset.y + hy})};
-    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (const auto& c : corners) {
-        x0 = std::min(x0, c.x);
-        x1 = std::max(x1, c.x);
-        y0 = std::min(y0, c.y);
-        y1 = std::max(y1, c.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+    return engine::Rect::Around(corners);
 }
 
 // What a button looks like it does: a free use, a video, a video still loading, a lock, or none
