@@ -6,6 +6,8 @@
 #include "analytics/AppsFlyerAnalysticController.h"
 #include "data/ISCONST.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/core/Tween.h"
 #include "scenes/BoardContent.h"
@@ -57,6 +59,14 @@ UiFixture::~UiFixture() {
     CanvasHelper::ResetStatics();
     DataManager::Reset();
     engine::Log::SetConsoleEnabled(true);
+}
+
+void UiFixture::Resize(int w, int h) {
+    engine::Screen::SetSize(w, h);
+    engine::Screen::SetSafeArea({0, 0, static_cast<float>(w), static_cast<float>(h)});
+    engine::ui::Canvas::UpdateAll();
+    Frames(2);
+    engine::ui::Canvas::UpdateAll();
 }
 
 void UiFixture::Build() {

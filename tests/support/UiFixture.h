@@ -37,6 +37,9 @@ protected:
     /// A small classic level with one easy move, every bird landed.
     void StartLevel(Puzzle::LevelData data = {{0, 0, 0, 1}, {1, 1, 1, 0}, {}});
     void Tap(int branch) { game->OnClickHandle(game->GetBranch(branch)); }
+    /// A window of that size without notch or home bar (its safe area is all of it, as the
+    /// window sets it), its canvases laid out again and two frames run.
+    void Resize(int w, int h);
 
     /// Events of the analytics service with that name, in order.
     std::vector<engine::Json> Events(const std::string& name) const;

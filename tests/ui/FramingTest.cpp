@@ -28,14 +28,6 @@ using roost_test::Overlap;
 
 class FramingTest : public UiFixture {
 protected:
-    void Resize(int w, int h) {
-        engine::Screen::SetSize(w, h);
-        // A window without notch or home bar: its safe area is all of it (the window sets it so).
-        engine::Screen::SetSafeArea({0, 0, static_cast<float>(w), static_cast<float>(h)});
-        engine::ui::Canvas::UpdateAll();
-        Frames(2);
-        engine::ui::Canvas::UpdateAll();
-    }
     static engine::Rect ScreenRect(engine::GameObject* go) {
         return go->GetComponent<engine::ui::RectTransform>()->screenRect();
     }

@@ -15,11 +15,7 @@ namespace {
 class TutorialFollowTest : public UiFixture {
 protected:
     void Resize(int w, int h) {
-        engine::Screen::SetSize(w, h);
-        engine::Screen::SetSafeArea({0, 0, static_cast<float>(w), static_cast<float>(h)});
-        engine::ui::Canvas::UpdateAll();
-        Frames(2);
-        engine::ui::Canvas::UpdateAll();
+        UiFixture::Resize(w, h);
         Frames(1);
     }
     Tutorial::TutorialManager* Tutorials(const std::string& tasks) {
