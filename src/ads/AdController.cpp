@@ -7,6 +7,7 @@
 #include "ads/AppLovinController.h"
 #include "ads/AppOpenAdManager.h"
 #include "ads/GoogleAdMobController.h"
+#include "ads/RewardRequester.h"
 #include "analytics/AnalyticController.h"
 #include "analytics/AppsFlyerAnalysticController.h"
 #include "core/GameInfo.h"
@@ -111,7 +112,7 @@ void AdController::Update() {
     if (IsWaitLoadDoneAndShowReward && RewardCloseCallback) {
         if (Now() - _waitStartedAt > kRewardWaitSeconds) GiveUpWaitingReward("the load took too long", true);
         // The player left that screen: an alert would land on the next one, about a button gone.
-        else if (host.RequesterOnScreen && !host.RequesterOnScreen()) GiveUpWaitingReward("its screen went away", false);
+        else if (!RequesterOnScreen()) GiveUpWaitingReward("its screen went away", false);
     }
 }
 
@@ -119,7 +120,7 @@ void AdController::GiveUpWaitingReward(const char* why, bool tellPlayer) {
     Log::Info(std::string("==> Rewarded request dropped: ") + why);
     IsWaitLoadDoneAndShowReward = false;
     RewardCloseCallback = nullptr;
-    if (host.StopLoadingWatchRewardAd) host.StopLoadingWatchRewardAd();
+    StopWaitingLook();
     if (tellPlayer && host.ShowAlert) host.ShowAlert(kAlertText);
 }
 
@@ -351,7 +352,25 @@ void AdController::ShowApplovinFullAdsIfPossible(std::function<void()> closeCall
 
 // --- rewarded ---
 
-void AdController::ShowRewardAds(std::function<void()> closeCallback) {
+void AdController::StartWaitingLook() {
+    Log::Info("Start loadding watch reward ad");
+    if (auto* button = dynamic_cast<RewardRequester*>(_requester.get())) button->ShowWaiting();
+}
+
+void AdController::StopWaitingLook() {
+    if (auto* button = dynamic_cast<RewardRequester*>(_requester.get())) button->StopWaiting();
+}
+
+bool AdController::RequesterOnScreen() const {
+    // A request without a button has no screen to leave; a destroyed button's screen is gone.
+    if (!_requester.raw()) return true;
+    auto* button = dynamic_cast<RewardRequester*>(_requester.get());
+    return button && button->RequesterOnScreen();
+}
+
+void AdController::ShowRewardAds(std::function<void()> closeCallback, engine::Component* requester) {
+    // Only a button that shows a waiting look is kept; any other requester is as none.
+    _requester = dynamic_cast<RewardRequester*>(requester) ? requester : nullptr;
     if (!AdsOn()) return;
     if (!_adsInitialised) {
         // Nothing may be requested before the consent answer; the button answers all the same.
@@ -359,7 +378,7 @@ void AdController::ShowRewardAds(std::function<void()> closeCallback) {
         return;
     }
     IsWaitLoadDoneAndShowReward = true;
-    if (host.StartLoadingWatchRewardAd) host.StartLoadingWatchRewardAd();
+    StartWaitingLook();
     if (_isUseRewardInter) ShowRewardInterAds(std::move(closeCallback));
     else ShowRewardVideoAds(std::move(closeCallback));
 }
@@ -370,7 +389,7 @@ void AdController::ShowRewardVideoAds(std::function<void()> closeCallback) {
     if (g && g->IsRewardAdsLoaded()) {
         RewardCloseCallback = nullptr;
         IsWaitLoadDoneAndShowReward = false;
-        if (host.StopLoadingWatchRewardAd) host.StopLoadingWatchRewardAd();
+        StopWaitingLook();
         engine::Ref<AdController> self(this);
         g->ShowRewardAds([self, closeCallback] {
             if (auto* c = self.get()) c->HandleWhenRewardAds(closeCallback, true);
@@ -386,7 +405,7 @@ void AdController::ShowRewardInterAds(std::function<void()> closeCallback) {
     if (g && g->IsRewardInterLoaded()) {
         RewardCloseCallback = nullptr;
         IsWaitLoadDoneAndShowReward = false;
-        if (host.StopLoadingWatchRewardAd) host.StopLoadingWatchRewardAd();
+        StopWaitingLook();
         engine::Ref<AdController> self(this);
         g->ShowRewardedInterstitialAd([self, closeCallback] {
             if (auto* c = self.get()) c->HandleWhenRewardAds(closeCallback, false);
@@ -408,11 +427,11 @@ void AdController::HandleWhenRewardAdNotLoaded(std::function<void()> closeCallba
     }
     if (host.ShowAlert) host.ShowAlert(kAlertText);
     IsWaitLoadDoneAndShowReward = false;
-    if (host.StopLoadingWatchRewardAd) host.StopLoadingWatchRewardAd();
+    StopWaitingLook();
 }
 
 void AdController::HandleLoadRewardAdsSuccess() {
-    if (host.StopLoadingWatchRewardAd) host.StopLoadingWatchRewardAd();
+    StopWaitingLook();
     if (IsWaitLoadDoneAndShowReward && RewardCloseCallback) {
         IsWaitLoadDoneAndShowReward = false;
         ReShowRewardAds();
@@ -447,7 +466,7 @@ void AdController::ReShowRewardAds() {
 }
 
 void AdController::HandleLoadRewardAdsFail(int /*code*/) {
-    if (host.StopLoadingWatchRewardAd) host.StopLoadingWatchRewardAd();
+    StopWaitingLook();
     Log::Info(fmt::format("IsWaitLoadDoneAndShowReward: {}RewardCloseCallback: {}", IsWaitLoadDoneAndShowReward,
                           RewardCloseCallback ? "set" : ""));
     if (IsWaitLoadDoneAndShowReward && RewardCloseCallback) {

@@ -7,8 +7,9 @@
 // with an alert; the banner hides under every full-screen ad and comes back 1 s after it closes.
 //
 // Everything runs on the main thread; gaps are measured on the engine clock's monotonic count.
-// What it needs from the screens above it (the alert, the button's loading look, the banner
-// area, the network check, the start time) comes through `host`, which the scenes connect.
+// What it needs from the screens above it (the alert, the banner area, the network check, the
+// start time) comes through `host`, which the scenes connect; the button that asked for a
+// rewarded video comes with the request and shows its loading look itself (RewardRequester).
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,13 +30,10 @@ public:
     /// What the controller asks of the screens above it; unset members do nothing.
     struct Host {
         std::function<bool()> CheckInternetReachable;
-        std::function<void()> StartLoadingWatchRewardAd, StopLoadingWatchRewardAd;
         std::function<void(const std::string&)> ShowAlert;
         std::function<void(float heightPx)> SetSizeBannerAd;
         /// When the application started (monotonic seconds); the first interstitial waits from it.
         std::function<double()> TimeStart;
-        /// Whether the screen of the button that asked for the rewarded ad is still up.
-        std::function<bool()> RequesterOnScreen;
     };
     Host host;
 
@@ -75,8 +73,10 @@ public:
     /// show), else at once. True when an interstitial was put on screen.
     bool ShowFullAdsWithMinDelay(std::function<void()> closeCallback);
     void ShowApplovinFullAdsIfPossible(std::function<void()> closeCallback);
-    /// A rewarded ad; closeCallback runs once, only when the reward is earned.
-    void ShowRewardAds(std::function<void()> closeCallback);
+    /// A rewarded ad; closeCallback runs once, only when the reward is earned. The requester
+    /// (a component that is a RewardRequester, or null) shows the waiting look meanwhile; the
+    /// request is dropped quietly once its screen has gone.
+    void ShowRewardAds(std::function<void()> closeCallback, engine::Component* requester = nullptr);
     void SetResetWaitShowReward();
     void ReloadRewardAndInterAds();
     void HandleLoadRewardAdsSuccess();
@@ -105,6 +105,8 @@ public:
     bool isUseRewardInter() const { return _isUseRewardInter; }
     bool conditions(int which) const { return which == 0 ? _condition0 : which == 12 ? _condition12 : _condition3; }
     bool bannerReturnPending() const { return _bannerPending; }
+    /// The button of the last rewarded request while it lives (null for none, or another kind).
+    engine::Component* rewardRequester() const { return _requester.get(); }
     double Now() const;
 
     /// The rewarded interstitial is chosen when a draw r in [0, 100) is below the rate.
@@ -120,6 +122,10 @@ private:
     void HandleWhenRewardAds(const std::function<void()>& callback, bool video);
     void HandleOnPaidOpenAd(const std::string& currency, std::int64_t micros, const std::string& precision);
     void GiveUpWaitingReward(const char* why, bool tellPlayer);
+    /// The last request's button, while it lives and waits for its video.
+    void StartWaitingLook();
+    void StopWaitingLook();
+    bool RequesterOnScreen() const;
     engine::Routine DelayShowBanner();
     engine::Routine WaitCondition0(double seconds);
     double TimeStart() const;
@@ -138,4 +144,6 @@ private:
     /// The HUD asked for the banner before InitAds.
     bool _bannerWanted = false;
     int _dumpId = 0;
+    /// The button of the last rewarded request (its loading look follows the loads).
+    engine::Ref<engine::Component> _requester;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// What a folder below the screens may ask of the HUD: the level's layouts and title, and the
-// loading look of the button whose rewarded video is being prepared. The HUD implements it;
+// What a folder below the screens may ask of the HUD: the level's layouts and title. The HUD
+// implements it;
 // the main controller hands it out.
 #include "core/EMode.h"
 
@@ -12,7 +12,4 @@ public:
     virtual void SetUIComingSoon() = 0;
     /// The title of the level at that zero-based index of the series.
     virtual void SetLevelTitle(int levelIndex, EMode mode) = 0;
-    /// The button that asked for a rewarded video shows that it is waiting for one.
-    virtual void StartLoadingWatchRewardAd() = 0;
-    virtual void StopLoadingWatchRewardAd() = 0;
 };

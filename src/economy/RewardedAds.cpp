@@ -7,6 +7,5 @@
 
 void RewardedAds::Request(RewardedOffer offer) {
     if (auto* a = analytics.get()) a->AdVideoPositionName = offer.position;
-    if (keepRequester) keepRequester(offer.requester);
-    if (auto* ad = ads.get()) ad->ShowRewardAds(std::move(offer.grant));
+    if (auto* ad = ads.get()) ad->ShowRewardAds(std::move(offer.grant), offer.requester);
 }

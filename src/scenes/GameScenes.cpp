@@ -20,7 +20,6 @@
 #include "tutorial/TutorialManager.h"
 #include "ui/AudioController.h"
 #include "ui/PopupChallengeMode.h"
-#include "ui/ButtonAd.h"
 #include "ui/PopupAlert.h"
 #include "ui/PopupComplete.h"
 #include "ui/PopupController.h"
@@ -63,22 +62,11 @@ void BuildGame() {
 static void ConnectAds(AdController& ads, MainController& main) {
     engine::Ref<MainController> m(&main);
     ads.host.CheckInternetReachable = [m] { return m ? m->CheckInternetReachable() : false; };
-    ads.host.StartLoadingWatchRewardAd = [m] {
-        if (m && m->UIGame) m->UIGame->StartLoadingWatchRewardAd();
-    };
-    ads.host.StopLoadingWatchRewardAd = [m] {
-        if (m && m->UIGame) m->UIGame->StopLoadingWatchRewardAd();
-    };
     ads.host.ShowAlert = [m](const std::string& text) {
         if (m && m->Popup && m->Popup->PopupAlert) m->Popup->PopupAlert->Show(text);
     };
     ads.host.SetSizeBannerAd = [m](float height) {
         if (m && m->UIGame) m->UIGame->SetSizeBannerAd(height);
-    };
-    ads.host.RequesterOnScreen = [m] {
-        if (!m || !m->UIGame) return true;
-        auto* trigger = m->UIGame->buttonAdsTrigger.get();
-        return !m->UIGame->buttonAdsTrigger.raw() || (trigger && trigger->gameObject().activeInHierarchy());
     };
 }
 

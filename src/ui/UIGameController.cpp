@@ -96,14 +96,7 @@ void ShowPopup(const engine::Ref<P>& popup) {
 
 void UIGameController::Awake() {
     BaseController::Awake();
-    if (auto* main = MainController::Instance()) {
-        main->UIGame = this;
-        // A rewarded request's button shows the waiting look here until the video is ready.
-        engine::Ref<UIGameController> self = this;
-        main->Rewarded().keepRequester = [self](engine::Component* requester) {
-            if (auto* hud = self.get()) hud->buttonAdsTrigger = dynamic_cast<ButtonAd*>(requester);
-        };
-    }
+    if (auto* main = MainController::Instance()) main->UIGame = this;
     _camera = engine::Camera::main();
     _levelWhenStart = DataManager::Instance().UserData.CurrentLevel();
     _currentGem = DataManager::Instance().UserData.Gem();
@@ -677,13 +670,4 @@ void UIGameController::SetSizeBannerAd(float bannerHeight) {
     }
     _bannerAreaWanted = BannerAreaHeight(bannerHeight, engine::Screen::safeArea().y, scale);
     rect->sizeDelta = {0, CappedBannerArea(_bannerAreaWanted, static_cast<float>(engine::Screen::height()) / scale)};
-}
-
-void UIGameController::StartLoadingWatchRewardAd() {
-    engine::Log::Info("Start loadding watch reward ad");
-    if (auto* trigger = buttonAdsTrigger.get()) trigger->SetLoading();
-}
-
-void UIGameController::StopLoadingWatchRewardAd() {
-    if (auto* trigger = buttonAdsTrigger.get()) trigger->SetLoadDone();
 }

@@ -58,8 +58,6 @@ public:
     engine::Ref<engine::ui::Button> BtnChallenge, BtnPlay, BtnSettings, BtnShopLobby;
     engine::Ref<engine::ui::Text> BtnPlayLevel, BtnChallengeLevel;
     engine::Ref<engine::ui::Button> BtnDebug;
-    /// The button whose rewarded ad is being prepared; it shows its loading look meanwhile.
-    engine::Ref<ButtonAd> buttonAdsTrigger;
     /// The canvas the banner area is measured on (the HUD's).
     engine::Ref<engine::ui::Canvas> canvas;
 
@@ -118,9 +116,6 @@ public:
     /// The banner area's height now, interface units from the screen's bottom edge (0 while it
     /// is switched off).
     float BannerArea() const;
-
-    void StartLoadingWatchRewardAd() override;
-    void StopLoadingWatchRewardAd() override;
 
     // Button handlers.
     void OnClickPause();

@@ -17,6 +17,10 @@
 #include "FlowFixture.h"
 #include "sdk/AdSim.h"
 #include "sdk/EventLog.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Button.h"
+#include "ui/ButtonAd.h"
 #include "ui/PopupAlert.h"
 #include "ui/PopupController.h"
 #include "ui/PopupGDPR.h"
@@ -56,6 +60,13 @@ protected:
             if (j.is_object() && j["service"] == service && j["event"] == event) out.push_back(j);
         }
         return out;
+    }
+    /// A rewarded button on a screen of its own, as the HUD and the popups hold them.
+    ButtonAd& RewardButton() {
+        engine::Runtime::BuildGuard guard;
+        auto* go = engine::GameObject::Create("BtnVideo");
+        go->AddComponent<engine::ui::Button>();
+        return *go->AddComponent<ButtonAd>();
     }
     bool AlertShown() {
         auto* alert = Main().Popup->PopupAlert.get();
@@ -140,23 +151,47 @@ TEST_F(AdFlowTest, ARequestWaitingForItsLoadIsDroppedWithTheAlertAfter15SecondsA
     EXPECT_EQ(paid, 0);
 }
 
-TEST_F(AdFlowTest, ARequestWhoseButtonsScreenWentAwayIsDroppedQuietly) {
+TEST_F(AdFlowTest, TheButtonThatAskedShowsItsLoadingLookUntilTheLoadComesInAndTheAdShows) {
     Start(0, [this] { Format(AdNetwork::AdMob, AdFormat::Rewarded).loadLatency = 5; });
     Advance(1);
-    bool onScreen = true;
-    Ads().host.RequesterOnScreen = [&] { return onScreen; };
+    ASSERT_FALSE(Admob().IsRewardAdsLoaded());
+    ButtonAd& button = RewardButton();
+    ButtonAd& other = RewardButton();
     int paid = 0;
-    Ads().ShowRewardAds([&] { ++paid; });
+    Ads().ShowRewardAds([&] { ++paid; }, &button);
+    EXPECT_TRUE(button.IsLoading());
+    EXPECT_FALSE(button.button->interactable) << "no second request while it waits";
+    EXPECT_FALSE(other.IsLoading()) << "only the button that asked";
+    Advance(6);  // the load came in: the waiting request shows its ad
+    EXPECT_FALSE(button.IsLoading());
+    EXPECT_TRUE(button.button->interactable);
+    ASSERT_NE(sim.onScreen(), nullptr);
+    EXPECT_EQ(sim.onScreen()->format, AdFormat::Rewarded);
+}
+
+// The player left the screen of the button that asked: its screen was hidden (false) or the
+// button itself destroyed (true).
+class ScreenGoneTest : public AdFlowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ScreenGoneTest, ARequestWhoseButtonsScreenWentAwayIsDroppedQuietly) {
+    Start(0, [this] { Format(AdNetwork::AdMob, AdFormat::Rewarded).loadLatency = 5; });
+    Advance(1);
+    ButtonAd& button = RewardButton();
+    int paid = 0;
+    Ads().ShowRewardAds([&] { ++paid; }, &button);
     Advance(1);
     EXPECT_TRUE(Ads().IsWaitLoadDoneAndShowReward);
-    onScreen = false;  // the player left that screen
-    Frames(1);
+    if (GetParam()) engine::Destroy(&button.gameObject());
+    else button.gameObject().SetActive(false);
+    Frames(2);
     EXPECT_FALSE(Ads().IsWaitLoadDoneAndShowReward);
     EXPECT_FALSE(AlertShown());  // it would stand over the next screen, about a button gone
     Advance(6);  // the load comes in: nothing shows unasked
     EXPECT_EQ(sim.onScreen(), nullptr);
     EXPECT_EQ(paid, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(HiddenOrDestroyed, ScreenGoneTest, ::testing::Bool());
 
 TEST_F(AdFlowTest, OfflineTheAlertShowsAtOnceAndTwoFailedLoadsEndAWaitingRequestWithIt) {
     Format(AdNetwork::AdMob, AdFormat::Rewarded).outcome = sdk::ShowOutcome::WaitForScript;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/AdController.h"
 #include "board/BackgroundManager.h"
 #include "board/BranchManager.h"
 #include "data/ConfigGame.h"
@@ -194,7 +195,7 @@ TEST_F(ShopTest, VideosCountUpAndTheLastOneUnlocksAndPutsTheSkinInUse) {
     ShopItem& item = tile(ShopType::Background, 2);
     press(ShopType::Background, 2);
     EXPECT_EQ(analytics->AdVideoPositionName, std::optional<std::string>("UnlockBackground2"));
-    EXPECT_EQ(hud->buttonAdsTrigger.get(), item.button->gameObject().GetComponent<ButtonAd>());
+    EXPECT_EQ(main->AdController->rewardRequester(), item.button->gameObject().GetComponent<ButtonAd>());
     EXPECT_EQ(labelOf(ShopType::Background, 2), "0/3") << "no reward yet";
 
     for (const char* shown : {"1/3", "2/3"}) {

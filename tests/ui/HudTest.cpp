@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ads/AdController.h"
 #include "support/UiFixture.h"
 #include "engine/render/Screen.h"
 #include "engine/render/TextCache.h"
@@ -55,7 +56,7 @@ TEST_F(HudTest, FreeUndoThenAdLookThenAPaidUndoLeavesTheCountBelowZero) {
     EXPECT_EQ(game->HistoryCount(), 1);
     EXPECT_EQ(save().freeUndo, 0);
     EXPECT_EQ(analytics->AdVideoPositionName, std::optional<std::string>("Undo"));
-    EXPECT_EQ(hud->buttonAdsTrigger.get(), hud->BtnUndo.get());
+    EXPECT_EQ(main->AdController->rewardRequester(), hud->BtnUndo.get()) << "the button goes down with the request";
 
     hud->OnRewardUndo();
     hud->UpdateItemButtons();

@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 
+#include "ads/AdController.h"
 #include "support/UiFixture.h"
 #include "crosspromo/CrossPromoContainer.h"
 #include "engine/core/Time.h"
@@ -368,7 +369,7 @@ TEST_F(CompleteTest, TheAdPathPaysTheMultipleShowsTheTotalAndWaitsForContinue) {
     Win();
     complete().OnClickMoreGem();
     EXPECT_EQ(analytics->AdVideoPositionName, std::optional<std::string>("MoreGem"));
-    EXPECT_EQ(hud->buttonAdsTrigger.get(), complete().BtnMoreGem->gameObject().GetComponent<ButtonAd>());
+    EXPECT_EQ(main->AdController->rewardRequester(), complete().BtnMoreGem->gameObject().GetComponent<ButtonAd>());
     EXPECT_EQ(user().Gem(), 25) << "no ad watched, nothing more paid";
 
     complete().OnRewardMoreGem();  // within Continue's first two seconds
