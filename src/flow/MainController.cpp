@@ -17,6 +17,7 @@
 #include "data/GameConfig.h"
 #include "data/ISCONST.h"
 #include "data/RemoteConfigController.h"
+#include "flow/LevelSceneManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Input.h"
@@ -57,7 +58,23 @@ void MainController::Awake() {
     RemoteConfigController = go.GetComponentInChildren<::RemoteConfigController>(true);
     _rewarded.ads = AdController;
     _rewarded.analytics = AnalyticController;
+
+    _services.records = &DataManager::Instance();
+    _services.config = &GameConfig::Instance();
+    _services.wallet = &_wallet;
+    _services.rewarded = &_rewarded;
+    _services.main = this;
+    _services.ads = AdController;
+    _services.analytics = AnalyticController;
 }
+
+void MainController::SetLevelSceneManager(::LevelSceneManager* levels) {
+    LevelSceneManager = levels;
+    _services.levels = levels;
+}
+
+IHud* GameServices::Hud() const { return main ? main->Hud() : nullptr; }
+IPopups* GameServices::Popups() const { return main ? main->Popups() : nullptr; }
 
 void MainController::Start() {
     engine::Application::SetVSyncCount(0);

@@ -9,6 +9,7 @@
 #include "core/InterfaceRef.h"
 #include "economy/RewardedAds.h"
 #include "economy/Wallet.h"
+#include "flow/GameServices.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -57,6 +58,11 @@ public:
     IPopups* Popups() const override { return Popup.iface(); }
     void RegisterBoard(engine::Component* board) override;
 
+    /// The services the composition root hands to what it builds; filled in the creation step.
+    const GameServices& Services() const { return _services; }
+    /// Level progression announces itself here (it persists over scene reloads).
+    void SetLevelSceneManager(::LevelSceneManager* levels);
+
     /// The player's gems: every change of the balance goes through it.
     ::Wallet& Wallet() { return _wallet; }
     /// Every rewarded video is asked for through it, with one offer.
@@ -96,4 +102,5 @@ private:
     void ApplyProbeResult(const std::string& html);
     ::Wallet _wallet;
     ::RewardedAds _rewarded;
+    GameServices _services;
 };
