@@ -17,7 +17,6 @@
 #include "flow/MainController.h"
 #include "scenes/BoardContent.h"
 #include "scenes/GameUIContent.h"
-#include "tutorial/TutorialManager.h"
 #include "ui/AudioController.h"
 #include "ui/PopupChallengeMode.h"
 #include "ui/PopupAlert.h"
@@ -50,9 +49,7 @@ void BuildGame() {
     if (main && main->Popup) CoverHudCounter(*hud, *main->Popup);
     BoardContent::FrameWith(hud);
     // Reads assets/Tutorials.json when the scene starts, with the board and the HUD's hand.
-    auto* tutorials = GameObject::Create("TutorialManager")->AddComponent<Tutorial::TutorialManager>();
-    tutorials->game = game;
-    tutorials->hand = hud->tutorialHand;
+    AddTutorials(game, *hud);
     if (!AudioController::Instance()) GameObject::Create("AudioController")->AddComponent<AudioController>();
 }
 

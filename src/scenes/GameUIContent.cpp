@@ -27,6 +27,8 @@
 #include "shop/PopupShop.h"
 #include "tutorial/HandPointHint.h"
 #include "tutorial/TutorialHand.h"
+#include "tutorial/TutorialManager.h"
+#include "board/GameController.h"
 #include "ui/BoardKeys.h"
 #include "engine/ui/InputField.h"
 #include "ui/Box5Star.h"
@@ -395,6 +397,14 @@ UIGameController* BuildHud() {
     hud->HelperButtons->SetActive(false);
     hud->LobbyMenu->SetActive(false);
     return hud;
+}
+
+Tutorial::TutorialManager* AddTutorials(Puzzle::GameController* game, UIGameController& hud) {
+    auto* tutorials = GameObject::Create("TutorialManager")->AddComponent<Tutorial::TutorialManager>();
+    tutorials->game = game;
+    tutorials->hand = hud.tutorialHand;
+    hud.tutorials = tutorials;
+    return tutorials;
 }
 
 void CoverHudCounter(UIGameController& hud, PopupController& popups) {

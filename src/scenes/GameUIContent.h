@@ -7,11 +7,21 @@ class GameObject;
 class UIGameController;
 class PopupController;
 class LoadingController;
+namespace Puzzle {
+class GameController;
+}
+namespace Tutorial {
+class TutorialManager;
+}
 
 namespace Scenes {
 
 /// The HUD canvas with every layout, as a root of the scene being built.
 UIGameController* BuildHud();
+/// The tutorial runner of a game scene, with the board it reads and the HUD's hand; the HUD
+/// keeps it (its lobby and coming-soon layouts end a run). Reads assets/Tutorials.json when the
+/// scene starts unless its data path is cleared first.
+Tutorial::TutorialManager* AddTutorials(Puzzle::GameController* game, UIGameController& hud);
 /// The popup canvas with the popup controller and one of every popup, under `parent`.
 PopupController* BuildPopups(engine::GameObject& parent);
 /// The HUD's gem counter hides its number while the complete popup's counter shows over it,

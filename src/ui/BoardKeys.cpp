@@ -102,7 +102,7 @@ void BoardKeys::Update() {
     if (pointerDown && !_pointerWasDown) _ringShown = false;
     _pointerWasDown = pointerDown;
     // A step that points at a branch starts the focus there (the ring shows with the next key).
-    auto* tutorials = Tutorial::TutorialManager::Instance();
+    auto* tutorials = hud ? hud->tutorials.get() : nullptr;
     Puzzle::Branch* pointed = tutorials ? tutorials->PointedBranch() : nullptr;
     if (pointed != _pointed.get()) {
         _pointed = pointed;

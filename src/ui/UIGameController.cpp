@@ -244,7 +244,7 @@ void UIGameController::SetUIOnLobby() {
     StopCoroutine(_celebration);
     HideWinBanner();
     // Leaving a level ends its tutorial, also one still due to start.
-    if (auto* tutorials = Tutorial::TutorialManager::Instance()) tutorials->EndAll();
+    if (auto* runner = tutorials.get()) runner->EndAll();
     SetActive(BtnPause, false);
     SetActive(BtnShop, false);
     SetActive(tutorialHand, false);
@@ -354,7 +354,7 @@ void UIGameController::SetUIComingSoon() {
     _layout = Layout::ComingSoon;
     StopCoroutine(_celebration);
     HideWinBanner();
-    if (auto* tutorials = Tutorial::TutorialManager::Instance()) tutorials->EndAll();
+    if (auto* runner = tutorials.get()) runner->EndAll();
     StopCoroutine(_entryRoutine);
     SetActive(BtnPause, false);
     SetActive(BtnShop, false);

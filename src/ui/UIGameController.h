@@ -25,6 +25,7 @@ class PopupBase;
 class ButtonItem;
 namespace Tutorial {
 class TutorialHand;
+class TutorialManager;
 }
 
 class UIGameController : public BaseController, public IHud {
@@ -37,6 +38,9 @@ public:
     engine::Ref<engine::ui::Button> BtnPause, BtnShop;
     engine::Ref<engine::ui::Text> LevelMode, LevelTitle;
     engine::Ref<Tutorial::TutorialHand> tutorialHand;
+    /// The game scene's tutorial runner (each build of the scene hands its own); the lobby and
+    /// coming-soon layouts end its runs, the board's keys follow the branch it points at.
+    engine::Ref<Tutorial::TutorialManager> tutorials;
     engine::Ref<engine::ui::Text> shuffleText;
     engine::Ref<engine::ui::Text> comingSoonText;
     engine::Ref<engine::GameObject> PanelBannerAd;

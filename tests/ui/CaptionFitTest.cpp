@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "scenes/GameUIContent.h"
 #include "support/UiFixture.h"
 #include "engine/core/Json.h"
 #include "engine/core/Resources.h"
@@ -81,10 +82,8 @@ TEST_P(CaptionFitTest, EveryTutorialCaptionFitsInsideItsPill) {
     Tutorial::TutorialManager* manager = nullptr;
     {
         engine::Runtime::BuildGuard guard;
-        manager = engine::GameObject::Create("TutorialManager")->AddComponent<Tutorial::TutorialManager>();
+        manager = Scenes::AddTutorials(game, *hud);
         manager->dataPath.clear();
-        manager->game = game;
-        manager->hand = hud->tutorialHand.get();
     }
     Frames(1);
     const auto actions = CaptionActions();

@@ -2,6 +2,7 @@
 // keeps pointing at its branch (or button), inside the window, as the board is laid out anew.
 #include <gtest/gtest.h>
 
+#include "scenes/GameUIContent.h"
 #include "support/UiFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -20,10 +21,8 @@ protected:
     }
     Tutorial::TutorialManager* Tutorials(const std::string& tasks) {
         engine::Runtime::BuildGuard guard;
-        auto* manager = engine::GameObject::Create("TutorialManager")->AddComponent<Tutorial::TutorialManager>();
+        auto* manager = Scenes::AddTutorials(game, *hud);
         manager->dataPath.clear();
-        manager->game = game;
-        manager->hand = hud->tutorialHand.get();
         manager->Load(R"({"tutorials": [{"name": "T", "level": 1, "tasks": [)" + tasks + "]}]}");
         return manager;
     }
