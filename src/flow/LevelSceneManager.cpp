@@ -33,7 +33,7 @@ using Consts::GameConfig;
 
 void LevelSceneManager::Awake() {
     BaseController::Awake();
-    if (auto* main = MainController::Instance()) main->LevelSceneManager = this;
+    if (auto* main = MainController::Instance()) main->SetLevelSceneManager(this);
     const auto& user = DataManager::Instance().UserData;
     _currentLevel = user.CurrentLevel() < 0 ? 0 : user.CurrentLevel();
     _currentChallengeLevel = user.CurrentChallengeLevel() < 0 ? 0 : user.CurrentChallengeLevel();

@@ -8,6 +8,7 @@
 #include "data/IntegrationSettingManager.h"
 #include "data/RemoteConfigController.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -45,11 +46,16 @@ void BuildGame() {
     // builds only what went with it.
     auto* main = MainController::Instance();
     if (!main || !main->LevelSceneManager) GameObject::Create("LevelSceneManager")->AddComponent<LevelSceneManager>();
-    UIGameController* hud = main && main->UIGame ? main->UIGame.get() : BuildHud();
-    if (main && main->Popup) CoverHudCounter(*hud, *main->Popup);
-    BoardContent::FrameWith(hud);
-    // Reads assets/Tutorials.json when the scene starts, with the board and the HUD's hand.
-    AddTutorials(game, *hud);
+    // The screens are given the application's services; without its controller there are none.
+    if (main) {
+        UIGameController* hud = main->UIGame ? main->UIGame.get() : BuildHud(main->Services());
+        if (main->Popup) CoverHudCounter(*hud, *main->Popup);
+        BoardContent::FrameWith(hud);
+        // Reads assets/Tutorials.json when the scene starts, with the board and the HUD's hand.
+        AddTutorials(game, *hud);
+    } else {
+        engine::Log::Error("Game scene: no main controller, so no HUD");
+    }
     if (!AudioController::Instance()) GameObject::Create("AudioController")->AddComponent<AudioController>();
 }
 
@@ -77,12 +83,13 @@ void BuildMainController() {
     Child(*go, "AnalyticController")->AddComponent<AnalyticController>();
     Child(*go, "AppsFlyerAnalysticController")->AddComponent<AppsFlyerAnalysticController>();
     Child(*go, "RemoteConfigController")->AddComponent<RemoteConfigController>();
-    PopupController* popups = BuildPopups(*go);
+    // The controller comes after its service children, so that its Awake finds them, and before
+    // the popups, which are given the services it holds.
+    auto* main = go->AddComponent<MainController>();
+    PopupController* popups = BuildPopups(*go, main->Services());
     RegisterUITemplates();
     GameObject* console = Child(*go, "IngameDebugLog");
     console->SetActive(false);
-    // The controller itself is added last so that its Awake finds every child in place.
-    auto* main = go->AddComponent<MainController>();
     main->IngameDebugLog = console;
     main->Popup = popups;
     ConnectAds(*ads, *main);

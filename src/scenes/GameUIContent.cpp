@@ -21,6 +21,7 @@
 #include "engine/render/VideoPlayer.h"
 #include "engine/ui/Slider.h"
 #include "flow/LoadingController.h"
+#include "flow/GameServices.h"
 #include "flow/MainController.h"
 #include "scenes/ShopContent.h"
 #include "scenes/UiBlocks.h"
@@ -160,10 +161,11 @@ engine::ui::Canvas* MakeCanvas(GameObject& go, int sortingOrder) {
 }
 
 // The balance where the player can spend it; it keeps up with every change by itself.
-GemBox* GemCounter(engine::Transform& parent, Vec2 anchor, Vec2 pos) {
+GemBox* GemCounter(engine::Transform& parent, Vec2 anchor, Vec2 pos, const GameServices* services) {
     RectTransform* box = Node("GemBox", parent, anchor, {0.5f, 0.5f}, {300, 80}, pos);
     AddImage(box->gameObject(), "GemBox")->preserveAspect = false;
     auto* gems = box->gameObject().AddComponent<GemBox>();
+    gems->services = services;
     // One line: a long balance runs past the label's box rather than breaking in two.
     gems->gemValue = Label("GemValue", box->transform(), "0", 40, {0.5f, 0.5f}, {216, 70}, {38, 0});
     gems->gemValue->wrap = false;
@@ -248,7 +250,7 @@ void BuildTopPanel(UIGameController& hud, engine::Transform& safe) {
     hud.LevelTitle = Label("LevelTitle", panel->transform(), "LEVEL 1", 72, {0.5f, 0.5f}, {520, 90}, {40, -8});
     // On the bar's lower edge under the Shop button: clear of the bar's buttons and of the
     // tutorial's caption below the bar; it slides away with the bar.
-    GemCounter(panel->transform(), {1, 0}, {-190, -8});
+    GemCounter(panel->transform(), {1, 0}, {-190, -8}, hud.services);
 }
 
 void BuildLobby(UIGameController& hud, engine::Transform& safe) {
@@ -277,7 +279,7 @@ void BuildLobby(UIGameController& hud, engine::Transform& safe) {
     hud.BtnChallenge = challenge;
 
     hud.BtnSettings = IconButton("BtnSettings", lobby.transform(), "Blue", "IconSettings", {0.5f, 0.5f}, 150, {-110, -400});
-    GemCounter(lobby.transform(), {1, 1}, {-190, -80});
+    GemCounter(lobby.transform(), {1, 1}, {-190, -80}, hud.services);
     hud.BtnShopLobby = IconButton("BtnShopLobby", lobby.transform(), "Orange", "IconShop", {0.5f, 0.5f}, 150, {110, -400});
 }
 
@@ -303,11 +305,14 @@ void BuildHelpers(UIGameController& hud, engine::Transform& safe) {
 
 }  // namespace
 
-UIGameController* BuildHud() {
+UIGameController* BuildHud(const GameServices& services) {
     GameObject* root = GameObject::Create("UIGameController");
     auto* canvas = MakeCanvas(*root, 10);
     root->AddComponent<CanvasHelper>();
     auto* hud = root->AddComponent<UIGameController>();
+    hud->services = &services;
+    // The application controller holds the HUD for the scenes after this one.
+    if (auto* main = services.main.get()) main->UIGame = hud;
     hud->canvas = canvas;
     root->AddComponent<BoardKeys>()->hud = hud;
 
@@ -425,8 +430,8 @@ struct Dialog {
 
 // A centred panel over a shade, with a ribbon title and (optionally) a close button.
 template <class P>
-P* MakeDialog(GameObject& controller, const std::string& name, const std::string& title, Vec2 size, bool close,
-              Dialog& out) {
+P* MakeDialog(GameObject& controller, const GameServices& services, const std::string& name, const std::string& title,
+              Vec2 size, bool close, Dialog& out) {
     GameObject& root = Fill(name, controller.transform())->gameObject();
     Shade(root, 0.6f);
     RectTransform* body = Node("MainObj", root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, size, {0, 40});
@@ -435,6 +440,7 @@ P* MakeDialog(GameObject& controller, const std::string& name, const std::string
     AddImage(ribbon->gameObject(), "Ribbon");
     Label("Title", ribbon->transform(), title, 60, {0.5f, 0.58f}, {size.x * 0.7f, 90});
     auto* popup = root.AddComponent<P>();
+    popup->services = &services;
     popup->MainObj = &body->gameObject();
     if (close) popup->BtnClose = IconButton("BtnClose", body->transform(), "Red", "IconClose", {1, 1}, 110, {-30, -30});
     root.SetActive(false);
@@ -442,7 +448,7 @@ P* MakeDialog(GameObject& controller, const std::string& name, const std::string
     return popup;
 }
 
-void SettingSwitch(engine::Transform& body, const std::string& name, const std::string& icon,
+void SettingSwitch(engine::Transform& body, const GameServices& services, const std::string& name, const std::string& icon,
                    const std::string& caption, ToggleSetting::SettingEnum type, float y) {
     RectTransform* row = Node(name, body, {0.5f, 1}, {0.5f, 0.5f}, {620, 120}, {0, y});
     // White line icons vanished on the cream panel: filled in blue they read at a glance.
@@ -456,15 +462,17 @@ void SettingSwitch(engine::Transform& body, const std::string& name, const std::
     auto* toggle = sw->gameObject().AddComponent<engine::ui::Toggle>();
     toggle->targetGraphic = hit;
     auto* setting = sw->gameObject().AddComponent<ToggleSetting>();
+    setting->services = &services;
     setting->SettingType = type;
     setting->On = &AddImage(Fill("On", sw->transform())->gameObject(), "ToggleOn")->gameObject();
     setting->Off = &AddImage(Fill("Off", sw->transform())->gameObject(), "ToggleOff")->gameObject();
 }
 
-void BuildComplete(PopupController& popups, GameObject& holder) {
+void BuildComplete(PopupController& popups, GameObject& holder, const GameServices& services) {
     GameObject& root = Fill("PopupComplete", holder.transform())->gameObject();
     Shade(root, 0.72f);
     auto* popup = root.AddComponent<PopupComplete>();
+    popup->services = &services;
     popups.PopupComplete = popup;
     popup->enableGemBox = true;
 
@@ -559,9 +567,9 @@ void BuildSaveFailureNotice(engine::Transform& canvas) {
 }
 
 // The debug dialog: a level field with Go, then rows of paired buttons.
-PopupDebug* BuildDebug(GameObject& holder) {
+PopupDebug* BuildDebug(GameObject& holder, const GameServices& services) {
     Dialog d{};
-    auto* debug = MakeDialog<PopupDebug>(holder, "PopupDebug", "Debug", {860, 880}, true, d);
+    auto* debug = MakeDialog<PopupDebug>(holder, services, "PopupDebug", "Debug", {860, 880}, true, d);
     RectTransform* field = Node("InputLevel", *d.body, {0.5f, 1}, {0.5f, 0.5f}, {400, 110}, {-130, -200});
     auto* box = AddImage(field->gameObject(), "LabelBox", kStretch, true);
     auto* input = field->gameObject().AddComponent<engine::ui::InputField>();
@@ -601,7 +609,7 @@ PopupDebug* BuildDebug(GameObject& holder) {
 
 }  // namespace
 
-PopupController* BuildPopups(GameObject& parent) {
+PopupController* BuildPopups(GameObject& parent, const GameServices& services) {
     GameObject* canvasObject = GameObject::Create("PopupCanvas", &parent.transform());
     MakeCanvas(*canvasObject, 100);
     canvasObject->AddComponent<CanvasHelper>();
@@ -612,12 +620,12 @@ PopupController* BuildPopups(GameObject& parent) {
     // A row shorter without the vibration switch; the two privacy buttons stand under the rows.
     const bool vibration = engine::Application::supportsVibration();
     auto* setting =
-        MakeDialog<PopupSetting>(holder, "PopupSetting", "Settings", {860, vibration ? 1040.f : 900.f}, true, d);
-    SettingSwitch(*d.body, "Music", "IconMusic", "Music", ToggleSetting::SettingEnum::MUSIC, -200);
-    SettingSwitch(*d.body, "Sound", "IconSound", "Sound", ToggleSetting::SettingEnum::SOUND, -340);
+        MakeDialog<PopupSetting>(holder, services, "PopupSetting", "Settings", {860, vibration ? 1040.f : 900.f}, true, d);
+    SettingSwitch(*d.body, services, "Music", "IconMusic", "Music", ToggleSetting::SettingEnum::MUSIC, -200);
+    SettingSwitch(*d.body, services, "Sound", "IconSound", "Sound", ToggleSetting::SettingEnum::SOUND, -340);
     // No switch for what the machine cannot do; the stored setting stays as it is.
     if (vibration)
-        SettingSwitch(*d.body, "Vibration", "IconVibrate", "Vibration", ToggleSetting::SettingEnum::VIBRATION, -480);
+        SettingSwitch(*d.body, services, "Vibration", "IconVibrate", "Vibration", ToggleSetting::SettingEnum::VIBRATION, -480);
     // Opens the consent dialog again: an answer given at the first start can be changed here.
     setting->BtnPrivacyChoices =
         TextButton("BtnPrivacyChoices", *d.body, "Blue", "Privacy choices", {0.5f, 0}, {480, 120}, {0, 330}, 42);
@@ -626,7 +634,7 @@ PopupController* BuildPopups(GameObject& parent) {
     setting->Version = Label("Version", *d.body, "Version", 34, {0.5f, 0}, {600, 50}, {0, 80}, kInk);
     popups->PopupSetting = setting;
 
-    auto* rate = MakeDialog<PopupRate>(holder, "PopupRate", "Rate us", {860, 700}, true, d);
+    auto* rate = MakeDialog<PopupRate>(holder, services, "PopupRate", "Rate us", {860, 700}, true, d);
     Label("Text", *d.body, "Enjoying Roost?", 52, {0.5f, 0.72f}, {760, 80}, {0, 0}, kInk);
     RectTransform* stars = Node("Box5Star", *d.body, {0.5f, 0.5f}, {0.5f, 0.5f}, {760, 130}, {0, 0});
     stars->gameObject().AddComponent<engine::ui::HorizontalLayoutGroup>()->spacing = 14;
@@ -642,7 +650,7 @@ PopupController* BuildPopups(GameObject& parent) {
     rate->BtnRate = TextButton("BtnRate", *d.body, "Green", "Rate", {0.5f, 0}, {420, 140}, {0, 120});
     popups->PopupRate = rate;
 
-    auto* gdpr = MakeDialog<PopupGDPR>(holder, "PopupGDPR", "Privacy", {860, 860}, false, d);
+    auto* gdpr = MakeDialog<PopupGDPR>(holder, services, "PopupGDPR", "Privacy", {860, 860}, false, d);
     auto* desc = Label("Desc", *d.body,
                        "May we use your data to show ads that suit you and to improve the game? With Not now the "
                        "ads stay general. You can change this in Settings.",
@@ -656,45 +664,45 @@ PopupController* BuildPopups(GameObject& parent) {
     gdpr->BtnAccpet = TextButton("BtnAccpet", *d.body, "Green", "Accept", {0.5f, 0}, {340, 140}, {190, 110});
     popups->PopupGDPR = gdpr;
 
-    auto* version = MakeDialog<PopupUpdateNewVersion>(holder, "PopupUpdateNewVersion", "New version", {860, 640},
+    auto* version = MakeDialog<PopupUpdateNewVersion>(holder, services, "PopupUpdateNewVersion", "New version", {860, 640},
                                                       true, d);
     Label("Text", *d.body, "A new version of Roost is ready.", 44, {0.5f, 0.6f}, {720, 160}, {0, 0}, kInk);
     version->BtnUpdate = TextButton("BtnUpdate", *d.body, "Green", "Update", {0.5f, 0}, {420, 140}, {0, 110});
     popups->PopupUpdateNewVersion = version;
 
-    auto* noInternet = MakeDialog<PopupNoInternet>(holder, "PopupNoInternet", "No internet", {860, 700}, false, d);
+    auto* noInternet = MakeDialog<PopupNoInternet>(holder, services, "PopupNoInternet", "No internet", {860, 700}, false, d);
     Picture("Icon", *d.body, "IconNoInternet", {0.5f, 0.64f}, {180, 180});
     Label("Text", *d.body, "Please check your connection.", 44, {0.5f, 0.4f}, {720, 100}, {0, 0}, kInk);
     noInternet->BtnOk = TextButton("BtnOk", *d.body, "Green", "OK", {0.5f, 0}, {360, 140}, {0, 110});
     popups->PopupNoInternet = noInternet;
 
-    auto* loading = MakeDialog<PopupLoading>(holder, "PopupLoading", "Loading", {700, 460}, false, d);
+    auto* loading = MakeDialog<PopupLoading>(holder, services, "PopupLoading", "Loading", {700, 460}, false, d);
     Label("Text", *d.body, "Loading...", 52, {0.5f, 0.45f}, {600, 100}, {0, 0}, kInk);
     popups->PopupLoading = loading;
 
-    auto* alert = MakeDialog<PopupAlert>(holder, "PopupAlert", "Oops", {860, 620}, true, d);
+    auto* alert = MakeDialog<PopupAlert>(holder, services, "PopupAlert", "Oops", {860, 620}, true, d);
     alert->DescText = Label("DescText", *d.body, "", 44, {0.5f, 0.56f}, {720, 200}, {0, 0}, kInk);
     alert->BtnOk = TextButton("BtnOk", *d.body, "Green", "OK", {0.5f, 0}, {360, 140}, {0, 110});
     popups->PopupAlert = alert;
 
-    popups->PopupDebug = BuildDebug(holder);
+    popups->PopupDebug = BuildDebug(holder, services);
 
-    BuildComplete(*popups, holder);
+    BuildComplete(*popups, holder, services);
 
-    auto* shop = MakeDialog<Controllers::PopupShop>(holder, "PopupShop", "Shop", {960, 1500}, true, d);
+    auto* shop = MakeDialog<Controllers::PopupShop>(holder, services, "PopupShop", "Shop", {960, 1500}, true, d);
     BuildShop(*shop, *d.body);
     popups->PopupShop = shop;
 
-    auto* pause = MakeDialog<PopupPause>(holder, "PopupPause", "Paused", {860, 780}, true, d);
-    SettingSwitch(*d.body, "Music", "IconMusic", "Music", ToggleSetting::SettingEnum::MUSIC, -200);
-    SettingSwitch(*d.body, "Sound", "IconSound", "Sound", ToggleSetting::SettingEnum::SOUND, -340);
+    auto* pause = MakeDialog<PopupPause>(holder, services, "PopupPause", "Paused", {860, 780}, true, d);
+    SettingSwitch(*d.body, services, "Music", "IconMusic", "Music", ToggleSetting::SettingEnum::MUSIC, -200);
+    SettingSwitch(*d.body, services, "Sound", "IconSound", "Sound", ToggleSetting::SettingEnum::SOUND, -340);
     // Resume is the main button (Return presses it); Home, which ends the level, only by its click.
     pause->BtnHome = TextButton("BtnHome", *d.body, "Orange", "Home", {0.5f, 0}, {320, 140}, {-180, 190});
     pause->BtnResume = TextButton("BtnResume", *d.body, "Green", "Resume", {0.5f, 0}, {320, 140}, {180, 190});
     pause->Version = Label("Version", *d.body, "Version", 34, {0.5f, 0}, {600, 50}, {0, 80}, kInk);
     popups->PopupPause = pause;
 
-    auto* challenge = MakeDialog<PopupChallengeMode>(holder, "PopupChallengeMode", "Challenge", {860, 700}, true, d);
+    auto* challenge = MakeDialog<PopupChallengeMode>(holder, services, "PopupChallengeMode", "Challenge", {860, 700}, true, d);
     Picture("Icon", *d.body, "IconChallenge", {0.5f, 0.64f}, {180, 180});
     Label("Text", *d.body, "Challenge levels are open!", 46, {0.5f, 0.42f}, {720, 100}, {0, 0}, kInk);
     challenge->BtnPlay = TextButton("BtnPlay", *d.body, "Purple", "Play", {0.5f, 0}, {380, 140}, {0, 110});

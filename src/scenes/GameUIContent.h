@@ -7,6 +7,7 @@ class GameObject;
 class UIGameController;
 class PopupController;
 class LoadingController;
+struct GameServices;
 namespace Puzzle {
 class GameController;
 }
@@ -16,14 +17,16 @@ class TutorialManager;
 
 namespace Scenes {
 
-/// The HUD canvas with every layout, as a root of the scene being built.
-UIGameController* BuildHud();
+/// The HUD canvas with every layout, as a root of the scene being built, given the game's
+/// services (it keeps the address: they outlive it); registered with the application controller.
+UIGameController* BuildHud(const GameServices& services);
 /// The tutorial runner of a game scene, with the board it reads and the HUD's hand; the HUD
 /// keeps it (its lobby and coming-soon layouts end a run). Reads assets/Tutorials.json when the
 /// scene starts unless its data path is cleared first.
 Tutorial::TutorialManager* AddTutorials(Puzzle::GameController* game, UIGameController& hud);
-/// The popup canvas with the popup controller and one of every popup, under `parent`.
-PopupController* BuildPopups(engine::GameObject& parent);
+/// The popup canvas with the popup controller and one of every popup, under `parent`; every
+/// popup and switch is given the game's services (they outlive the popups).
+PopupController* BuildPopups(engine::GameObject& parent, const GameServices& services);
 /// The HUD's gem counter hides its number while the complete popup's counter shows over it,
 /// so one number shows while that one counts.
 void CoverHudCounter(UIGameController& hud, PopupController& popups);

@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "flow/GameServices.h"
 #include "scenes/UiBlocks.h"
 #include "shop/PopupShop.h"
 #include "shop/ShopButton.h"
@@ -149,6 +150,7 @@ void BuildShop(Controllers::PopupShop& shop, engine::Transform& body) {
     RectTransform* box = Centred("GemBox", body, {0.5f, 1}, {300, 80}, {0, -150});
     AddImage(box->gameObject(), "GemBox")->preserveAspect = false;
     auto* gems = box->gameObject().AddComponent<GemBox>();
+    gems->services = shop.services;
     gems->gemValue = Label("GemValue", box->transform(), "0", 40, {0.5f, 0.5f}, {216, 70}, {38, 0});
     gems->gemValue->wrap = false;
     shop.gemBox = gems;

@@ -7,13 +7,14 @@
 #include "board/BackgroundManager.h"
 #include "board/BirdSkinManager.h"
 #include "board/BranchManager.h"
-#include "core/IMainController.h"
 #include "core/IPopups.h"
 #include "data/ConfigGame.h"
-#include "data/DataManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateDump.h"
 #include "engine/ui/RectTransform.h"
+#include "economy/RewardedAds.h"
+#include "economy/Wallet.h"
+#include "flow/GameServices.h"
 #include "flow/MainController.h"
 #include "shop/ShopProgress.h"
 #include "ui/ButtonAd.h"
@@ -26,10 +27,7 @@ using Components::UnlockType;
 
 namespace {
 
-AnalyticController* Analytics() {
-    auto* main = ::MainController::Instance();
-    return main ? main->AnalyticController.get() : nullptr;
-}
+AnalyticController* Analytics(const GameServices* services) { return services ? services->analytics.get() : nullptr; }
 
 std::shared_ptr<engine::Sprite> IconOf(Components::ShopType type, int i) {
     const auto index = static_cast<size_t>(i);
@@ -113,6 +111,7 @@ void PopupShop::BuildPage(ShopType type) {
         item->id = i;
         if (auto* image = item->icon.get()) image->sprite = IconOf(type, i);
         item->type = type;
+        item->services = services;
         if (auto it = requirements.find(i); it != requirements.end()) {
             item->unlockType = it->second.type;
             item->value = it->second.value;
@@ -173,6 +172,13 @@ void PopupShop::ReloadAllItem(ShopType shopType) {
         if (auto* item = ref.get(); item && item->type == shopType) item->InitButton();
 }
 
+Puzzle::GameController* PopupShop::BoardOf(const GameServices* services) {
+    auto* main = services ? services->main.get() : nullptr;
+    return main ? main->Game.get() : nullptr;
+}
+
+Puzzle::GameController* PopupShop::Board() const { return BoardOf(services); }
+
 void PopupShop::HandleClickShopItem(ShopItem* shopItem) {
     if (!shopItem) return;
     const ShopType type = shopItem->type;
@@ -180,29 +186,30 @@ void PopupShop::HandleClickShopItem(ShopItem* shopItem) {
     if (shopItem->isOwned) {
         ShopProgress::Select(type, id);
         ReloadAllItem(type);
-        ShopProgress::ApplyLook(type);
+        ShopProgress::ApplyLook(type, Board());
         return;
     }
-    auto* main = ::MainController::Instance();
+    if (!services) return;
     if (shopItem->unlockType == UnlockType::Video) {
-        if (!main) return;
         auto* b = shopItem->button.get();
         engine::Ref<PopupShop> self = this;
         const int requirement = shopItem->value;
-        main->Rewarded().Request({fmt::format("Unlock{}{}", Components::ShopTypeName(type), id),
-                                  b ? b->gameObject().GetComponent<ButtonAd>() : nullptr,
-                                  [self, type, id, requirement] { OnVideoRewarded(self.get(), type, id, requirement); }});
+        const GameServices* given = services;
+        services->rewarded->Request({fmt::format("Unlock{}{}", Components::ShopTypeName(type), id),
+                                     b ? b->gameObject().GetComponent<ButtonAd>() : nullptr,
+                                     [self, given, type, id, requirement] {
+                                         OnVideoRewarded(self.get(), given, type, id, requirement);
+                                     }});
         return;
     }
 
     const int price = shopItem->value;
-    if (!main) return;
-    if (DataManager::Instance().UserData.Gem() < price) {
+    if (services->wallet->Balance() < price) {
         AnswerUnaffordable(shopItem);
         return;
     }
-    const bool bought = main->Wallet().Buy(price, [this, type, id, price] {
-        if (auto* analytics = Analytics())
+    const bool bought = services->wallet->Buy(price, [this, type, id, price] {
+        if (auto* analytics = Analytics(services))
             analytics->LogEconomySpend(fmt::format("Unlock{}{}", Components::ShopTypeName(type), id), "Gem", price);
         ShopProgress::Grant(type, id);
     });
@@ -223,13 +230,13 @@ std::string PopupShop::UnaffordableText() {
 
 void PopupShop::AnswerUnaffordable(ShopItem* shopItem) {
     if (!shopItem) return;
-    auto* main = BaseController::MainController();
-    if (auto* popups = main ? main->Popups() : nullptr) popups->ShowAlert(UnaffordableText());
+    if (auto* popups = services ? services->Popups() : nullptr) popups->ShowAlert(UnaffordableText());
 }
 
-void PopupShop::OnVideoRewarded(PopupShop* shop, ShopType type, int id, int requirement) {
+void PopupShop::OnVideoRewarded(PopupShop* shop, const GameServices* services, ShopType type, int id,
+                                int requirement) {
     const std::string typeName = Components::ShopTypeName(type);
-    if (auto* analytics = Analytics()) analytics->LogWatchVideoAd(typeName, fmt::format("Unlock{}{}", typeName, id));
+    if (auto* analytics = Analytics(services)) analytics->LogWatchVideoAd(typeName, fmt::format("Unlock{}{}", typeName, id));
     const bool granted = ShopProgress::AddVideo(type, id, requirement);
     if (granted) {
         if (shop) {
@@ -240,7 +247,7 @@ void PopupShop::OnVideoRewarded(PopupShop* shop, ShopType type, int id, int requ
             }
             shop->ReloadAllItem(type);
         }
-        ShopProgress::ApplyLook(type);
+        ShopProgress::ApplyLook(type, BoardOf(services));
         return;
     }
     if (shop)
@@ -261,21 +268,21 @@ void PopupShop::PurchaseBackgroundSuccess(ShopItem* shopItem) {
     if (!shopItem) return;
     ShopProgress::Grant(ShopType::Background, shopItem->id);
     ReloadAllItem(ShopType::Background);
-    ShopProgress::ApplyLook(ShopType::Background);
+    ShopProgress::ApplyLook(ShopType::Background, Board());
 }
 
 void PopupShop::PurchaseBirdSkinSuccess(ShopItem* shopItem) {
     if (!shopItem) return;
     ShopProgress::Grant(ShopType::BirdSkin, shopItem->id);
     ReloadAllItem(ShopType::BirdSkin);
-    ShopProgress::ApplyLook(ShopType::BirdSkin);
+    ShopProgress::ApplyLook(ShopType::BirdSkin, Board());
 }
 
 void PopupShop::PurchaseBranchSuccess(ShopItem* shopItem) {
     if (!shopItem) return;
     ShopProgress::Grant(ShopType::Branch, shopItem->id);
     ReloadAllItem(ShopType::Branch);
-    ShopProgress::ApplyLook(ShopType::Branch);
+    ShopProgress::ApplyLook(ShopType::Branch, Board());
 }
 
 }  // namespace Controllers

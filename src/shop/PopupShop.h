@@ -16,6 +16,10 @@
 #include "ui/PopupBase.h"
 #include "ui/TabButton.h"
 
+namespace Puzzle {
+class GameController;
+}
+
 namespace Controllers {
 
 class PopupShop : public PopupBase {
@@ -48,8 +52,9 @@ public:
     void PurchaseBranchSuccess(ShopItem* shopItem);
 
     /// What a granted rewarded video does for skin `id`; safe after the shop or its tiles are
-    /// gone (the progress is recorded all the same). `shop` may be null.
-    static void OnVideoRewarded(PopupShop* shop, ShopType type, int id, int requirement);
+    /// gone (the progress is recorded all the same). `shop` may be null; `services` (which
+    /// outlive the shop) tell analytics and name the board that shows the new look.
+    static void OnVideoRewarded(PopupShop* shop, const GameServices* services, ShopType type, int id, int requirement);
 
     const std::vector<engine::Ref<ShopItem>>& Items() const { return _shopItems; }
     /// The tile of that kind and id, if built.
@@ -61,6 +66,9 @@ public:
     engine::Json Dump() const;
 
 private:
+    /// The board of the running level, for a new look; null while there is none.
+    Puzzle::GameController* Board() const;
+    static Puzzle::GameController* BoardOf(const GameServices* services);
     void BuildPage(ShopType type);
     void PlaceTiles(engine::GameObject& page);
     void PurchaseSuccess(ShopItem* shopItem);

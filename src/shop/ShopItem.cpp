@@ -2,7 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "data/DataManager.h"
+#include "economy/Wallet.h"
+#include "flow/GameServices.h"
 #include "engine/core/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -73,7 +74,7 @@ void ShopItem::UpdateState() {
         if (parts && parts->label) parts->label->text = VideoText();
         return;
     }
-    const bool affordable = DataManager::Instance().UserData.Gem() >= value;
+    const bool affordable = services && services->wallet && services->wallet->Balance() >= value;
     b->interactable = affordable;
     if (parts && parts->lockedLook) parts->lockedLook->SetActive(!affordable);
 }

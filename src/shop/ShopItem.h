@@ -15,6 +15,8 @@
 #include "engine/ui/RectTransform.h"
 #include "economy/ShopType.h"
 
+struct GameServices;
+
 namespace Components {
 
 class ShopItem : public BaseController {
@@ -29,6 +31,9 @@ public:
     ShopType type = ShopType::Background;
     bool isOwned = false;
     bool isSelected = false;
+    /// The game's services (the wallet whose balance a price is measured against); the shop
+    /// hands its own to every tile it builds.
+    const GameServices* services = nullptr;
     /// The action button currently on the tile.
     engine::Ref<engine::ui::Button> button;
     /// What a press of the button does; the shop sets its click handler.

@@ -3,13 +3,17 @@
 // selection shows.
 #include "economy/Unlocks.h"
 
+namespace Puzzle {
+class GameController;
+}
+
 namespace Components {
 
 class ShopProgress : public Unlocks {
 public:
     /// Shows a new selection: the background at once; branches and birds only while a level is
-    /// played (otherwise the next level is laid out with it).
-    static void ApplyLook(ShopType type);
+    /// played on `game` (otherwise the next level is laid out with it).
+    static void ApplyLook(ShopType type, Puzzle::GameController* game);
 };
 
 }  // namespace Components

@@ -9,7 +9,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/StateDump.h"
 #include "engine/core/Transform.h"
-#include "flow/MainController.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/ButtonItem.h"
 #include "ui/PopupController.h"
@@ -20,14 +19,8 @@ using engine::Input;
 
 namespace {
 
-Puzzle::GameController* Board() {
-    auto* main = MainController::Instance();
-    return main ? main->Game.get() : nullptr;
-}
-
-bool AnyPopupOpen() {
-    auto* main = MainController::Instance();
-    auto* popups = main ? main->Popup.get() : nullptr;
+bool AnyPopupOpen(const UIGameController* hud) {
+    auto* popups = hud ? hud->Popups() : nullptr;
     if (!popups) return false;
     engine::Transform& holder = popups->transform();
     for (int i = 0; i < holder.childCount(); ++i)
@@ -63,7 +56,7 @@ void BoardKeys::Awake() {
     engine::Ref<BoardKeys> self(this);
     _dumpId = engine::StateDump::Add("focus", [self]() -> engine::Json {
         if (!self) return nullptr;
-        auto* game = Board();
+        auto* game = self->Board();
         const int index = game && self->_focus ? game->IndexOf(self->_focus.get()) : -1;
         return {{"ring", self->_ring && self->_ring->enabled()}, {"branch", index >= 0 ? engine::Json(index) : engine::Json(nullptr)}};
     });
@@ -74,7 +67,9 @@ void BoardKeys::OnDestroy() {
     if (auto* ring = _ring.get()) engine::Destroy(&ring->gameObject());
 }
 
-std::vector<Puzzle::Branch*> BoardKeys::ScreenOrder() {
+Puzzle::GameController* BoardKeys::Board() const { return hud ? hud->Board() : nullptr; }
+
+std::vector<Puzzle::Branch*> BoardKeys::ScreenOrder() const {
     std::vector<Puzzle::Branch*> order;
     auto* game = Board();
     if (!game) return order;
@@ -90,12 +85,12 @@ std::vector<Puzzle::Branch*> BoardKeys::ScreenOrder() {
 
 bool BoardKeys::BoardListens() const {
     auto* h = hud.get();
-    return h && h->layout() == UIGameController::Layout::Playing && Board() && !_popupSeen && !AnyPopupOpen();
+    return h && h->layout() == UIGameController::Layout::Playing && Board() && !_popupSeen && !AnyPopupOpen(hud.get());
 }
 
 void BoardKeys::Update() {
     // A popup closed by this frame's key (Escape, Return) took that key: the board waits a frame.
-    const bool popupNow = AnyPopupOpen();
+    const bool popupNow = AnyPopupOpen(hud.get());
     const bool listens = BoardListens();
     _popupSeen = popupNow;
     const bool pointerDown = Input::pointerPressed();

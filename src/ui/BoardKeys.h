@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/Branch.h"
+#include "board/GameController.h"
 #include "engine/core/Component.h"
 #include "engine/core/Input.h"
 #include "engine/render/SpriteRenderer.h"
@@ -26,7 +27,7 @@ public:
     void OnDestroy() override;
 
     /// The branches in their order on screen: rows from the top, left before right.
-    static std::vector<Puzzle::Branch*> ScreenOrder();
+    std::vector<Puzzle::Branch*> ScreenOrder() const;
 
     bool IsRingShown() const { return _ringShown; }
     Puzzle::Branch* Focused() const { return _focus.get(); }
@@ -34,6 +35,8 @@ public:
 
 private:
     bool BoardListens() const;
+    /// The HUD's board, null while there is none.
+    Puzzle::GameController* Board() const;
     void MoveFocus(engine::KeyCode key);
     void Take(Puzzle::Branch* branch);
     void PlaceRing();

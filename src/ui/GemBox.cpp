@@ -2,13 +2,12 @@
 
 #include <memory>
 
-#include "data/DataManager.h"
 #include "core/MyFunc.h"
-#include "flow/MainController.h"
+#include "flow/GameServices.h"
 
 void GemBox::Awake() {
     BaseController::Awake();
-    _currentGem = DataManager::Instance().UserData.Gem();
+    _currentGem = Balance();
 }
 
 void GemBox::OnEnable() {
@@ -16,9 +15,9 @@ void GemBox::OnEnable() {
     UpdateGemText();
     _balanceChanged = false;
     if (_walletChanged.Connected()) return;
-    if (auto* main = MainController::Instance()) {
+    if (services && services->wallet) {
         engine::Ref<GemBox> self = this;
-        _walletChanged = main->Wallet().OnChanged([self](int) {
+        _walletChanged = services->wallet->OnChanged([self](int) {
             if (auto* box = self.get()) box->_balanceChanged = true;
         });
     }
@@ -32,14 +31,16 @@ void GemBox::LateUpdate() {
     // Counted here, after the frame's work, so several changes in one frame make one count.
     if (followBalance && _balanceChanged) {
         _balanceChanged = false;
-        if (DataManager::Instance().UserData.Gem() != _currentGem) UpdateGemTween(0.5f);
+        if (Balance() != _currentGem) UpdateGemTween(0.5f);
     }
 }
+
+int GemBox::Balance() const { return services && services->wallet ? services->wallet->Balance() : 0; }
 
 void GemBox::UpdateGem(float duration) { UpdateGemTween(duration); }
 
 void GemBox::UpdateGemTween(float duration) {
-    const int balance = DataManager::Instance().UserData.Gem();
+    const int balance = Balance();
     TweenNumber(_currentGem, balance, gemValue.get(), duration);
     _currentGem = balance;
 }
@@ -49,7 +50,7 @@ void GemBox::UpdateGemImmediately(int val) {
 }
 
 void GemBox::UpdateGemText() {
-    _currentGem = DataManager::Instance().UserData.Gem();
+    _currentGem = Balance();
     UpdateGemImmediately(_currentGem);
     if (auto* sq = _sq.get()) sq->Kill();
     _sq.reset();

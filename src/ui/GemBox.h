@@ -7,9 +7,14 @@
 #include "core/BaseController.h"
 #include "economy/Wallet.h"
 
+struct GameServices;
+
 class GemBox : public BaseController {
 public:
     engine::Ref<engine::ui::Text> gemValue;
+    /// The game's services, whose wallet it shows and follows; handed by the scene that builds
+    /// the counter (without them it shows 0).
+    const GameServices* services = nullptr;
     /// The counter keeps up with the balance by itself (the lobby's and the HUD's): the balance
     /// at once when it appears, a short count to every change while it shows.
     bool followBalance = false;
@@ -29,6 +34,7 @@ public:
     void UpdateGemText();
     void TweenNumber(int from, int to, engine::ui::Text* text, float duration);
     int CurrentGem() const { return _currentGem; }
+    int Balance() const;
 
 private:
     engine::Ref<engine::Tween> _sq;

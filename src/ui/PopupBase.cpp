@@ -10,6 +10,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Tween.h"
+#include "flow/GameServices.h"
 #include "flow/MainController.h"
 #include "ui/UIGameController.h"
 
@@ -28,7 +29,8 @@ void PopupBase::StartBase() {
 
 void PopupBase::OnClickClose() {
     if (Consts::ConfigGame::ShowInterWhenClickButton && showInterWhenClose) {
-        if (auto* main = MainController::Instance(); main && main->UIGame) main->UIGame->ShowInterAds("Close" + PopupTypeName());
+        if (auto* main = services ? services->main.get() : nullptr; main && main->UIGame)
+            main->UIGame->ShowInterAds("Close" + PopupTypeName());
     }
     CloseCallback.Invoke();
     Hide();

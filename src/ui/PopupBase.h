@@ -11,6 +11,8 @@
 #include "engine/ui/Event.h"
 #include "core/BaseController.h"
 
+struct GameServices;
+
 class PopupBase : public BaseController {
 public:
     /// May be absent: the popup is then closed by its own buttons.
@@ -24,6 +26,9 @@ public:
     std::function<void()> HideCallback;
     /// Whether closing may ask for an interstitial.
     bool showInterWhenClose = true;
+    /// The game's services, handed by the scene that builds the popup; null in a popup built
+    /// alone (it then reaches nothing beyond itself).
+    const GameServices* services = nullptr;
 
     void Awake() override;
     void Start() override;

@@ -2,6 +2,7 @@
 
 #include "analytics/AnalyticController.h"
 #include "data/ConfigGame.h"
+#include "flow/GameServices.h"
 #include "flow/LevelSceneManager.h"
 #include "flow/MainController.h"
 #include "ui/UIGameController.h"
@@ -12,14 +13,15 @@ void PopupChallengeMode::Start() {
 }
 
 void PopupChallengeMode::OnClickPlay() {
-    auto* main = MainController::Instance();
-    if (main) {
-        if (Consts::ConfigGame::ShowInterWhenClickButton && main->UIGame) main->UIGame->ShowInterAds("ClickPopupChallenge");
-        if (auto* levels = main->LevelSceneManager.get()) {
+    if (services) {
+        auto* main = services->main.get();
+        if (Consts::ConfigGame::ShowInterWhenClickButton && main && main->UIGame)
+            main->UIGame->ShowInterAds("ClickPopupChallenge");
+        if (auto* levels = services->levels.get()) {
             levels->mode = EMode::Challenge;
             levels->LoadNextLevel();
         }
-        if (main->AnalyticController) main->AnalyticController->LogGameplayMode("challenge");
+        if (auto* analytics = services->analytics.get()) analytics->LogGameplayMode("challenge");
     }
     Hide();
 }

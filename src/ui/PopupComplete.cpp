@@ -12,7 +12,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "flow/LevelSceneManager.h"
-#include "flow/MainController.h"
+#include "economy/RewardedAds.h"
+#include "economy/Wallet.h"
+#include "flow/GameServices.h"
 #include "sdk/appsflyer/AppsFlyer.h"
 #include "ui/ButtonAd.h"
 #include "core/MyFunc.h"
@@ -29,7 +31,8 @@ engine::ui::CanvasGroup* GroupOf(engine::ui::Button* button) {
 
 void PopupComplete::Start() {
     PopupFullScreen::Start();
-    const auto& config = GameConfig::Instance();
+    if (!services) return;
+    const auto& config = *services->config;
     if (auto* label = receiveCoin.get()) label->text = MyFunc::FormatMoney(config.gemWinLevel);
     if (auto* label = adsReceiveCoin.get())
         label->text = MyFunc::FormatMoney(static_cast<long long>(config.gemWinLevel) * config.gemMultiplyByWatchAd);
@@ -40,15 +43,15 @@ void PopupComplete::Start() {
         strip->OnPromoItemShow = [self](const std::string& package) {
             auto* popup = self.get();
             if (!popup) return;
-            if (auto* main = MainController::Instance(); main && main->AnalyticController)
-                main->AnalyticController->LogCrossIconShow(popup->gameObject().name(), package);
+            if (auto* analytics = popup->services->analytics.get())
+                analytics->LogCrossIconShow(popup->gameObject().name(), package);
             appsflyer::AppsFlyer::RecordCrossPromoteImpression(package, "ListIcon", {});
         };
         strip->OnPromoItemClick = [self](const std::string& package) {
             auto* popup = self.get();
             if (!popup) return;
-            if (auto* main = MainController::Instance(); main && main->AnalyticController)
-                main->AnalyticController->LogCrossIconClick(popup->gameObject().name(), package);
+            if (auto* analytics = popup->services->analytics.get())
+                analytics->LogCrossIconClick(popup->gameObject().name(), package);
         };
     }
 }
@@ -80,7 +83,7 @@ engine::Vec3 PopupComplete::CoinStart() const {
 }
 
 void PopupComplete::PayAndFly(int gems) {
-    if (auto* main = MainController::Instance()) main->Wallet().AddSilent(gems);
+    if (services) services->wallet->AddSilent(gems);
     EffCoinFlying(gems, CoinStart());
 }
 
@@ -88,7 +91,8 @@ void PopupComplete::Show() {
     UpdateCompleteBirdsImage();
     PopupFullScreen::Show();
     _rewardTaken = false;
-    const auto& config = GameConfig::Instance();
+    if (!services) return;
+    const auto& config = *services->config;
     if (auto* label = receiveCoin.get()) label->text = MyFunc::FormatMoney(config.gemWinLevel);
     if (auto* more = BtnMoreGem.get()) more->gameObject().SetActive(true);
     ++_closeUps;  // a close-up still running from the last showing stops here
@@ -102,7 +106,7 @@ void PopupComplete::Show() {
     if (auto* group = GroupOf(cont)) group->alpha = 0;
 
     const bool showPromo = ConfigGame::EnableCrossPromo &&
-                           DataManager::Instance().UserData.CurrentLevel() + 1 >= ConfigGame::LevelForStartShowCrossPromo;
+                           services->records->UserData.CurrentLevel() + 1 >= ConfigGame::LevelForStartShowCrossPromo;
     if (auto* strip = crossPromoContainer.get()) {
         strip->gameObject().SetActive(showPromo);
         if (showPromo) engine::Log::Info("Show Cross promo");
@@ -133,33 +137,31 @@ void PopupComplete::EnableButtons() { SetButtonsInteractable(true); }
 void PopupComplete::DisableButtons() { SetButtonsInteractable(false); }
 
 void PopupComplete::OnClickContinue() {
-    auto* main = MainController::Instance();
-    auto* levels = main ? main->LevelSceneManager.get() : nullptr;
+    auto* levels = services ? services->levels.get() : nullptr;
+    auto* ads = services ? services->ads.get() : nullptr;
     if (levels) levels->WinLevel();
     // A watched reward is this break's ad: no interstitial follows it. An interstitial that
     // does show is the break's one interruption, so the rate question waits for the next.
-    if (!_rewardTaken && main && main->AdController && main->AdController->ShowFullAdsWithMinDelay(nullptr) && levels)
-        levels->PostponeRate();
+    if (!_rewardTaken && ads && ads->ShowFullAdsWithMinDelay(nullptr) && levels) levels->PostponeRate();
     if (levels) levels->LoadNextLevel();
     DisableButtons();
     DelayHide(0.25f);
 }
 
 void PopupComplete::OnClickMoreGem() {
-    auto* main = MainController::Instance();
-    if (!main) return;
+    if (!services) return;
     auto* button = BtnMoreGem.get();
     engine::Ref<PopupComplete> self = this;
-    main->Rewarded().Request({"MoreGem", button ? button->gameObject().GetComponent<ButtonAd>() : nullptr, [self] {
+    services->rewarded->Request({"MoreGem", button ? button->gameObject().GetComponent<ButtonAd>() : nullptr, [self] {
                                   if (auto* popup = self.get()) popup->OnRewardMoreGem();
                               }});
 }
 
 void PopupComplete::OnRewardMoreGem() {
     _rewardTaken = true;
-    auto* main = MainController::Instance();
-    if (main && main->AnalyticController) main->AnalyticController->LogWatchVideoAd("Gem", "LevelComplete");
-    const auto& config = GameConfig::Instance();
+    if (!services) return;
+    if (auto* analytics = services->analytics.get()) analytics->LogWatchVideoAd("Gem", "LevelComplete");
+    const auto& config = *services->config;
     const int extra = config.gemWinLevel * config.gemMultiplyByWatchAd;
     PayAndFly(extra);
     // The reward shows what the level paid in all; the offer is taken, and Continue (shown on

@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "flow/MainController.h"
 #include "ui/PopupAlert.h"
 #include "ui/PopupChallengeMode.h"
 #include "ui/PopupComplete.h"
@@ -15,10 +14,7 @@
 #include "ui/PopupSetting.h"
 #include "ui/PopupUpdateNewVersion.h"
 
-void PopupController::Awake() {
-    BaseController::Awake();
-    if (auto* main = MainController::Instance()) main->Popup = this;
-}
+void PopupController::Awake() { BaseController::Awake(); }
 
 void PopupController::Start() { engine::SceneManager::DontDestroyOnLoad(&gameObject()); }
 

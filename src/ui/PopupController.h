@@ -1,6 +1,6 @@
 #pragma once
 // Holds one of every popup (they are its children) and hides them all at once. Persists for the
-// whole run and registers itself with the main controller.
+// whole run; the scene that builds it registers it with the main controller.
 #include <string>
 
 #include "engine/core/Object.h"

@@ -9,7 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "flow/LevelSceneManager.h"
-#include "flow/MainController.h"
+#include "economy/Wallet.h"
+#include "flow/GameServices.h"
 
 void PopupDebug::Start() {
     StartBase();
@@ -22,12 +23,12 @@ void PopupDebug::Start() {
     wire(BtnNextStage, &PopupDebug::NextStage);
     wire(BtnPrevStage, &PopupDebug::PrevStage);
     if (auto* b = BtnAddGem.get())
-        b->onClick.AddListener(*this, [] {
-            if (auto* main = MainController::Instance()) main->Wallet().Add(kGems);
+        b->onClick.AddListener(*this, [this] {
+            if (services) services->wallet->Add(kGems);
         });
     if (auto* b = BtnDiffGem.get())
-        b->onClick.AddListener(*this, [] {
-            if (auto* main = MainController::Instance()) main->Wallet().Deduct(kGems);
+        b->onClick.AddListener(*this, [this] {
+            if (services) services->wallet->Deduct(kGems);
         });
 }
 
@@ -45,18 +46,20 @@ void PopupDebug::GotoLevel() {
         engine::Log::Info("Go to: not a level number");
         return;
     }
-    if (auto* main = MainController::Instance(); main && main->LevelSceneManager) main->LevelSceneManager->GotoLevel(*level);
+    if (auto* levels = services ? services->levels.get() : nullptr) levels->GotoLevel(*level);
     Hide();
 }
 
 void PopupDebug::AddKey() {
-    auto& user = DataManager::Instance().UserData;
+    if (!services) return;
+    auto& user = services->records->UserData;
     user.SetKey(user.Key() < INT32_MAX ? user.Key() + 1 : user.Key());
     engine::Log::Info(fmt::format("Add 1 key, current key = {}", user.Key()));
 }
 
 void PopupDebug::SubKey() {
-    auto& user = DataManager::Instance().UserData;
+    if (!services) return;
+    auto& user = services->records->UserData;
     user.SetKey(std::max(0, user.Key() - 1));  // never below none
     engine::Log::Info(fmt::format("Subtract 1 key, current key = {}", user.Key()));
 }
@@ -65,7 +68,8 @@ void PopupDebug::NextStage() { ChangeStage(1); }
 void PopupDebug::PrevStage() { ChangeStage(-1); }
 
 void PopupDebug::ChangeStage(int delta) {
-    auto& save = DataManager::Instance().SaveGameData;
+    if (!services) return;
+    auto& save = services->records->SaveGameData;
     save.currentStage = std::clamp(save.currentStage + delta, 0, kLastStage);
     // A copy: the name goes with the scene that the load replaces.
     if (auto* scene = engine::SceneManager::GetActiveScene()) {

@@ -1,12 +1,11 @@
 #include "ui/PopupFullScreen.h"
 
-#include "data/DataManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "flow/MainController.h"
-#include "ui/AudioController.h"
+#include "core/IAudio.h"
+#include "flow/GameServices.h"
 #include "core/MyFunc.h"
 #include "ui/WinConfettiEffect.h"
 
@@ -20,7 +19,7 @@ void PopupFullScreen::Start() {
     StartBase();
     // On a first show the count has already begun: the label must not jump to its end.
     if (enableGemBox && !_sq) {
-        if (auto* label = GemValue.get()) label->text = MyFunc::FormatMoney(DataManager::Instance().UserData.Gem());
+        if (auto* label = GemValue.get()) label->text = MyFunc::FormatMoney(Balance());
     }
 }
 
@@ -35,14 +34,14 @@ void PopupFullScreen::ResetComponent() {
 }
 
 void PopupFullScreen::UpdateGemText() {
-    _currentGem = DataManager::Instance().UserData.Gem();
+    _currentGem = Balance();
     if (auto* label = GemValue.get()) label->text = MyFunc::FormatMoney(_currentGem);
     if (auto* sq = _sq.get()) sq->Kill();
     _sq.reset();
 }
 
 void PopupFullScreen::UpdateGemTween(int /*val*/, float delay) {
-    const int balance = DataManager::Instance().UserData.Gem();
+    const int balance = Balance();
     TweenNumber(_currentGem, balance, GemValue.get(), delay);
     _currentGem = balance;
 }
@@ -65,6 +64,8 @@ void PopupFullScreen::TweenNumber(int from, int to, engine::ui::Text* text, floa
     _sq = &sequence;
 }
 
+int PopupFullScreen::Balance() const { return services ? services->wallet->Balance() : 0; }
+
 int PopupFullScreen::CoinCount(int val) {
     if (val <= 0) return 0;
     int coinValue = val < 105 ? 5 : 10;
@@ -80,9 +81,9 @@ int PopupFullScreen::CoinCount(int val) {
 void PopupFullScreen::OnEnable() {
     // The counter counts every change of the balance made while the popup shows.
     if (_walletChanged.Connected()) return;
-    if (auto* main = MainController::Instance()) {
+    if (services) {
         engine::Ref<PopupFullScreen> self = this;
-        _walletChanged = main->Wallet().OnChanged([self](int) {
+        _walletChanged = services->wallet->OnChanged([self](int) {
             if (auto* popup = self.get(); popup && popup->enableGemBox && popup->gameObject().activeInHierarchy())
                 popup->UpdateGemTween(0, 0);
         });
@@ -93,7 +94,7 @@ void PopupFullScreen::EffCoinFlying(int val, engine::Vec3 posStart) {
     const int coins = CoinCount(val);
     for (int i = 0; i < coins; ++i) CoinFly(i, val, posStart);
     engine::Tweens::DelayedCall(this, 1.5f, [] {
-        if (auto* audio = AudioController::Instance()) audio->PlayOneShot("Sounds/CoinCollect", 1);
+        if (auto* audio = IAudio::Player()) audio->PlayOneShot("Sounds/CoinCollect", 1);
     });
 }
 

@@ -34,6 +34,8 @@ public:
     virtual void ResetComponent();
 
     void UpdateGemText();
+    /// The balance the counter counts to (0 without services).
+    int Balance() const;
     /// Counts the label from the value shown to the balance; val is not used.
     void UpdateGemTween(int val, float delay);
     void TweenNumber(int from, int to, engine::ui::Text* text, float delay);

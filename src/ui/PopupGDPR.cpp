@@ -6,7 +6,7 @@
 #include "data/ISCONST.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
-#include "flow/MainController.h"
+#include "flow/GameServices.h"
 
 void PopupGDPR::Start() {
     StartBase();
@@ -40,11 +40,11 @@ void PopupGDPR::Answer(bool accepted) {
         engine::Time::SetTimeScale(1);
     }
     // Not now also withdraws an earlier Accept when the dialog was opened from Settings.
-    DataManager::Instance().UserData.SetIsAcceptGDPR(accepted);
+    if (services) services->records->UserData.SetIsAcceptGDPR(accepted);
     GameInfo::IsConsentAnswered = true;
-    if (auto* main = MainController::Instance(); main && main->AnalyticController) {
-        if (accepted) main->AnalyticController->LogAcceptGDPR();
-        else main->AnalyticController->LogDeclineGDPR();
+    if (auto* analytics = services ? services->analytics.get() : nullptr) {
+        if (accepted) analytics->LogAcceptGDPR();
+        else analytics->LogDeclineGDPR();
     }
     Hide();
 }

@@ -1,7 +1,7 @@
 #include "ui/PopupNoInternet.h"
 
 #include "flow/LevelSceneManager.h"
-#include "flow/MainController.h"
+#include "flow/GameServices.h"
 
 void PopupNoInternet::Start() {
     StartBase();
@@ -10,5 +10,5 @@ void PopupNoInternet::Start() {
 
 void PopupNoInternet::HandleClickOk() {
     Hide();
-    if (auto* main = MainController::Instance(); main && main->LevelSceneManager) main->LevelSceneManager->CheckInternet();
+    if (auto* levels = services ? services->levels.get() : nullptr) levels->CheckInternet();
 }

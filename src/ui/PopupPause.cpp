@@ -1,6 +1,7 @@
 #include "ui/PopupPause.h"
 
 #include "board/GameController.h"
+#include "flow/GameServices.h"
 #include "flow/MainController.h"
 #include "ui/PopupController.h"
 #include "ui/UIGameController.h"
@@ -15,7 +16,7 @@ void PopupPause::Start() {
 void PopupPause::OnClickResume() { Hide(); }
 
 void PopupPause::OnClickHome() {
-    auto* main = MainController::Instance();
+    auto* main = services ? services->main.get() : nullptr;
     if (!main) return Hide();
     if (auto* game = main->Game.get()) game->Reset();
     if (auto* hud = main->UIGame.get()) hud->SetUIOnLobby();

@@ -2,19 +2,14 @@
 
 #include "analytics/AnalyticController.h"
 #include "data/DataManager.h"
+#include "flow/GameServices.h"
 #include "flow/MainController.h"
 
-namespace {
-AnalyticController* Analytics() {
-    auto* main = MainController::Instance();
-    return main ? main->AnalyticController.get() : nullptr;
-}
-}  // namespace
 
 void PopupRate::Start() {
     StartBase();
-    CloseCallback.AddListener(*this, [] {
-        if (auto* analytics = Analytics()) analytics->LogRateNotNow();
+    CloseCallback.AddListener(*this, [this] {
+        if (auto* analytics = services ? services->analytics.get() : nullptr) analytics->LogRateNotNow();
     });
     if (auto* rate = BtnRate.get()) rate->onClick.AddListener(*this, [this] { OnClickRate(); });
 }
@@ -22,14 +17,16 @@ void PopupRate::Start() {
 void PopupRate::Show() {
     PopupBase::Show();
     if (auto* stars = Box5Star.get()) stars->Reset();
-    if (auto* analytics = Analytics()) analytics->LogRateShow(DataManager::Instance().UserData.CurrentLevel());
+    if (!services) return;
+    if (auto* analytics = services->analytics.get()) analytics->LogRateShow(services->records->UserData.CurrentLevel());
 }
 
 void PopupRate::OnClickRate() {
-    DataManager::Instance().SettingData.SetHasRate(true);
-    auto* main = MainController::Instance();
-    if (main) main->OpenAppInStore();
-    const int stars = Box5Star ? Box5Star->GetNumStar() : 0;
-    if (auto* analytics = Analytics()) analytics->LogRateSubmit(stars);
+    if (services) {
+        services->records->SettingData.SetHasRate(true);
+        if (auto* main = services->main.get()) main->OpenAppInStore();
+        const int stars = Box5Star ? Box5Star->GetNumStar() : 0;
+        if (auto* analytics = services->analytics.get()) analytics->LogRateSubmit(stars);
+    }
     Hide();
 }

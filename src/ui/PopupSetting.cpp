@@ -2,6 +2,7 @@
 
 #include "data/ISCONST.h"
 #include "engine/core/Application.h"
+#include "flow/GameServices.h"
 #include "flow/MainController.h"
 #include "ui/PopupController.h"
 #include "ui/PopupGDPR.h"
@@ -15,7 +16,7 @@ void PopupSetting::Start() {
 }
 
 void PopupSetting::OnClickPrivacyChoices() {
-    auto* main = MainController::Instance();
+    auto* main = services ? services->main.get() : nullptr;
     auto* popups = main ? main->Popup.get() : nullptr;
     if (auto* consent = popups ? popups->PopupGDPR.get() : nullptr) consent->Show();
 }

@@ -1,11 +1,12 @@
 #include "ui/PopupUpdateNewVersion.h"
 
+#include "flow/GameServices.h"
 #include "flow/MainController.h"
 
 void PopupUpdateNewVersion::Start() {
     StartBase();
     if (auto* update = BtnUpdate.get())
-        update->onClick.AddListener(*this, [] {
-            if (auto* main = MainController::Instance()) main->OpenAppInStore();
+        update->onClick.AddListener(*this, [this] {
+            if (auto* main = services ? services->main.get() : nullptr) main->OpenAppInStore();
         });
 }

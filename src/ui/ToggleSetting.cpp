@@ -2,7 +2,7 @@
 
 #include "analytics/AnalyticController.h"
 #include "data/DataManager.h"
-#include "flow/MainController.h"
+#include "flow/GameServices.h"
 
 void ToggleSetting::Awake() {
     BaseController::Awake();
@@ -10,7 +10,8 @@ void ToggleSetting::Awake() {
 }
 
 bool ToggleSetting::CurrentSetting() const {
-    const SettingData& s = DataManager::Instance().SettingData;
+    if (!services) return false;
+    const SettingData& s = services->records->SettingData;
     switch (SettingType) {
         case SettingEnum::MUSIC: return s.Music();
         case SettingEnum::SOUND: return s.Sound();
@@ -36,14 +37,14 @@ void ToggleSetting::SetOnOff(bool flag) {
     if (auto* go = On.get()) go->SetActive(!flag);
     if (auto* go = Off.get()) go->SetActive(flag);
     const bool on = !flag;
-    SettingData& s = DataManager::Instance().SettingData;
+    if (!services) return;
+    SettingData& s = services->records->SettingData;
     switch (SettingType) {
         case SettingEnum::MUSIC: s.SetMusic(on); break;
         case SettingEnum::SOUND: s.SetSound(on); break;
         case SettingEnum::VIBRATION: s.SetVibration(on); break;
     }
-    auto* main = MainController::Instance();
-    AnalyticController* analytics = main ? main->AnalyticController.get() : nullptr;
+    AnalyticController* analytics = services->analytics.get();
     if (!analytics) return;
     switch (SettingType) {
         case SettingEnum::MUSIC: analytics->LogSettingMusic(on); break;

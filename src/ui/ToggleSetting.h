@@ -6,6 +6,8 @@
 #include "engine/ui/Toggle.h"
 #include "core/BaseController.h"
 
+struct GameServices;
+
 class ToggleSetting : public BaseController {
 public:
     enum class SettingEnum { MUSIC = 0, SOUND = 1, VIBRATION = 2 };
@@ -14,6 +16,8 @@ public:
     /// Shown while the setting is on / off.
     engine::Ref<engine::GameObject> On;
     engine::Ref<engine::GameObject> Off;
+    /// The settings record it switches and the analytics it tells; handed by the scene.
+    const GameServices* services = nullptr;
 
     void Awake() override;
     void Start() override;

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Tween.h"
 #include "engine/ui/Button.h"
-#include "ui/AudioController.h"
+#include "core/IAudio.h"
 
 void UIButtonEffect::Awake() {
     BaseController::Awake();
@@ -17,7 +17,7 @@ bool UIButtonEffect::Blocked() const {
 
 void UIButtonEffect::OnPointerDown(const engine::PointerEventData&) {
     if (Blocked()) return;
-    if (auto* audio = AudioController::Instance()) audio->PlayOneShot("Sounds/Click", 1);
+    if (auto* audio = IAudio::Player()) audio->PlayOneShot("Sounds/Click", 1);
     engine::Tweens::Scale(transform(), _originScale * 0.9f, 0.1f).SetUpdate(true);
 }
 

@@ -24,6 +24,7 @@
 #include "engine/render/Screen.h"
 #include "engine/core/Tween.h"
 #include "flow/LevelSceneManager.h"
+#include "flow/GameServices.h"
 #include "flow/MainController.h"
 #include "levels/QGDManager.h"
 #include "tutorial/TutorialHand.h"
@@ -71,22 +72,6 @@ void SetInteractable(const engine::Ref<ButtonItem>& item, bool value) {
         if (auto* b = p->button.get()) b->interactable = value;
 }
 
-Puzzle::GameController* Board() {
-    auto* main = MainController::Instance();
-    return main ? main->Game.get() : nullptr;
-}
-PopupController* Popups() {
-    auto* main = MainController::Instance();
-    return main ? main->Popup.get() : nullptr;
-}
-AnalyticController* Analytics() {
-    auto* main = MainController::Instance();
-    return main ? main->AnalyticController.get() : nullptr;
-}
-AdController* Ads() {
-    auto* main = MainController::Instance();
-    return main ? main->AdController.get() : nullptr;
-}
 template <class P>
 void ShowPopup(const engine::Ref<P>& popup) {
     if (auto* p = popup.get()) p->Show();
@@ -94,17 +79,28 @@ void ShowPopup(const engine::Ref<P>& popup) {
 
 }  // namespace
 
+Puzzle::GameController* UIGameController::Board() const {
+    auto* main = services ? services->main.get() : nullptr;
+    return main ? main->Game.get() : nullptr;
+}
+PopupController* UIGameController::Popups() const {
+    auto* main = services ? services->main.get() : nullptr;
+    return main ? main->Popup.get() : nullptr;
+}
+AnalyticController* UIGameController::Analytics() const { return services ? services->analytics.get() : nullptr; }
+AdController* UIGameController::Ads() const { return services ? services->ads.get() : nullptr; }
+
 void UIGameController::Awake() {
     BaseController::Awake();
-    if (auto* main = MainController::Instance()) main->UIGame = this;
     _camera = engine::Camera::main();
-    _levelWhenStart = DataManager::Instance().UserData.CurrentLevel();
-    _currentGem = DataManager::Instance().UserData.Gem();
 }
 
 void UIGameController::Start() {
     engine::SceneManager::DontDestroyOnLoad(&gameObject());
-    DataManager::Instance().UserData.SetIsFirstTimePlaying(false);
+    if (services) {
+        _levelWhenStart = services->records->UserData.CurrentLevel();
+        services->records->UserData.SetIsFirstTimePlaying(false);
+    }
 
     auto wire = [this](const engine::Ref<engine::ui::Button>& button, void (UIGameController::*handler)()) {
         if (auto* b = button.get()) b->onClick.AddListener(*this, [this, handler] { (this->*handler)(); });
@@ -136,7 +132,7 @@ void UIGameController::Start() {
     if (ConfigGame::EnableCrossPromo)
         if (auto* promo = ISPlugins::CrossPromo::ISCrossPromo::Instance()) promo->Init();
     InitBannerAd();
-    if (GameConfig::Instance().EnableTime)
+    if (services && services->config->EnableTime)
         if (auto* ads = Ads()) ads->InitTime();
     StartCoroutine(ShowConsentAfterStart());
 }
@@ -251,10 +247,11 @@ void UIGameController::SetUIOnLobby() {
     SetActive(PanelTop, false);
     SetActive(HelperButtons, false);
     SetActive(LobbyMenu, true);
-    auto& user = DataManager::Instance().UserData;
+    if (!services) return;
+    auto& user = services->records->UserData;
     const int number = user.CurrentLevel() + 1;
     if (auto* label = BtnPlayLevel.get()) label->text = fmt::format("Level {}", number);
-    const int unlockAt = GameConfig::Instance().levelUnlockChallenge;
+    const int unlockAt = services->config->levelUnlockChallenge;
     if (number < unlockAt) {
         if (auto* label = BtnChallengeLevel.get()) {
             label->text = fmt::format("Unlock at level {}", unlockAt);
@@ -293,11 +290,10 @@ engine::Routine UIGameController::PlayingEntry() {
     SetActive(BtnShop, false);
     SetActive(BtnReplay, false);
     ShowPill(shuffleText, false);
-    const int number = DataManager::Instance().UserData.CurrentLevel() + 1;
-    const auto& config = GameConfig::Instance();
+    const int number = CurrentNumber();
     SetActive(BtnUndo, ShowsUndoAt(number));
     SetActive(BtnAddBranch, ShowsBranchAt(number));
-    SetActive(BtnShuffle, number >= config.LevelForShuffleHelper);
+    SetActive(BtnShuffle, services && number >= services->config->LevelForShuffleHelper);
     SetInteractable(BtnAddBranch, true);
     UpdateItemButtons();
     DisableUndo();
@@ -317,7 +313,7 @@ void UIGameController::SetUIOnWin() {
     _layout = Layout::Win;
     SetStuckHint(false);
     if (auto* ads = Ads()) ads->SetResetWaitShowReward();
-    if (auto* analytics = Analytics()) analytics->LogGameplayNext(DataManager::Instance().UserData.CurrentLevel() + 1);
+    if (auto* analytics = Analytics()) analytics->LogGameplayNext(CurrentNumber());
     SetActive(tutorialHand, false);
     SetInteractable(BtnAddBranch, false);
     SetInteractable(BtnShuffle, false);
@@ -433,8 +429,14 @@ void UIGameController::UpdateItemButtons() {
 void UIGameController::DisableUndo() { SetInteractable(BtnUndo, false); }
 void UIGameController::EnableUndo() { SetInteractable(BtnUndo, true); }
 
-bool UIGameController::ShowsUndoAt(int levelNumber) { return levelNumber >= GameConfig::Instance().LevelForUndoHelper; }
-bool UIGameController::ShowsBranchAt(int levelNumber) { return levelNumber >= GameConfig::Instance().LevelForBranchHelper; }
+bool UIGameController::ShowsUndoAt(int levelNumber) const {
+    return services && levelNumber >= services->config->LevelForUndoHelper;
+}
+bool UIGameController::ShowsBranchAt(int levelNumber) const {
+    return services && levelNumber >= services->config->LevelForBranchHelper;
+}
+
+int UIGameController::CurrentNumber() const { return services ? services->records->UserData.CurrentLevel() + 1 : 1; }
 
 const char* UIGameController::StuckHintText(bool undoShown, bool branchShown) {
     if (undoShown && branchShown) return "Stuck? Undo or add a branch";
@@ -445,7 +447,7 @@ const char* UIGameController::StuckHintText(bool undoShown, bool branchShown) {
 
 void UIGameController::SetStuckHint(bool stuck) {
     // The classic number decides which aids show, in both series (as the playing layout does).
-    const int number = DataManager::Instance().UserData.CurrentLevel() + 1;
+    const int number = CurrentNumber();
     const bool undo = ShowsUndoAt(number), branch = ShowsBranchAt(number);
     if (auto* caption = StuckHintCaption.get()) caption->text = StuckHintText(undo, branch);
     SetActive(StuckHint, stuck);
@@ -455,7 +457,7 @@ void UIGameController::SetStuckHint(bool stuck) {
 }
 
 void UIGameController::PaidUse(Puzzle::Aid aid, ButtonItem* button, std::function<void()> onReward) {
-    if (auto* main = MainController::Instance()) main->Rewarded().Request({Aids::PositionName(aid), button, std::move(onReward)});
+    if (services) services->rewarded->Request({Aids::PositionName(aid), button, std::move(onReward)});
 }
 
 void UIGameController::OnClickAddBranch() {
@@ -557,7 +559,8 @@ void UIGameController::PulseChallengeLock() {
     auto* label = BtnChallengeLevel.get();
     if (!label) return;
     // One wording everywhere: the pulse repeats the label's own words.
-    label->text = fmt::format("Unlock at level {}", GameConfig::Instance().levelUnlockChallenge);
+    if (!services) return;
+    label->text = fmt::format("Unlock at level {}", services->config->levelUnlockChallenge);
     engine::GameObject& go = label->gameObject();
     engine::Tweens::Kill(&go);
     engine::Ref<engine::ui::Text> ref(label);
@@ -587,7 +590,7 @@ void UIGameController::ShowInterAds(const std::string& positionName) {
 
 void UIGameController::ShowInterAdnLoadNextLevel() {
     if (auto* ads = Ads()) ads->ShowFullAdsWithMinDelay(nullptr);
-    if (auto* main = MainController::Instance(); main && main->LevelSceneManager) main->LevelSceneManager->LoadNextLevel();
+    if (auto* levels = services ? services->levels.get() : nullptr) levels->LoadNextLevel();
 }
 
 void UIGameController::OnClickPause() {
@@ -612,9 +615,9 @@ void UIGameController::OnClickSettings() {
 
 void UIGameController::LoadNextLevelIn(EMode mode, const char* gameMode, const char* positionName) {
     if (ConfigGame::ShowInterWhenClickButton) ShowInterAds(positionName);
-    if (auto* main = MainController::Instance(); main && main->LevelSceneManager) {
-        main->LevelSceneManager->mode = mode;
-        main->LevelSceneManager->LoadNextLevel();
+    if (auto* levels = services ? services->levels.get() : nullptr) {
+        levels->mode = mode;
+        levels->LoadNextLevel();
     }
     if (auto* analytics = Analytics()) analytics->LogGameplayMode(gameMode);
 }
@@ -629,10 +632,11 @@ void UIGameController::OnClickReplay() {
 }
 
 void UIGameController::HandleReplay() {
-    DataManager::Instance().SaveGameData.currentStage = 0;
-    if (auto* main = MainController::Instance(); main && main->LevelSceneManager) {
-        main->LevelSceneManager->CalculateReplay();
-        main->LevelSceneManager->LoadNextLevel();
+    if (!services) return;
+    services->records->SaveGameData.currentStage = 0;
+    if (auto* levels = services->levels.get()) {
+        levels->CalculateReplay();
+        levels->LoadNextLevel();
     }
 }
 

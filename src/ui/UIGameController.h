@@ -21,6 +21,13 @@
 
 class ButtonAd;
 class WinConfettiEffect;
+class PopupController;
+class AnalyticController;
+class AdController;
+struct GameServices;
+namespace Puzzle {
+class GameController;
+}
 class PopupBase;
 class ButtonItem;
 namespace Tutorial {
@@ -64,6 +71,8 @@ public:
     engine::Ref<engine::ui::Button> BtnDebug;
     /// The canvas the banner area is measured on (the HUD's).
     engine::Ref<engine::ui::Canvas> canvas;
+    /// The game's services, handed by the scene that builds the HUD.
+    const GameServices* services = nullptr;
 
     /// How far the top bar slides up in shuffle mode, interface units.
     static constexpr float SHUFFLE_PANEL_SHIFT = 300;
@@ -102,8 +111,10 @@ public:
     /// The stuck light's words for the aids on screen.
     static const char* StuckHintText(bool undoShown, bool branchShown);
     /// Whether the playing layout shows undo / the extra branch at this classic number (one-based).
-    static bool ShowsUndoAt(int levelNumber);
-    static bool ShowsBranchAt(int levelNumber);
+    bool ShowsUndoAt(int levelNumber) const;
+    bool ShowsBranchAt(int levelNumber) const;
+    /// The one-based number of the current classic level.
+    int CurrentNumber() const;
 
     void HandleReplay();
     void ShowInterAds(const std::string& positionName);
@@ -149,6 +160,13 @@ public:
     /// The popup drawn on top, or null when none is open.
     PopupBase* TopPopup() const;
 
+    /// The board of the running level, the popups, analytics and the ad controller, through the
+    /// services; null while absent.
+    Puzzle::GameController* Board() const;
+    PopupController* Popups() const;
+    AnalyticController* Analytics() const;
+    AdController* Ads() const;
+
 private:
     engine::Routine PlayingEntry();
     engine::Routine Celebrate();
@@ -168,7 +186,6 @@ private:
     Layout _layout = Layout::None;
     // The banner area the banner asked for, before the cap for this screen.
     float _bannerAreaWanted = DEFAULT_BANNER_HEIGHT;
-    int _currentGem = 0;
     int _levelWhenStart = 0;
     engine::Ref<engine::Camera> _camera;
     bool _isLoadRewardFirstTime = false;

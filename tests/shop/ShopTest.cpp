@@ -199,12 +199,12 @@ TEST_F(ShopTest, VideosCountUpAndTheLastOneUnlocksAndPutsTheSkinInUse) {
     EXPECT_EQ(labelOf(ShopType::Background, 2), "0/3") << "no reward yet";
 
     for (const char* shown : {"1/3", "2/3"}) {
-        PopupShop::OnVideoRewarded(&shop(), ShopType::Background, 2, 3);
+        PopupShop::OnVideoRewarded(&shop(), shop().services, ShopType::Background, 2, 3);
         EXPECT_EQ(labelOf(ShopType::Background, 2), shown);
         EXPECT_FALSE(ShopProgress::IsOwned(ShopType::Background, 2));
     }
     EXPECT_EQ(Stored().BackgroundUnlockCount.at(2), 2) << "progress is stored at once";
-    PopupShop::OnVideoRewarded(&shop(), ShopType::Background, 2, 3);
+    PopupShop::OnVideoRewarded(&shop(), shop().services, ShopType::Background, 2, 3);
     EXPECT_EQ(buttonOf(ShopType::Background, 2), "BtnSelected");
     EXPECT_EQ(Stored().unlockBackgrounds, (std::vector<int>{0, 2}));
     EXPECT_EQ(Stored().selectedBackground, 2);
@@ -220,7 +220,7 @@ TEST_F(ShopTest, ARequirementLoweredBelowTheVideosWatchedUnlocksOnTheNextReward)
     Require(ShopType::BirdSkin, 2, UnlockType::Video, 3);
     OpenShop();
     EXPECT_EQ(labelOf(ShopType::BirdSkin, 2), "4/3");
-    PopupShop::OnVideoRewarded(&shop(), ShopType::BirdSkin, 2, 3);
+    PopupShop::OnVideoRewarded(&shop(), shop().services, ShopType::BirdSkin, 2, 3);
     EXPECT_TRUE(ShopProgress::IsOwned(ShopType::BirdSkin, 2));
     EXPECT_EQ(Stored().selectedBirdSkin, 2);
 }
@@ -231,18 +231,19 @@ TEST_F(ShopTest, ARewardAfterThePurchaseOrAfterTheShopIsGoneNeverDuplicatesOrTou
     OpenShop();
     // The player pays while a video for the same skin is on its way.
     press(ShopType::Branch, 1);
-    PopupShop::OnVideoRewarded(&shop(), ShopType::Branch, 1, 1);
+    PopupShop::OnVideoRewarded(&shop(), shop().services, ShopType::Branch, 1, 1);
     ShopProgress::Grant(ShopType::Branch, 1);
     EXPECT_EQ(Stored().unlockedBranchs, (std::vector<int>{0, 1}));
 
     // The shop is destroyed before the next reward lands.
     engine::Ref<PopupShop> ref = &shop();
+    const GameServices* services = shop().services;
     engine::Destroy(&shop().gameObject());
     Frames(1);
     ASSERT_FALSE(ref);
-    PopupShop::OnVideoRewarded(ref.get(), ShopType::BirdSkin, 2, 2);
+    PopupShop::OnVideoRewarded(ref.get(), services, ShopType::BirdSkin, 2, 2);
     EXPECT_EQ(Stored().BirdSkinUnlockCount.at(2), 1);
-    PopupShop::OnVideoRewarded(ref.get(), ShopType::BirdSkin, 2, 2);
+    PopupShop::OnVideoRewarded(ref.get(), services, ShopType::BirdSkin, 2, 2);
     EXPECT_EQ(Stored().unlockBirdSkins, (std::vector<int>{0, 2}));
     EXPECT_EQ(Stored().selectedBirdSkin, 2);
 }

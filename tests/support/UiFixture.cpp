@@ -81,18 +81,20 @@ void UiFixture::Build() {
         engine::GameObject::Create("AnalyticController", &root->transform())->AddComponent<AnalyticController>();
         engine::GameObject::Create("AppsFlyerAnalysticController", &root->transform())
             ->AddComponent<AppsFlyerAnalysticController>();
-        Scenes::BuildPopups(*root);
-        Scenes::RegisterUITemplates();
         main = root->AddComponent<MainController>();
+        popups = Scenes::BuildPopups(*root, main->Services());
+        Scenes::RegisterUITemplates();
         levels = engine::GameObject::Create("LevelSceneManager")->AddComponent<LevelSceneManager>();
         game = Scenes::BoardContent::AddBoard(false, 1);
-        hud = Scenes::BuildHud();
+        hud = Scenes::BuildHud(main->Services());
         Scenes::BoardContent::FrameWith(hud);
         engine::GameObject::Create("AudioController")->AddComponent<AudioController>();
     }
+    // As the game scene's builders do once the controller is awake.
+    main->Popup = popups;
+    main->UIGame = hud;
     engine::ui::EventSystem::Install();
     analytics = main->AnalyticController.get();
-    popups = main->Popup.get();
     if (popups) Scenes::CoverHudCounter(*hud, *popups);  // as the game scene does
     main->IsFirebaseInitialized = true;
     Frames(1);

@@ -31,7 +31,7 @@ TEST_F(BoardKeysTest, TheRingWalksColumnsAndRowsAndNumbersTakeBranchesInScreenOr
     // Three rows of two: on screen (rows from the top, left first) entries 4, 5, 2, 3, 0, 1.
     StartLevel({{0, 0, 0, 1}, {1, 1, 1, 0}, {2, 2}, {2, 2}, {}, {}});
     std::vector<int> order;
-    for (auto* b : BoardKeys::ScreenOrder()) order.push_back(game->IndexOf(b));
+    for (auto* b : keys().ScreenOrder()) order.push_back(game->IndexOf(b));
     EXPECT_EQ(order, (std::vector<int>{4, 5, 2, 3, 0, 1}));
 
     EXPECT_FALSE(keys().IsRingShown());

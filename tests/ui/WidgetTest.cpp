@@ -127,12 +127,16 @@ TEST_F(WidgetTest, AnAdButtonTakesNoTapsWhileLoadingAndResetsWhenShownAgain) {
 
 TEST_F(WidgetTest, TheGemBoxCountsToTheBalanceAndEndsOnIt) {
     user().SetGem(10);
+    Wallet wallet;
+    GameServices services;
+    services.wallet = &wallet;
     GemBox* box = nullptr;
     {
         engine::Runtime::BuildGuard guard;
         auto* go = engine::GameObject::Create("GemBox");
         go->AddComponent<engine::ui::RectTransform>();
         box = go->AddComponent<GemBox>();
+        box->services = &services;
         box->gemValue = go->AddComponent<engine::ui::Text>();
     }
     Frames(1);
