@@ -26,7 +26,6 @@
 #include "flow/LevelSceneManager.h"
 #include "flow/GameServices.h"
 #include "flow/MainController.h"
-#include "levels/QGDManager.h"
 #include "tutorial/TutorialHand.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/ButtonItem.h"
@@ -259,7 +258,8 @@ void UIGameController::SetUIOnLobby() {
         }
         SetInteractable(BtnChallenge, false);
     } else {
-        const int challenges = Puzzle::QGDManager::Instance().NumberChallengeLevel();
+        auto* levels = services->levels.get();
+        const int challenges = levels ? levels->GetNumberChallengeLevel() : 0;
         if (auto* label = BtnChallengeLevel.get()) {
             label->text = fmt::format("Level {}/{}", user.CurrentChallengeLevel() + 1, challenges);
             label->color = kOpenLabel;
