@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Window.h"
+#include "flow/GameServices.h"
 #include "scenes/BoardContent.h"
 
 namespace bench {
@@ -25,7 +26,7 @@ struct BareBoard {
         engine::SceneManager::CreateScene("Bench");
         {
             engine::Runtime::BuildGuard guard;
-            game = Scenes::BoardContent::AddBoard(false, 1);
+            game = Scenes::BoardContent::AddBoard(GameServices::OfProcess(), false, 1);
         }
         runtime.Step(kDt);
     }

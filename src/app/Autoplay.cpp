@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "flow/LevelSceneManager.h"
 #include "flow/MainController.h"
+#include "scenes/GameScenes.h"
 #include "levels/LevelSolver.h"
 #include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialTask.h"
@@ -25,12 +26,12 @@ constexpr double kPatience = 30;  // seconds of game clock any single step may t
 constexpr std::size_t kSolverStates = 500'000;
 
 Puzzle::GameController* Board() {
-    auto* main = MainController::Instance();
+    auto* main = Scenes::RunningMain();
     return main && main->Game ? main->Game.get() : nullptr;
 }
 
 bool InLevel() {
-    auto* main = MainController::Instance();
+    auto* main = Scenes::RunningMain();
     return main && main->UIGame && main->UIGame->layout() == UIGameController::Layout::Playing && Board() &&
            Board()->IsPlaying() && Board()->BranchCount() > 0;
 }
@@ -106,7 +107,7 @@ std::string Autoplay::TapBranch(int index) {
 }
 
 std::string Autoplay::PlayOneLevel() {
-    auto* main = MainController::Instance();
+    auto* main = Scenes::RunningMain();
     if (!main || !main->UIGame || !main->LevelSceneManager) return "the game is not running";
     if (auto error = DismissPopups(); !error.empty()) return error;
     if (!InLevel()) {
@@ -162,7 +163,7 @@ std::string Autoplay::FollowTutorial() {
 }
 
 std::string Autoplay::SolveLevel() {
-    auto* main = MainController::Instance();
+    auto* main = Scenes::RunningMain();
     if (!main || !main->LevelSceneManager) return "the game is not running";
     if (!InLevel()) return "no level is being played";
     constexpr int kAttempts = 3;

@@ -21,6 +21,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "flow/MainController.h"
+#include "scenes/GameScenes.h"
 
 namespace app {
 namespace {
@@ -31,7 +32,7 @@ double WallSeconds() {
 }
 
 Puzzle::GameController* Board() {
-    if (auto* main = MainController::Instance(); main && main->Game) return main->Game.get();
+    if (auto* main = Scenes::RunningMain(); main && main->Game) return main->Game.get();
     return engine::FindObjectOfType<Puzzle::GameController>();
 }
 

@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "flow/LevelSceneManager.h"
 #include "flow/MainController.h"
+#include "scenes/GameScenes.h"
 #include "app/AdScript.h"
 #include "app/GameDriver.h"
 #include "shop/ShopButton.h"
@@ -137,7 +138,7 @@ engine::Json GameDump() {
     Json d = Json::object();
     auto* scene = engine::SceneManager::GetActiveScene();
     d["scene"] = scene ? scene->name() : "";
-    auto* main = MainController::Instance();
+    auto* main = Scenes::RunningMain();
     auto* levels = main ? main->LevelSceneManager.get() : nullptr;
     d["mode"] = levels && levels->mode == EMode::Challenge ? "challenge" : "classic";
     const auto& user = DataManager::Instance().UserData;

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "flow/LevelSceneManager.h"
 #include "flow/MainController.h"
+#include "scenes/GameScenes.h"
 
 #include <charconv>
 #include <cmath>
@@ -86,7 +87,7 @@ std::vector<std::string> SplitWords(const std::string& line) {
 namespace {
 
 LevelSceneManager* Levels() {
-    auto* main = MainController::Instance();
+    auto* main = Scenes::RunningMain();
     return main && main->LevelSceneManager && main->LevelSceneManager->hasStarted() ? main->LevelSceneManager.get()
                                                                                      : nullptr;
 }

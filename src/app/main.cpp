@@ -122,7 +122,7 @@ int RunTestLevel(engine::Runtime& runtime, engine::Window& win, const Options& o
 }
 
 bool InGame() {
-    auto* main = MainController::Instance();
+    auto* main = Scenes::RunningMain();
     return main && main->LevelSceneManager && main->LevelSceneManager->hasStarted();
 }
 

@@ -19,7 +19,7 @@ void BackgroundManager::OnDestroy() {
 const BackgroundSkin& BackgroundManager::Current() const {
     static const BackgroundSkin none;
     const BackgroundSkin* skin =
-        SelectSkin(backgrounds, DataManager::Instance().SaveGameData.selectedBackground, "BackgroundManager");
+        SelectSkin(backgrounds, _records.SaveGameData.selectedBackground, "BackgroundManager");
     return skin ? *skin : none;
 }
 

@@ -6,10 +6,15 @@
 #include "engine/core/Component.h"
 #include "engine/render/SpriteRenderer.h"
 
+class DataManager;
+
 namespace Puzzle {
 
 class BackgroundManager : public engine::Component {
 public:
+    /// The selection is read from `records`' saved game, which must outlive the catalogue.
+    explicit BackgroundManager(const DataManager& records) : _records(records) {}
+
     static engine::Ref<BackgroundManager> _instance;
     static BackgroundManager* Instance() { return _instance.get(); }
 
@@ -25,6 +30,9 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+
+private:
+    const DataManager& _records;
 };
 
 }  // namespace Puzzle

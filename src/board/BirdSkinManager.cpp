@@ -15,7 +15,7 @@ void BirdSkinManager::OnDestroy() {
 
 const BirdSkin& BirdSkinManager::Current() const {
     static const BirdSkin none{nullptr, "default"};
-    const BirdSkin* skin = SelectSkin(skins, DataManager::Instance().SaveGameData.selectedBirdSkin, "BirdSkinManager");
+    const BirdSkin* skin = SelectSkin(skins, _records.SaveGameData.selectedBirdSkin, "BirdSkinManager");
     return skin ? *skin : none;
 }
 

@@ -5,10 +5,15 @@
 #include "board/BirdSkin.h"
 #include "engine/core/Component.h"
 
+class DataManager;
+
 namespace Puzzle {
 
 class BirdSkinManager : public engine::Component {
 public:
+    /// The selection is read from `records`' saved game, which must outlive the catalogue.
+    explicit BirdSkinManager(const DataManager& records) : _records(records) {}
+
     static engine::Ref<BirdSkinManager> _instance;
     static BirdSkinManager* Instance() { return _instance.get(); }
 
@@ -18,6 +23,9 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    const DataManager& _records;
 };
 
 }  // namespace Puzzle

@@ -20,9 +20,8 @@ const int Branch::BirdTrigger = engine::Animator::StringToHash("bird");
 const int Branch::BirdCountTrigger = engine::Animator::StringToHash("birdCount");
 
 namespace {
-void PlayFlap(const Bird& bird) {
+void PlayFlap(const BirdManager* birds, const Bird& bird) {
     auto* audio = IAudio::Player();
-    auto* birds = BirdManager::Instance();
     if (audio && birds) audio->PlayOneShot(birds->GetFlap(bird.id), 1);
 }
 }  // namespace
@@ -116,7 +115,7 @@ bool Branch::Add(Bird* bird, bool randomness, float delay, std::optional<float> 
     // A bird still flying elsewhere is redirected: its earlier landing never happens.
     engine::Tweens::Kill(&bird->gameObject());
     bird->isFlying = true;
-    PlayFlap(*bird);
+    PlayFlap(birds.get(), *bird);
     // Flying to the anchor's local origin lands in the slot even if the column slides meanwhile.
     // The path bows upwards and comes down onto the slot from above, so a bird never passes
     // through the wood it lands on; a late start (a bird further back in a run) still lands
@@ -216,7 +215,7 @@ engine::Routine Branch::FreeAllBirdRoutine() {
         const engine::Vec3 base = target ? target->transform().position() : transform().position();
         const float dx = engine::Random::Range(-1.5f, 1.5f);
         const float dy = engine::Random::Range(-1.5f, 1.5f);
-        PlayFlap(*bird);
+        PlayFlap(birds.get(), *bird);
         engine::Ref<Branch> self(this);
         engine::Tweens::Move(bird->transform(), base + engine::Vec3{dx, dy, 0}, 1.5f).OnComplete([self, bird] {
             if (self && bird && self->OnFlyingFinish) self->OnFlyingFinish(bird.get());

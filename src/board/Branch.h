@@ -22,6 +22,8 @@
 
 namespace Puzzle {
 
+class BirdManager;
+
 class Branch : public engine::Component, public engine::IPointerDownHandler {
 public:
     static constexpr int STACK_SIZE = MoveRules::STACK_SIZE;
@@ -36,6 +38,8 @@ public:
     std::function<void(Branch*)> OnClickTutorial;
     std::function<void(Branch*)> OnSolve;
     std::function<void(Bird*)> OnFlyingFinish;
+    /// Where a bird's flap sound comes from; the board sets it (null: a silent flight).
+    engine::Ref<BirdManager> birds;
     bool freeAfterSolve = true;
     engine::Ref<engine::GameObject> target;
     std::vector<std::shared_ptr<engine::Sprite>> variants;

@@ -14,7 +14,7 @@ void BranchManager::OnDestroy() {
 }
 
 engine::Template BranchManager::Current() const {
-    const BranchSkin* skin = SelectSkin(skins, DataManager::Instance().SaveGameData.selectedBranch, "BranchManager");
+    const BranchSkin* skin = SelectSkin(skins, _records.SaveGameData.selectedBranch, "BranchManager");
     return skin ? skin->branchTemplate : engine::Template{};
 }
 

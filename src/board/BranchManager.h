@@ -5,10 +5,15 @@
 #include "board/BranchSkin.h"
 #include "engine/core/Component.h"
 
+class DataManager;
+
 namespace Puzzle {
 
 class BranchManager : public engine::Component {
 public:
+    /// The selection is read from `records`' saved game, which must outlive the catalogue.
+    explicit BranchManager(const DataManager& records) : _records(records) {}
+
     static engine::Ref<BranchManager> _instance;
     static BranchManager* Instance() { return _instance.get(); }
 
@@ -19,6 +24,9 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    const DataManager& _records;
 };
 
 }  // namespace Puzzle

@@ -32,9 +32,11 @@ void GameController::Awake() {
     _branches.reserve(MAX_BRANCH);
     _birdFlyingStatus.reserve(MAX_BRANCH * Branch::STACK_SIZE);
     if (!_levelBase) _levelBase = engine::FindObjectOfType<LevelBase>(true);
-    auto* main = MainController();
-    _isHasMainController = main != nullptr;
-    if (main) main->RegisterBoard(this);
+}
+
+void GameController::ConnectApplication(IMainController& main) {
+    _isHasMainController = true;
+    main.RegisterBoard(this);
 }
 
 void GameController::SetPlayArea(float bottom, float top) {
@@ -96,8 +98,8 @@ void GameController::Start() {
         InitLevel(QGDManager::Instance().GetClassicLevelData(level));
         return;
     }
-    auto& save = DataManager::Instance().SaveGameData;
-    if (!_isHasMainController) return;
+    if (!_isHasMainController || !_services.records) return;
+    auto& save = _services.records->SaveGameData;
     if (save.isFirstLoad) {
         if (auto* listener = Tell()) listener->OnFirstLevelWanted();
         save.isFirstLoad = false;
@@ -113,11 +115,13 @@ void GameController::InitLevel(LevelData& levelData) {
         engine::Log::Warning(fmt::format("Level has {} branches; only the first {} are used", levelData.size(), MAX_BRANCH));
         levelData.resize(MAX_BRANCH);
     }
-    auto& config = Consts::GameConfig::Instance();
+    // A board given no configuration keeps the level as it is written.
+    const bool swapBranches = _services.config && _services.config->SwapBranchEachLevel;
+    const bool shuffleBirds = _services.config && _services.config->RandomBirdEachLevel;
     _builtBranches = static_cast<int>(levelData.size());
     _levelEntries.resize(levelData.size());
     for (size_t i = 0; i < _levelEntries.size(); ++i) _levelEntries[i] = static_cast<int>(i);
-    if (config.SwapBranchEachLevel) {
+    if (swapBranches) {
         const int count = static_cast<int>(levelData.size());
         for (int i = 0; i < count; ++i) {
             const auto j = static_cast<size_t>(engine::Random::Range(i, count));
@@ -125,10 +129,10 @@ void GameController::InitLevel(LevelData& levelData) {
             std::swap(_levelEntries[static_cast<size_t>(i)], _levelEntries[j]);
         }
     }
-    auto* birds = BirdManager::Instance();
-    if (config.RandomBirdEachLevel && birds) birds->ShuffleBirds();
+    auto* birds = _services.birds.get();
+    if (shuffleBirds && birds) birds->ShuffleBirds();
 
-    engine::Template branchTemplate = BranchManager::Instance() ? BranchManager::Instance()->Current() : engine::Template{};
+    engine::Template branchTemplate = _services.branches ? _services.branches->Current() : engine::Template{};
     if (!branchTemplate || !_levelBase || !_levelBase->leftBranches || !_levelBase->rightBranches) {
         engine::Log::Error("GameController: no branch template or stage; the level is not built");
         return;
@@ -147,7 +151,7 @@ void GameController::InitLevel(LevelData& levelData) {
     _levelBase->leftBranches->Sort();
     _levelBase->rightBranches->Sort();
 
-    const std::string skin = BirdSkinManager::Instance() ? BirdSkinManager::Instance()->Current().skinName : "default";
+    const std::string skin = _services.birdSkins ? _services.birdSkins->Current().skinName : "default";
     for (size_t i = 0; i < levelData.size(); ++i) {
         Branch& branch = *_branches[i];
         for (int id : levelData[i]) {
@@ -276,6 +280,7 @@ void GameController::Reset() {
 
 void GameController::SetupBranch(Branch& branch, BranchDirection direction) {
     branch.direction = direction;
+    branch.birds = _services.birds;
     if (direction == BranchDirection::RIGHT) {
         auto s = branch.transform().localScale();
         s.x = -s.x;
@@ -341,7 +346,7 @@ void GameController::OnClickHandle(Branch* branch) {
         _selectBranch = branch;
         branch->HighlightBirds();
         if (auto* audio = IAudio::Player())
-            if (auto* birds = BirdManager::Instance())
+            if (auto* birds = _services.birds.get())
                 audio->PlayOneShot(birds->GetTweet(branch->Top() ? branch->Top()->id : 0), 1);
         if (_isShowMoveHint) ShowMoveHint();
         if (auto* listener = Tell()) listener->OnBranchSelected();
@@ -435,7 +440,7 @@ void GameController::Victory() {
         if (!freeBranchAfterSolve) branch->FreeAllBirdDelay(1);
     }
     if (_isHasMainController) {
-        if (auto* listener = Tell()) listener->OnLevelEnd(DataManager::Instance().UserData.CurrentLevel());
+        if (auto* listener = Tell()) listener->OnLevelEnd(_services.records ? _services.records->UserData.CurrentLevel() : 0);
         _winRoutine = StartCoroutine(WinRoutine());
     }
 }
@@ -465,8 +470,8 @@ int GameController::IndexOf(const Branch* branch) const {
 }
 
 void GameController::UpdateBranchSkin() {
-    if (!BranchManager::Instance()) return;
-    const engine::Template current = BranchManager::Instance()->Current();
+    if (!_services.branches) return;
+    const engine::Template current = _services.branches->Current();
     const Branch* style = current.Get<Branch>();
     if (!style) return;
     for (auto& branch : _branches)
@@ -474,8 +479,8 @@ void GameController::UpdateBranchSkin() {
 }
 
 void GameController::UpdateBirdSkin() {
-    if (!BirdSkinManager::Instance() || _birdFlyingStatus.empty()) return;
-    const std::string skin = BirdSkinManager::Instance()->Current().skinName;
+    if (!_services.birdSkins || _birdFlyingStatus.empty()) return;
+    const std::string skin = _services.birdSkins->Current().skinName;
     for (auto& [bird, pending] : _birdFlyingStatus)
         if (bird) bird->ChangeSkin(skin);
 }
@@ -578,7 +583,7 @@ void GameController::AddBranch() {
     }
     const int n = static_cast<int>(_branches.size());
     const engine::Template branchTemplate =
-        BranchManager::Instance() ? BranchManager::Instance()->Current() : engine::Template{};
+        _services.branches ? _services.branches->Current() : engine::Template{};
     if (!branchTemplate || !_levelBase || !_levelBase->leftBranches || !_levelBase->rightBranches) return;
     auto* branch = engine::Pool::Spawn<Branch>(branchTemplate);
     if (!branch) return;

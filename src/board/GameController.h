@@ -11,6 +11,7 @@
 
 #include "board/Bird.h"
 #include "board/BoardListener.h"
+#include "board/BoardServices.h"
 #include "board/Branch.h"
 #include "board/BranchDirection.h"
 #include "board/LevelBase.h"
@@ -20,6 +21,8 @@
 #include "core/BaseController.h"
 #include "levels/LevelData.h"
 #include "levels/MoveRules.h"
+
+class IMainController;
 
 namespace Puzzle {
 
@@ -108,6 +111,12 @@ public:
 
     /// Who hears what the board tells; it must outlive the controller (null: nobody).
     void SetListener(BoardListener* listener) { _listener = listener; }
+    /// The records, configuration and catalogues it works with; given before the scene starts.
+    void SetServices(BoardServices services) { _services = std::move(services); }
+    const BoardServices& Services() const { return _services; }
+    /// Connects the board to the application controller: it registers with it, and from then
+    /// on tells its listener. A board without one (the test scene) tells nobody.
+    void ConnectApplication(IMainController& main);
 
     /// The world rows the board may use, bottom and top (the screen less the interface); the
     /// board centres itself in them. Unset, it stands where the design put it.
@@ -133,7 +142,7 @@ public:
 
 private:
     void PlaceColumns();
-    /// The listener while an application controller was present at wake-up, else null.
+    /// The listener while the board is connected to an application controller, else null.
     BoardListener* Tell() const { return _isHasMainController ? _listener : nullptr; }
     void SetPending(Bird* bird, bool pending);
     /// The answer to a tap that does nothing: an invalid move, or a tap the tutorial holds back.
@@ -151,6 +160,7 @@ private:
 
     engine::Ref<LevelBase> _levelBase;
     BoardListener* _listener = nullptr;
+    BoardServices _services;
     bool _isShowMoveHint = false;
     bool _isHasMainController = false;
     bool _isPlaying = true;

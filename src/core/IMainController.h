@@ -1,8 +1,8 @@
 #pragma once
 // The services every controller may reach through BaseController::MainController(): the
 // application state, the network checks, and the HUD and popups through
-// their core interfaces. The flow folder's MainController implements it; folders from flow
-// up reach the typed controller through MainController::Instance().
+// their core interfaces. The flow folder's MainController implements it; the objects above it
+// are given its services (flow/GameServices) when the scene builds them.
 #include <functional>
 #include <string>
 

@@ -51,7 +51,7 @@ Record Load(const std::string& key, const char* logPrefix) {
 
 DataManager& DataManager::Instance() {
     auto& instance = shared();
-    if (!instance) instance.reset(new DataManager());
+    if (!instance) instance = std::make_unique<DataManager>();
     return *instance;
 }
 
@@ -128,11 +128,10 @@ void DataManager::SaveGame(const ::SaveGameData* savegameData) {
     engine::Preferences::SetString(Consts::CONST::PLAYER_PREF_SAVE_GAME_DATA, SaveGameData.ToJsonText());
 }
 
-DataManager::SaveTogether::SaveTogether() { ++Instance()._holdDepth; }
+DataManager::SaveTogether::SaveTogether(DataManager& records) : _records(records) { ++_records._holdDepth; }
 
 DataManager::SaveTogether::~SaveTogether() {
-    DataManager& dm = Instance();
-    if (--dm._holdDepth == 0) dm.WriteHeld();
+    if (--_records._holdDepth == 0) _records.WriteHeld();
 }
 
 void DataManager::WriteHeld() {

@@ -16,9 +16,14 @@
 
 class DataManager {
 public:
+    /// The records of this process: the one the composition root hands to the game's parts (and
+    /// tests that look at what the running game stored). Everything else is given its records.
     static DataManager& Instance();
     /// Drops the instance; the next Instance() loads from the store again (a fresh run).
     static void Reset();
+    /// Records loaded from the store now, separate from the process's ones (a board or a
+    /// wallet of its own in a test).
+    DataManager();
 
     ::SaveGameData SaveGameData;
     ::UserData UserData;
@@ -48,10 +53,13 @@ public:
     /// payment in UserData and the item it bought in SaveGameData.
     class SaveTogether {
     public:
-        SaveTogether();
+        explicit SaveTogether(DataManager& records);
         ~SaveTogether();
         SaveTogether(const SaveTogether&) = delete;
         SaveTogether& operator=(const SaveTogether&) = delete;
+
+    private:
+        DataManager& _records;
     };
 
     void InitUserData();
@@ -65,7 +73,6 @@ public:
     DataManager& operator=(const DataManager&) = delete;
 
 private:
-    DataManager();
     void WriteHeld();
 
     int _holdDepth = 0;

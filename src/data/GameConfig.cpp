@@ -34,15 +34,14 @@ constexpr const char* kValue = "value";
 
 GameConfig& GameConfig::Instance() {
     auto& instance = shared();
-    if (!instance) {
-        instance = std::make_unique<GameConfig>();
-        if (auto json = engine::Resources::LoadJson("GameConfig")) {
-            *instance = FromJson(*json);
-        } else {
-            engine::Log::Error("GameConfig asset is missing; using the built-in defaults");
-        }
-    }
+    if (!instance) instance = std::make_unique<GameConfig>(FromAsset());
     return *instance;
+}
+
+GameConfig GameConfig::FromAsset() {
+    if (auto json = engine::Resources::LoadJson("GameConfig")) return FromJson(*json);
+    engine::Log::Error("GameConfig asset is missing; using the built-in defaults");
+    return GameConfig();
 }
 
 void GameConfig::ResetInstance() { shared().reset(); }

@@ -44,6 +44,9 @@ public:
     static GameConfig& Instance();
     /// Forgets the shared instance; the next Instance() reads the asset again.
     static void ResetInstance();
+    /// A configuration read from the packaged asset now, separate from the shared one (the
+    /// constructor defaults, with an error logged, when the asset is missing or unreadable).
+    static GameConfig FromAsset();
 
     /// The asset's JSON (fields in declared order) and back; unknown members are ignored and a
     /// member of the wrong type keeps its default (with a warning).

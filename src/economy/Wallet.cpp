@@ -30,11 +30,12 @@ void Wallet::Connection::Disconnect() {
 }
 
 namespace {
-UserData& User() { return DataManager::Instance().UserData; }
 int Saturated(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
 }  // namespace
 
-Wallet::Wallet() : _listeners(std::make_shared<Connection::Listeners>()) {}
+Wallet::Wallet(DataManager& records) : _listeners(std::make_shared<Connection::Listeners>()), _records(records) {}
+
+UserData& Wallet::User() const { return _records.UserData; }
 
 int Wallet::Balance() const { return User().Gem(); }
 
@@ -80,7 +81,7 @@ bool Wallet::Buy(int price, const std::function<void()>& grant) {
     const bool outer = !_holding;
     bool bought = false;
     {
-        DataManager::SaveTogether together;
+        DataManager::SaveTogether together(_records);
         _holding = true;
         bought = Spend(price);
         if (bought && grant) grant();

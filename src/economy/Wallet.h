@@ -8,6 +8,9 @@
 #include <utility>
 #include <vector>
 
+class DataManager;
+class UserData;
+
 class Wallet {
 public:
     /// Called with the new balance.
@@ -33,7 +36,8 @@ public:
         int _id = 0;
     };
 
-    Wallet();
+    /// The balance lives in `records`' user record, which must outlive the wallet.
+    explicit Wallet(DataManager& records);
 
     int Balance() const;
 
@@ -59,6 +63,9 @@ private:
     void Set(int balance);
     void Tell(int balance);
     void Change(int val, const char* kind);
+    UserData& User() const;
+
+    DataManager& _records;
 
     std::shared_ptr<Connection::Listeners> _listeners;
     /// Inside Buy: the change is told once the transaction has been written.

@@ -42,6 +42,11 @@ struct GameServices {
     /// Level progression; set once the game scene built it.
     engine::Ref<::LevelSceneManager> levels;
 
+    /// The records and the configuration of this process alone (no application controller):
+    /// what a scene built without one (a board test scene, a tool) is given. The one place the
+    /// process-wide records and configuration are fetched for the game's parts.
+    static GameServices OfProcess();
+
     /// The HUD and the popups through their core interfaces; null while the scene has none.
     IHud* Hud() const;
     IPopups* Popups() const;

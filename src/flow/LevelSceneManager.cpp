@@ -33,16 +33,14 @@ using Consts::GameConfig;
 
 void LevelSceneManager::Awake() {
     BaseController::Awake();
-    if (auto* main = MainController::Instance()) main->SetLevelSceneManager(this);
-    const auto& user = DataManager::Instance().UserData;
+    const auto& user = _services.records->UserData;
     _currentLevel = user.CurrentLevel() < 0 ? 0 : user.CurrentLevel();
     _currentChallengeLevel = user.CurrentChallengeLevel() < 0 ? 0 : user.CurrentChallengeLevel();
 }
 
-void LevelSceneManager::OnDestroy() {
-    BaseController::OnDestroy();
-    if (auto* main = MainController::Instance(); main && main->LevelSceneManager.get() == this) main->LevelSceneManager.reset();
-}
+void LevelSceneManager::OnDestroy() { BaseController::OnDestroy(); }
+
+::MainController* LevelSceneManager::Main() const { return _services.main.get(); }
 
 void LevelSceneManager::Start() {
     engine::SceneManager::DontDestroyOnLoad(&gameObject());
@@ -52,20 +50,15 @@ void LevelSceneManager::Start() {
 }
 
 void LevelSceneManager::LogStartEvents() {
-    auto* main = MainController::Instance();
+    auto* main = Main();
     if (!main || !main->AnalyticController) return;
     auto& analytics = *main->AnalyticController;
     const double seconds = engine::Clock::Monotonic() - GameInfo::TimeLoadingStart;
     analytics.LogLoadingEnd(static_cast<int>(std::ceil(seconds)));
-    const auto& save = DataManager::Instance().SaveGameData;
+    const auto& save = _services.records->SaveGameData;
     analytics.LogGeneralUserActive(save.UserActiveDay, save.UserActiveSession);
     if (save.UserActiveDay <= 30 && GameInfo::IsCampainDayChange) analytics.LogCampaignDay(save.UserActiveDay);
     if (save.UserActiveSession <= 30) analytics.LogCampaignSession(save.UserActiveSession);
-}
-
-IPopups* LevelSceneManager::Popups() {
-    auto* main = BaseController::MainController();
-    return main ? main->Popups() : nullptr;
 }
 
 int LevelSceneManager::GetNumberClassicLevel() const { return Puzzle::QGDManager::Instance().NumberClassicLevel(); }
@@ -73,10 +66,9 @@ int LevelSceneManager::GetNumberChallengeLevel() const {
     return Puzzle::QGDManager::Instance().NumberChallengeLevel();
 }
 
-void LevelSceneManager::ForgetBestsOfChangedBoards() {
+void LevelSceneManager::ForgetBestsOfChangedBoards(DataManager& data) {
     // Once per run: a best won on a board the series no longer has would compare the player
     // with a level that is gone.
-    auto& data = DataManager::Instance();
     if (data.bestBoardsChecked) return;
     data.bestBoardsChecked = true;
     const auto& catalogue = Puzzle::QGDManager::Instance();
@@ -94,11 +86,11 @@ void LevelSceneManager::ForgetBestsOfChangedBoards() {
 }
 
 void LevelSceneManager::LoadNextLevel() {
-    auto* main = MainController::Instance();
+    auto* main = Main();
     auto* game = main ? main->Game.get() : nullptr;
     IHud* hud = main ? main->Hud() : nullptr;
     auto* catalogue = &Puzzle::QGDManager::Instance();
-    ForgetBestsOfChangedBoards();
+    ForgetBestsOfChangedBoards(*_services.records);
 
     const bool challenge = mode == EMode::Challenge;
     const int index = challenge ? _currentChallengeLevel : _currentLevel;
@@ -129,10 +121,10 @@ void LevelSceneManager::LoadNextLevel() {
     if (main && main->AnalyticController) main->AnalyticController->LogLevelStart(index + 1, mode);
     if (hud) hud->SetUIOnPlaying();
 
-    auto& save = DataManager::Instance().SaveGameData;
-    if (_currentLevel + 1 == GameConfig::Instance().levelUnlockChallenge && !save.unlockChallenge) {
+    auto& save = _services.records->SaveGameData;
+    if (_currentLevel + 1 == _services.config->levelUnlockChallenge && !save.unlockChallenge) {
         engine::Tweens::DelayedCall(this, 0.5f, [this] {
-            auto& record = DataManager::Instance().SaveGameData;
+            auto& record = _services.records->SaveGameData;
             if (record.unlockChallenge) return;  // a replay within the delay planned it twice
             record.unlockChallenge = true;
             if (auto* popups = Popups()) popups->Show(PopupKind::ChallengeMode);
@@ -148,7 +140,7 @@ void LevelSceneManager::LoadNextLevel() {
 }
 
 void LevelSceneManager::CalculateCurrentLevel() {
-    auto& user = DataManager::Instance().UserData;
+    auto& user = _services.records->UserData;
     if (mode == EMode::Challenge) {
         _currentChallengeLevel = _currentChallengeLevel < GetNumberChallengeLevel() ? _currentChallengeLevel + 1 : 0;
         user.SetCurrentChallengeLevel(_currentChallengeLevel);
@@ -160,7 +152,7 @@ void LevelSceneManager::CalculateCurrentLevel() {
 
 void LevelSceneManager::WinLevel() {
     CalculateCurrentLevel();
-    auto& save = DataManager::Instance().SaveGameData;
+    auto& save = _services.records->SaveGameData;
     if (mode == EMode::Challenge) save.NumChallengeCompleted += 1;
     else save.NumLevelCompleted += 1;
     ShowRate();
@@ -169,9 +161,9 @@ void LevelSceneManager::WinLevel() {
 
 engine::Routine LevelSceneManager::LogLevelSuccess() {
     co_await engine::WaitForEndOfFrame();
-    auto* main = MainController::Instance();
+    auto* main = Main();
     auto* analytics = main ? main->AnalyticController.get() : nullptr;
-    const auto& save = DataManager::Instance().SaveGameData;
+    const auto& save = _services.records->SaveGameData;
     std::string prefix;
     int count = 0;
     if (mode == EMode::Challenge) {
@@ -186,7 +178,7 @@ engine::Routine LevelSceneManager::LogLevelSuccess() {
 }
 
 void LevelSceneManager::CalculateReplay() {
-    auto& user = DataManager::Instance().UserData;
+    auto& user = _services.records->UserData;
     if (mode == EMode::Challenge) user.SetCurrentChallengeLevel(_currentChallengeLevel);
     else user.SetCurrentLevel(_currentLevel);
 }
@@ -195,7 +187,7 @@ bool LevelSceneManager::CalculateLevelCanGo(int level) {
     const bool challenge = mode == EMode::Challenge;
     const int count = challenge ? GetNumberChallengeLevel() : GetNumberClassicLevel();
     if (level < 1 || level > count) return false;
-    auto& user = DataManager::Instance().UserData;
+    auto& user = _services.records->UserData;
     if (challenge) {
         _currentChallengeLevel = level - 1;
         user.SetCurrentChallengeLevel(_currentChallengeLevel);
@@ -211,7 +203,7 @@ void LevelSceneManager::GotoLevel(int level) {
 }
 
 void LevelSceneManager::ShowRate() {
-    if (DataManager::Instance().SettingData.HasRate()) return;
+    if (_services.records->SettingData.HasRate()) return;
     if (_currentLevel == _levelForRate) {
         _ratePlanned = true;
         const int serial = ++_rateSerial;
@@ -235,7 +227,7 @@ void LevelSceneManager::PostponeRate() {
 
 void LevelSceneManager::Update() {
     if (GameInfo::IsPopupNoInternetShow || _currentLevel + 1 < ConfigGame::LevelStartCheckInternet) return;
-    auto* main = MainController::Instance();
+    auto* main = Main();
     if (!main) return;
     main->CheckInternetReachable();
     if (!ConfigGame::CheckOnlyInternetReachAbility) {
@@ -252,7 +244,7 @@ void LevelSceneManager::Update() {
 void LevelSceneManager::CheckInternet() {
     engine::Log::Info(fmt::format("==> Check Internet: {} {}", _currentLevel, ConfigGame::LevelStartCheckInternet));
     if (_currentLevel + 1 < ConfigGame::LevelStartCheckInternet) return;
-    auto* main = MainController::Instance();
+    auto* main = Main();
     if (!main) return;
     const bool networkFailedBefore = GameInfo::IsLastestCheckNetworkFail;
     if (!main->CheckInternetReachable()) {

@@ -3,14 +3,22 @@
 // board, advances and stores progress on a win, replays, jumps, unlocks the challenge series,
 // plans the rate popup, logs the progression events and, from the configured level on, watches
 // the network every frame. Lives in the game scene and persists for the whole run.
+#include <utility>
+
 #include "engine/core/Routine.h"
 #include "core/BaseController.h"
 #include "core/EMode.h"
+#include "flow/GameServices.h"
 
-class IPopups;
+class DataManager;
 
 class LevelSceneManager : public BaseController {
 public:
+    /// The services it works with; the application controller's parts (analytics, the board,
+    /// the HUD, the popups) are reached through `services.main` at each use, so a copy made
+    /// before the controller found them serves as well.
+    explicit LevelSceneManager(GameServices services) : _services(std::move(services)) {}
+
     /// A level was asked for past the last one of its series; stays set for the run.
     bool isFinished = false;
     /// The series the next load serves.
@@ -29,7 +37,8 @@ public:
 
     /// Drops the player's bests won on boards the series no longer has; done once, before
     /// the first level of a run is loaded.
-    static void ForgetBestsOfChangedBoards();
+    /// Once per run of the records: drops the bests won on boards the series no longer has.
+    static void ForgetBestsOfChangedBoards(DataManager& records);
     void LoadNextLevel();
     void WinLevel();
     void CalculateCurrentLevel();
@@ -51,10 +60,13 @@ public:
 
 private:
     /// The popups through the main controller; null without one.
-    static IPopups* Popups();
+    IPopups* Popups() const { return _services.Popups(); }
+    /// The application controller; null without one.
+    ::MainController* Main() const;
     engine::Routine LogLevelSuccess();
     void LogStartEvents();
 
+    GameServices _services;
     int _currentLevel = 0;
     int _currentChallengeLevel = 0;
     int _levelForRate = 0;

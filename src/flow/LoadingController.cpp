@@ -30,7 +30,7 @@ void LoadingController::Start() {
 }
 
 bool LoadingController::RemoteConfigSettled() const {
-    auto* main = MainController::Instance();
+    auto* main = _main.get();
     return main && main->RemoteConfigController && main->RemoteConfigController->IsLoaded();
 }
 

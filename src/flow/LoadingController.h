@@ -4,6 +4,7 @@
 // app-open ad has been put on screen or more than 7 s have passed; a start that may show no
 // app-open ad (the player's first run, or the consent question still to come) does not wait.
 #include <string>
+#include <utility>
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -14,8 +15,13 @@ class Text;
 class Slider;
 }  // namespace engine::ui
 
+class MainController;
+
 class LoadingController : public BaseController {
 public:
+    /// Waits on remote configuration through `main` (none: it never settles).
+    explicit LoadingController(engine::Ref<::MainController> main) : _main(std::move(main)) {}
+
     static constexpr float kTimeOut = 7.0f;
     static constexpr float kStep = 0.1f;
 
@@ -36,6 +42,7 @@ private:
     engine::Routine LoadGameScene();
     bool RemoteConfigSettled() const;
 
+    engine::Ref<::MainController> _main;
     float _tick = 0;
     bool _isShowOpenAdsFirstTime = false;
     bool _isTimeOut = false;

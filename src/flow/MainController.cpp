@@ -40,6 +40,19 @@ MainController* MainController::Instance() { return dynamic_cast<MainController*
 
 void MainController::RegisterBoard(engine::Component* board) { Game = dynamic_cast<Puzzle::GameController*>(board); }
 
+MainController::MainController() : _services(GameServices::OfProcess()), _wallet(*_services.records) {
+    _services.wallet = &_wallet;
+    _services.rewarded = &_rewarded;
+    _services.main = this;
+}
+
+GameServices GameServices::OfProcess() {
+    GameServices services;
+    services.records = &DataManager::Instance();
+    services.config = &GameConfig::Instance();
+    return services;
+}
+
 void MainController::Awake() {
     BaseController::Awake();
     CONST::SCREEN_WIDTH = 1080;
@@ -59,11 +72,6 @@ void MainController::Awake() {
     _rewarded.ads = AdController;
     _rewarded.analytics = AnalyticController;
 
-    _services.records = &DataManager::Instance();
-    _services.config = &GameConfig::Instance();
-    _services.wallet = &_wallet;
-    _services.rewarded = &_rewarded;
-    _services.main = this;
     _services.ads = AdController;
     _services.analytics = AnalyticController;
 }
@@ -87,7 +95,7 @@ void MainController::Start() {
     if (auto* console = IngameDebugLog.get())
         console->SetActive(ISCONST::Debugging::EnableDebug && ISCONST::Debugging::EnableDebugLog);
     engine::Log::Info("Bundle ID: " + engine::Application::identifier());
-    GameInfo::IsFirstRun = DataManager::Instance().UserData.IsFirstOpen();
+    GameInfo::IsFirstRun = _services.records->UserData.IsFirstOpen();
     CalculateUserActive();
     StartCoroutine(InitServices());
 }
@@ -126,7 +134,7 @@ engine::Routine MainController::InitServices() {
 }
 
 engine::Routine MainController::StartAdsAfterConsent() {
-    if (!DataManager::Instance().UserData.IsAcceptGDPR()) {
+    if (!_services.records->UserData.IsAcceptGDPR()) {
         // The remote switch decides whether the question is asked; a failed start settles it too.
         while (!RemoteConfigController || !RemoteConfigController->IsLoaded()) co_await engine::NextFrame();
         if (ConsentState::WillBeAsked()) {
@@ -157,7 +165,7 @@ void MainController::InitializeFirebaseAndStart() {
 }
 
 void MainController::CalculateUserActive() {
-    auto& save = DataManager::Instance().SaveGameData;
+    auto& save = _services.records->SaveGameData;
     engine::Log::Info(fmt::format("User Active: Session - {}, Day - {}, DateTime - {}", save.UserActiveSession,
                                   save.UserActiveDay, save.LastActiveDateTime.ToIso8601()));
     save.UserActiveSession += 1;
@@ -177,10 +185,10 @@ void MainController::CalculateUserActive() {
 
 void MainController::HandleFirstOpen() {
     engine::Log::Info("==> Handle First Open");
-    auto& user = DataManager::Instance().UserData;
+    auto& user = _services.records->UserData;
     IsFirstTimeOpen = user.IsFirstOpen();
     if (!IsFirstTimeOpen) return;
-    const int gift = GameConfig::Instance().gemGiftFirstOpen;
+    const int gift = _services.config->gemGiftFirstOpen;
     _wallet.GiveFirstRunGift(gift);  // replaces whatever balance there was
     if (AnalyticController) {
         AnalyticController->LogFirstOpen();
@@ -244,7 +252,7 @@ void MainController::OnMessageReceived(const void*, const firebase::messaging::M
     engine::Log::Info("Received a new message from: " + e.Message.From);
 }
 
-void MainController::OnAppInactive() { DataManager::Instance().SaveGame(); }
+void MainController::OnAppInactive() { _services.records->SaveGame(); }
 
 void MainController::OnApplicationPause(bool paused) {
     if (paused) OnAppInactive();

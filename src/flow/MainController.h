@@ -32,7 +32,8 @@ class RemoteConfigController;
 
 class MainController : public IMainController {
 public:
-    /// The application controller, typed, for the folders from flow up; null without one.
+    /// The live application controller; null without one. Only the composition root calls it
+    /// (scenes/GameScenes' RunningMain): everything else is given the services it needs.
     static MainController* Instance();
 
     engine::Ref<Puzzle::GameController> Game;
@@ -48,6 +49,10 @@ public:
 
     /// The in-game log console; shown only in debug builds with the debug switches on.
     engine::Ref<engine::GameObject> IngameDebugLog;
+
+    /// The records and the configuration of this process; the wallet and the rewarded requests
+    /// are made with them.
+    MainController();
 
     void Awake() override;
     void Start() override;
@@ -100,7 +105,7 @@ private:
     /// asked this run, after it was answered.
     engine::Routine StartAdsAfterConsent();
     void ApplyProbeResult(const std::string& html);
+    GameServices _services;
     ::Wallet _wallet;
     ::RewardedAds _rewarded;
-    GameServices _services;
 };

@@ -9,6 +9,8 @@
 #include <fmt/format.h>
 
 #include "board/Branches.h"
+#include "data/DataManager.h"
+#include "flow/MainController.h"
 #include "engine/render/Animator.h"
 #include "engine/render/DipAnimatorController.h"
 #include "engine/core/GameObject.h"
@@ -244,8 +246,8 @@ BirdManager* BoardContent::AddBirdManager() {
     return manager;
 }
 
-BirdSkinManager* BoardContent::AddBirdSkinManager() {
-    auto* manager = engine::GameObject::Create("BirdSkinManager")->AddComponent<BirdSkinManager>();
+BirdSkinManager* BoardContent::AddBirdSkinManager(const DataManager& records) {
+    auto* manager = engine::GameObject::Create("BirdSkinManager")->AddComponent<BirdSkinManager>(records);
     for (const auto& name : BirdSkinNames()) {
         // Shop tiles are named after the skin with a capital: "party" -> Shop/BirdSkinParty.
         std::string tile = name;
@@ -255,8 +257,8 @@ BirdSkinManager* BoardContent::AddBirdSkinManager() {
     return manager;
 }
 
-BranchManager* BoardContent::AddBranchManager() {
-    auto* manager = engine::GameObject::Create("BranchManager")->AddComponent<BranchManager>();
+BranchManager* BoardContent::AddBranchManager(const DataManager& records) {
+    auto* manager = engine::GameObject::Create("BranchManager")->AddComponent<BranchManager>(records);
     for (int i = 0; i < static_cast<int>(BranchStyles().size()); ++i) {
         const engine::Template& t = BranchTemplate(i);
         const Branch* style = t.Get<Branch>();
@@ -267,13 +269,13 @@ BranchManager* BoardContent::AddBranchManager() {
     return manager;
 }
 
-BackgroundManager* BoardContent::AddBackgroundManager() {
+BackgroundManager* BoardContent::AddBackgroundManager(const DataManager& records) {
     engine::GameObject* go = engine::GameObject::Create("Background");
     auto* image = go->AddComponent<engine::SpriteRenderer>();
     image->size = {6, 10.7f};
     image->sortingOrder = -100;
     go->AddComponent<BackgroundCover>();
-    auto* manager = go->AddComponent<BackgroundManager>();
+    auto* manager = go->AddComponent<BackgroundManager>(records);
     manager->backgroundImage = image;
     static const char* names[] = {"Meadow", "Dusk", "Snow"};
     for (int i = 0; i < 3; ++i) {
@@ -326,18 +328,26 @@ engine::Camera* BoardContent::AddCamera() {
     return camera;
 }
 
-GameController* BoardContent::AddBoard(bool isTest, int level) {
+GameController* BoardContent::AddBoard(const GameServices& services, bool isTest, int level) {
     engine::Camera* camera = AddCamera();
-    AddBackgroundManager();
-    AddBirdManager();
-    AddBirdSkinManager();
-    AddBranchManager();
+    const DataManager& records = *services.records;
+    AddBackgroundManager(records);
+    BoardServices parts;
+    parts.records = services.records;
+    parts.config = services.config;
+    parts.birds = AddBirdManager();
+    parts.birdSkins = AddBirdSkinManager(records);
+    parts.branches = AddBranchManager(records);
     LevelBase* stage = AddStage();
-    auto* controller = engine::GameObject::Create("GameController")->AddComponent<GameController>();
+    engine::GameObject* go = engine::GameObject::Create("GameController");
+    auto* controller = go->AddComponent<GameController>();
     controller->SetLevelBase(stage);
+    controller->SetServices(std::move(parts));
     controller->isTest = isTest;
     controller->level = level;
-    controller->SetListener(&BoardEffects::Instance());
+    // The effects live on the board's object, so they last exactly as long as the board.
+    controller->SetListener(go->AddComponent<BoardEffects>(services));
+    if (auto* main = services.main.get()) controller->ConnectApplication(*main);
     camera->GetComponent<BoardFraming>()->game = controller;
     return controller;
 }
@@ -350,7 +360,7 @@ void BoardContent::FrameWith(UIGameController* hud) {
 void BoardContent::RegisterBoardTestScene(int level) {
     engine::SceneManager::Register(BOARD_TEST_SCENE, [level](engine::Scene&) {
         if (!AudioController::Instance()) engine::GameObject::Create("AudioController")->AddComponent<AudioController>();
-        AddBoard(true, level);
+        AddBoard(GameServices::OfProcess(), true, level);
     });
 }
 

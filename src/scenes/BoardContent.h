@@ -15,6 +15,8 @@
 #include "engine/core/Template.h"
 
 class UIGameController;
+class DataManager;
+struct GameServices;
 
 namespace Scenes {
 
@@ -28,13 +30,15 @@ struct BoardContent {
     static const engine::Template& BranchTemplate(int style);
 
     static Puzzle::BirdManager* AddBirdManager();
-    static Puzzle::BirdSkinManager* AddBirdSkinManager();
-    static Puzzle::BranchManager* AddBranchManager();
-    static Puzzle::BackgroundManager* AddBackgroundManager();
+    static Puzzle::BirdSkinManager* AddBirdSkinManager(const DataManager& records);
+    static Puzzle::BranchManager* AddBranchManager(const DataManager& records);
+    static Puzzle::BackgroundManager* AddBackgroundManager(const DataManager& records);
     static Puzzle::LevelBase* AddStage();
     static engine::Camera* AddCamera();
     /// Everything above plus the game controller, in the scene being built.
-    static Puzzle::GameController* AddBoard(bool isTest, int level);
+    /// The board works with the services' records and configuration; with their application
+    /// controller it registers there and its effects reach the screens.
+    static Puzzle::GameController* AddBoard(const GameServices& services, bool isTest, int level);
     /// The board of the main camera leaves room for that HUD's banner area.
     static void FrameWith(UIGameController* hud);
 

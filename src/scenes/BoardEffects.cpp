@@ -15,32 +15,24 @@
 namespace Scenes {
 
 namespace {
-UIGameController* Hud() {
-    auto* main = MainController::Instance();
-    return main ? main->UIGame.get() : nullptr;
-}
+UIGameController* HudOf(MainController* main) { return main ? main->UIGame.get() : nullptr; }
 }  // namespace
 
-BoardEffects& BoardEffects::Instance() {
-    static BoardEffects effects;
-    return effects;
-}
-
 void BoardEffects::OnFirstLevelWanted() {
-    if (auto* main = MainController::Instance(); main && main->LevelSceneManager) main->LevelSceneManager->LoadNextLevel();
+    if (auto* main = Main(); main && main->LevelSceneManager) main->LevelSceneManager->LoadNextLevel();
 }
 
 void BoardEffects::OnLobbyWanted() {
-    if (auto* hud = Hud()) hud->SetUIOnLobby();
+    if (auto* hud = HudOf(Main())) hud->SetUIOnLobby();
 }
 
 void BoardEffects::OnBranchSelected() {
-    if (auto* main = MainController::Instance(); main && main->AdController)
+    if (auto* main = Main(); main && main->AdController)
         main->AdController->ShowApplovinFullAdsIfPossible(nullptr);
 }
 
 void BoardEffects::OnUndoAvailable(bool available) {
-    auto* hud = Hud();
+    auto* hud = HudOf(Main());
     if (!hud) return;
     if (available) hud->EnableUndo();
     else hud->DisableUndo();
@@ -49,22 +41,22 @@ void BoardEffects::OnUndoAvailable(bool available) {
 void BoardEffects::OnAidUsed(Puzzle::Aid aid) { Aids::Used(aid); }
 
 void BoardEffects::OnAidsChanged() {
-    if (auto* hud = Hud()) hud->UpdateItemButtons();
+    if (auto* hud = HudOf(Main())) hud->UpdateItemButtons();
 }
 
 void BoardEffects::OnShuffleModeEnded() {
-    if (auto* hud = Hud()) hud->TurnOffUIShuffle();
+    if (auto* hud = HudOf(Main())) hud->TurnOffUIShuffle();
 }
 
 void BoardEffects::OnVictory() {
-    if (auto* hud = Hud()) hud->SetUIOnWin();
+    if (auto* hud = HudOf(Main())) hud->SetUIOnWin();
     // The record is written now, not when the popup's Continue is pressed: a quit in between keeps it.
-    auto* main = MainController::Instance();
+    auto* main = Main();
     if (!main || !main->Game || !main->LevelSceneManager) return;
     const auto& progression = *main->LevelSceneManager;
     const bool challenge = progression.mode == EMode::Challenge;
     const int index = challenge ? progression.CurrentChallengeLevel() : progression.CurrentLevel();
-    auto& data = DataManager::Instance();
+    auto& data = *_services.records;
     // The popup compares with the best before this win, so it is read before the win is kept.
     _earlierBest = data.BestMoves.Of(progression.mode, index);
     const auto& catalogue = Puzzle::QGDManager::Instance();
@@ -73,16 +65,16 @@ void BoardEffects::OnVictory() {
 }
 
 void BoardEffects::OnStuckChanged(bool stuck) {
-    if (auto* hud = Hud()) hud->SetStuckHint(stuck);
+    if (auto* hud = HudOf(Main())) hud->SetStuckHint(stuck);
 }
 
 void BoardEffects::OnLevelEnd(int currentLevel) {
-    if (auto* main = MainController::Instance(); main && main->AnalyticController)
+    if (auto* main = Main(); main && main->AnalyticController)
         main->AnalyticController->LogLevelEnd(currentLevel);
 }
 
 void BoardEffects::OnWinSequenceEnded() {
-    auto* main = MainController::Instance();
+    auto* main = Main();
     if (!main || !main->Popup || !main->Popup->PopupComplete) return;
     if (main->Game)
         main->Popup->PopupComplete->SetPar(main->Game->MovesMade(), main->Game->ShortestMoves(), _earlierBest);

@@ -1,15 +1,18 @@
 #pragma once
+// Connects what a board tells to the application controller's parts present at each call: the
+// HUD, the ad controller, analytics, level progression and the level-complete popup. One sits
+// next to every board the scene builds, given the game's services.
 #include <optional>
-// Connects what the board tells to the application controller's parts present at each call:
-// the HUD, the ad controller, analytics, level progression and the level-complete popup.
-// Holds no state, so one instance serves every board of the run.
+
 #include "board/BoardListener.h"
+#include "engine/core/Component.h"
+#include "flow/GameServices.h"
 
 namespace Scenes {
 
-class BoardEffects final : public Puzzle::BoardListener {
+class BoardEffects final : public engine::Component, public Puzzle::BoardListener {
 public:
-    static BoardEffects& Instance();
+    explicit BoardEffects(GameServices services) : _services(std::move(services)) {}
 
     void OnFirstLevelWanted() override;
     void OnLobbyWanted() override;
@@ -24,6 +27,9 @@ public:
     void OnWinSequenceEnded() override;
 
 private:
+    MainController* Main() const { return _services.main.get(); }
+
+    GameServices _services;
     /// The player's best for the level just won, as it stood before this win.
     std::optional<int> _earlierBest;
 };

@@ -37,15 +37,21 @@ GameObject* Child(GameObject& parent, const char* name) { return GameObject::Cre
 
 void BuildLoading() {
     GameObject* go = GameObject::Create("LoadingController");
-    BuildLoadingScreen(*go->AddComponent<LoadingController>());
+    BuildLoadingScreen(*go->AddComponent<LoadingController>(engine::Ref<MainController>(RunningMain())));
 }
 
 void BuildGame() {
-    auto* game = BoardContent::AddBoard(false, 1);
+    // What this scene is built with: the application controller's services, or the process's
+    // records and configuration alone when a test loads the scene without one.
+    auto* main = RunningMain();
+    const GameServices services = main ? main->Services() : GameServices::OfProcess();
+    auto* game = BoardContent::AddBoard(services, false, 1);
     // The level manager and the HUD persist: a reload of the scene (the debug stage buttons)
     // builds only what went with it.
-    auto* main = MainController::Instance();
-    if (!main || !main->LevelSceneManager) GameObject::Create("LevelSceneManager")->AddComponent<LevelSceneManager>();
+    if (!main || !main->LevelSceneManager) {
+        auto* levels = GameObject::Create("LevelSceneManager")->AddComponent<LevelSceneManager>(services);
+        if (main) main->SetLevelSceneManager(levels);
+    }
     // The screens are given the application's services; without its controller there are none.
     if (main) {
         UIGameController* hud = main->UIGame ? main->UIGame.get() : BuildHud(main->Services());
@@ -95,9 +101,11 @@ void BuildMainController() {
     ConnectAds(*ads, *main);
 }
 
+MainController* RunningMain() { return MainController::Instance(); }
+
 void RegisterGameScenes() {
     engine::SceneManager::Register(BOOT, [](engine::Scene&) {
-        if (!MainController::Instance()) BuildMainController();
+        if (!RunningMain()) BuildMainController();
         GameObject::Create("BootController")->AddComponent<BootController>();
     });
     engine::SceneManager::Register(LOADING, [](engine::Scene&) { BuildLoading(); });

@@ -1,7 +1,7 @@
 #pragma once
 // A board in a fresh scene: the catalogues, the stage, a camera and the game controller, built
-// from the same scene content the game uses, with the order shuffles switched off so that
-// level data lands where a test expects it.
+// from the same scene content the game uses, with records and a configuration of its own (a new
+// player; the order shuffles switched off so that level data lands where a test expects it).
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +12,7 @@
 #include "data/GameConfig.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
+#include "flow/GameServices.h"
 #include "flow/MainController.h"
 #include "scenes/BoardContent.h"
 #include "support/EngineFixture.h"
@@ -30,14 +31,14 @@ class BoardFixture : public roost_test::EngineFixture {
 protected:
     explicit BoardFixture(bool withAudio = false) {
         engine::Log::SetConsoleEnabled(false);  // missing art logs errors; the capture keeps them
-        Consts::GameConfig::Instance().SwapBranchEachLevel = false;
-        Consts::GameConfig::Instance().RandomBirdEachLevel = false;
-        DataManager::Instance().SaveGameData = {};
-        // No free uses left unless a test grants some (a new record would have the configured ones).
-        DataManager::Instance().SaveGameData.freeUndo = 0;
-        DataManager::Instance().SaveGameData.freeShuffle = 0;
-        DataManager::Instance().SaveGameData.freeBranch = 0;
-        DataManager::Instance().UserData = {};
+        config.SwapBranchEachLevel = false;
+        config.RandomBirdEachLevel = false;
+        // No free uses left unless a test grants some (a new record has the configured ones).
+        records.SaveGameData.freeUndo = 0;
+        records.SaveGameData.freeShuffle = 0;
+        records.SaveGameData.freeBranch = 0;
+        services.records = &records;
+        services.config = &config;
         for (const char* name : {"Sounds/Tweet1", "Sounds/Tweet2", "Sounds/Tweet3", "Sounds/Tweet4", "Sounds/Flap1",
                                  "Sounds/Flap2", "Sounds/Flap3", "Sounds/Music1", "Sounds/Music2", "Sounds/Music3",
                                  "Sounds/Win", "Sounds/No"})
@@ -45,7 +46,7 @@ protected:
         {
             engine::Runtime::BuildGuard guard;
             if (withAudio) engine::GameObject::Create("AudioController")->AddComponent<AudioController>();
-            game = Scenes::BoardContent::AddBoard(false, 1);
+            game = Scenes::BoardContent::AddBoard(services, false, 1);
         }
         Frames(1);  // scene start: the columns go to the screen edges
     }
@@ -57,20 +58,28 @@ protected:
         game->InitLevel(data);
         Advance(2.0);
     }
-    /// A second board that woke with an application controller present, told to `listener`; the
-    /// first board is reset out of the way.
+    /// A second board on the first one's stage and records, connected to a new application
+    /// controller and told to `listener`; the first board is reset out of the way.
     Puzzle::GameController* AddBoardWithMain(Puzzle::BoardListener* listener) {
         Puzzle::GameController* second = nullptr;
         {
             engine::Runtime::BuildGuard guard;
-            engine::GameObject::Create("Main")->AddComponent<MainController>();
-            second = engine::GameObject::Create("Game2")->AddComponent<Puzzle::GameController>();
-            second->SetLevelBase(game->levelBase());
+            second = AddConnectedBoard();
             second->SetListener(listener);
         }
         game->Reset();
         Frames(1);
         return second;
+    }
+    /// A board on the first one's stage, catalogues and records, connected to a new
+    /// application controller (in the caller's build).
+    Puzzle::GameController* AddConnectedBoard() {
+        auto* main = engine::GameObject::Create("Main")->AddComponent<MainController>();
+        auto* board = engine::GameObject::Create("Game2")->AddComponent<Puzzle::GameController>();
+        board->SetLevelBase(game->levelBase());
+        board->SetServices(game->Services());
+        board->ConnectApplication(*main);
+        return board;
     }
     Puzzle::Branch& B(int i) { return *game->GetBranch(i); }
     void Tap(int i) { game->OnClickHandle(game->GetBranch(i)); }
@@ -94,6 +103,9 @@ protected:
         return false;
     }
 
+    DataManager records;
+    Consts::GameConfig config = Consts::GameConfig::FromAsset();
+    GameServices services;
     Puzzle::GameController* game = nullptr;
 };
 

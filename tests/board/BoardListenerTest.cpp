@@ -96,7 +96,7 @@ TEST_F(BoardListenerTest, AidsTellTheUndoStateTheEndOfShuffleModeAndTheCounts) {
 }
 
 TEST_F(BoardListenerTest, AWinTellsVictoryThenTheLevelEndThenTheEndOfTheSequence3sLater) {
-    DataManager::Instance().UserData.SetCurrentLevel(6);
+    records.UserData.SetCurrentLevel(6);
     GameController& b = BoardWithMain();
     b.InitLevel(LevelData{{0, 0, 0}, {0}});
     Advance(2);
@@ -116,11 +116,11 @@ TEST_F(BoardListenerTest, AWinTellsVictoryThenTheLevelEndThenTheEndOfTheSequence
 TEST_F(BoardListenerTest, TheSceneStartTellsANewPlayerToLoadAndAReturningOneToShowTheLobby) {
     for (bool firstLoad : {true, false}) {
         SCOPED_TRACE(firstLoad ? "new player" : "returning player");
-        DataManager::Instance().SaveGameData.isFirstLoad = firstLoad;
+        records.SaveGameData.isFirstLoad = firstLoad;
         recorder.calls.clear();
         BoardWithMain();
         EXPECT_EQ(recorder.Take(), (std::vector<std::string>{firstLoad ? "first level" : "lobby"}));
-        EXPECT_FALSE(DataManager::Instance().SaveGameData.isFirstLoad);
+        EXPECT_FALSE(records.SaveGameData.isFirstLoad);
     }
 }
 

@@ -160,8 +160,8 @@ TEST_F(BoardPropertyTest, RandomPlayKeepsEveryBirdOnExactlyOnePerchOrOnItsWayOff
     const unsigned seed = std::getenv("ROOST_SEED") ? static_cast<unsigned>(std::atoi(std::getenv("ROOST_SEED"))) : 20261223u;
     rng.seed(seed);
     engine::Random::InitState(seed);
-    Consts::GameConfig::Instance().SwapBranchEachLevel = true;
-    Consts::GameConfig::Instance().RandomBirdEachLevel = true;
+    config.SwapBranchEachLevel = true;
+    config.RandomBirdEachLevel = true;
     const long target = longRun ? 3'000'000 : 100'000;
     long taps = 0;
     int levels = 0, wins = 0, undos = 0, shuffles = 0, added = 0;

@@ -225,7 +225,7 @@ TEST_F(BranchTest, AddNewBranchSlidesTheColumnAndPutsTheNewOneLowest) {
 }
 
 TEST_F(BranchTest, TweetsAndFlapsAreDrawnUniformlyWhateverTheColour) {
-    BirdManager* birds = BirdManager::Instance();
+    BirdManager* birds = game->Services().birds.get();
     ASSERT_EQ(birds->tweeetSounds.size(), 4u);
     for (int id : {0, 7}) {
         std::map<std::string, int> counts;
@@ -236,7 +236,7 @@ TEST_F(BranchTest, TweetsAndFlapsAreDrawnUniformlyWhateverTheColour) {
 }
 
 TEST_F(BranchTest, ShuffledBirdTemplatesKeepEqualColoursEqual) {
-    Consts::GameConfig::Instance().RandomBirdEachLevel = true;
+    config.RandomBirdEachLevel = true;
     const LevelData level = {{0, 1, 0, 1}, {1, 0, 1, 0}, {}};
     std::set<std::vector<std::vector<int>>> seen;
     for (int round = 0; round < 6; ++round) {
@@ -267,9 +267,9 @@ TEST_F(BranchTest, ANewBranchStyleChangesEveryBranchAtOnceAndLaterBranchesComeFr
             for (int i = 0; i < 4; ++i) b->birdPos.emplace_back(engine::GameObject::Create("Slot", &root.transform()));
         });
     };
-    BranchManager::Instance()->skins = {{nullptr, style("Oak")}, {nullptr, style("Birch")}};
+    game->Services().branches->skins = {{nullptr, style("Oak")}, {nullptr, style("Birch")}};
     Build({{1, 2}, {}, {2}});
-    DataManager::Instance().SaveGameData.selectedBranch = 1;
+    records.SaveGameData.selectedBranch = 1;
     game->UpdateBranchSkin();
     for (int i = 0; i < 3; ++i) EXPECT_EQ(B(i).renderer()->sprite->path.rfind("Birch", 0), 0u) << i;
     game->AddBranch();
@@ -281,7 +281,7 @@ TEST_F(BranchTest, ANewBranchStyleChangesEveryBranchAtOnceAndLaterBranchesComeFr
 TEST_F(BranchTest, ANewBirdSkinReachesPerchedAndFlyingBirds) {
     Build({{1, 2}, {}, {2}});
     Move(0, 1);
-    DataManager::Instance().SaveGameData.selectedBirdSkin = 2;
+    records.SaveGameData.selectedBirdSkin = 2;
     game->UpdateBirdSkin();
     for (const auto& [bird, pending] : game->BirdFlyingStatus())
         EXPECT_EQ(bird->gameObject().GetComponentInChildren<engine::SkeletonAnimation>(true)->skin(), "winter");
@@ -289,8 +289,8 @@ TEST_F(BranchTest, ANewBirdSkinReachesPerchedAndFlyingBirds) {
 }
 
 TEST_F(BranchTest, ASkinSelectionOutsideTheListFallsBackToTheFirstAndIsLogged) {
-    DataManager::Instance().SaveGameData.selectedBirdSkin = 9;
-    EXPECT_EQ(BirdSkinManager::Instance()->Current().skinName, "default");
+    records.SaveGameData.selectedBirdSkin = 9;
+    EXPECT_EQ(game->Services().birdSkins->Current().skinName, "default");
     EXPECT_EQ(log->CountContaining("BirdSkinManager: no skin 9"), 1);
 }
 
@@ -298,7 +298,7 @@ TEST_F(BranchTest, ABackgroundWithOneMusicClipAlwaysPlaysIt) {
     auto* audio = engine::GameObject::Create("AudioController")->AddComponent<AudioController>();
     ASSERT_EQ(AudioController::Instance(), audio);
     BackgroundManager* backgrounds = BackgroundManager::Instance();
-    DataManager::Instance().SaveGameData.selectedBackground = 1;
+    records.SaveGameData.selectedBackground = 1;
     for (int i = 0; i < 5; ++i) {
         this->audio().Clear();
         backgrounds->Reload();
@@ -311,19 +311,15 @@ TEST_F(BranchTest, ABackgroundWithOneMusicClipAlwaysPlaysIt) {
 
 TEST_F(BranchTest, TheFirstSceneStartOfANewPlayerClearsTheFirstLoadFlag) {
     // With an application controller; the start-up path checks the flag once.
-    {
-        engine::Runtime::BuildGuard guard;
-        engine::GameObject::Create("Main")->AddComponent<MainController>();
-    }
-    DataManager::Instance().SaveGameData.isFirstLoad = true;
+    records.SaveGameData.isFirstLoad = true;
     GameController* second = nullptr;
     {
         engine::Runtime::BuildGuard guard;
-        second = engine::GameObject::Create("Game2")->AddComponent<GameController>();
+        second = AddConnectedBoard();
     }
     EXPECT_EQ(MainController::Instance()->Game.get(), second);
     Frames(1);
-    EXPECT_FALSE(DataManager::Instance().SaveGameData.isFirstLoad);
+    EXPECT_FALSE(records.SaveGameData.isFirstLoad);
 }
 
 TEST_F(BranchTest, TheStageLiftsItsCurtainWhenTheSceneStarts) {
@@ -360,9 +356,7 @@ TEST_F(WinTest, TheWinSoundFollowsVictoryBy3sOnlyWithAnApplicationController) {
         GameController* board = game;
         if (withMain) {
             engine::Runtime::BuildGuard guard;
-            engine::GameObject::Create("Main")->AddComponent<MainController>();
-            board = engine::GameObject::Create("Game2")->AddComponent<GameController>();
-            board->SetLevelBase(game->levelBase());
+            board = AddConnectedBoard();
         }
         game->Reset();
         Frames(1);

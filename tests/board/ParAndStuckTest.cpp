@@ -104,7 +104,7 @@ TEST_F(ParAndStuckTest, AnExtraBranchAndANewLevelPutTheLightOut) {
     Play(2, 3);
     ASSERT_TRUE(FramesUntil([&] { return b.IsStuck(); }));
     recorder.Take();
-    DataManager::Instance().SaveGameData.freeBranch = 1;
+    records.SaveGameData.freeBranch = 1;
     b.AddBranch();
     EXPECT_FALSE(b.IsStuck());
     EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"not stuck"}));

@@ -125,7 +125,7 @@ TEST_F(CrashSafetyTest, AKilledWriterLeavesWholeOldOrNewRecords) {
     if (write(readyFd, &ready, 1) != 1) _exit(3);
     for (;;) {
         ++seq;
-        DataManager::SaveTogether together;
+        DataManager::SaveTogether together(dm);
         dm.UserData.SetGem(seq);
         dm.SaveGameData.NumLevelCompleted = seq;
         dm.SaveGameData.unlockBackgrounds.assign(static_cast<size_t>(seq % 64 + 1), seq);

@@ -155,10 +155,10 @@ TEST_F(DataManagerTest, SavesHeldTogetherReachTheStoreWhenTheOutermostHoldEnds) 
     std::vector<std::string> calls;
     dm.OnUserChangeCallback.push_back([&] { calls.push_back("user:" + std::to_string(dm.UserData.Gem())); });
     {
-        DataManager::SaveTogether outer;
+        DataManager::SaveTogether outer(dm);
         dm.UserData.SetGem(40);
         {
-            DataManager::SaveTogether inner;
+            DataManager::SaveTogether inner(dm);
             dm.SaveGameData.selectedBackground = 2;
             dm.SaveGame();
         }

@@ -16,6 +16,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Screen.h"
+#include "flow/GameServices.h"
 #include "scenes/BoardContent.h"
 
 namespace e2e {
@@ -37,7 +38,7 @@ bool BranchWindowPoint(int index, int width, int height, int& x, int& y) {
         Puzzle::GameController* game = nullptr;
         {
             engine::Runtime::BuildGuard guard;
-            game = Scenes::BoardContent::AddBoard(true, 1);
+            game = Scenes::BoardContent::AddBoard(GameServices::OfProcess(), true, 1);
         }
         runtime.Advance(0.5);
         auto* branch = index < game->BranchCount() ? game->GetBranch(index) : nullptr;

@@ -47,7 +47,7 @@ TEST_F(WalletTest, EveryOperationKeepsItsLimitAndTellsOnlyRealChanges) {
         {"first-run gift replaces", 500, [](Wallet& w) { w.GiveFirstRunGift(50); return true; }, 50, true},
     };
     for (const auto& c : cases) {
-        Wallet wallet;
+        Wallet wallet(DataManager::Instance());
         user().SetGem(c.start);
         std::vector<int> told;
         auto connection = wallet.OnChanged([&](int balance) { told.push_back(balance); });
@@ -60,7 +60,7 @@ TEST_F(WalletTest, EveryOperationKeepsItsLimitAndTellsOnlyRealChanges) {
 }
 
 TEST_F(WalletTest, AddsAreLoggedByKindAndARefusalSaysWhy) {
-    Wallet wallet;
+    Wallet wallet(DataManager::Instance());
     user().SetGem(10);
     wallet.Add(5);
     wallet.AddSilent(3);
@@ -71,7 +71,7 @@ TEST_F(WalletTest, AddsAreLoggedByKindAndARefusalSaysWhy) {
 }
 
 TEST_F(WalletTest, APurchaseStoresThePaymentAndTheItemInOneWrite) {
-    Wallet wallet;
+    Wallet wallet(DataManager::Instance());
     user().SetGem(100);
     std::vector<std::string> seenInside, seenByListener;
     auto connection = wallet.OnChanged([&](int) { seenByListener = {StoredUser(), StoredGame()}; });
@@ -93,7 +93,7 @@ TEST_F(WalletTest, APurchaseStoresThePaymentAndTheItemInOneWrite) {
 }
 
 TEST_F(WalletTest, APurchaseBeyondTheBalanceGrantsNothingAndTellsNothing) {
-    Wallet wallet;
+    Wallet wallet(DataManager::Instance());
     user().SetGem(59);
     int told = 0, granted = 0;
     auto connection = wallet.OnChanged([&](int) { ++told; });
@@ -106,7 +106,7 @@ TEST_F(WalletTest, APurchaseBeyondTheBalanceGrantsNothingAndTellsNothing) {
 TEST_F(WalletTest, AListenerIsToldWhileConnectedAndAConnectionMayOutliveTheWallet) {
     Wallet::Connection late;
     {
-        Wallet wallet;
+        Wallet wallet(DataManager::Instance());
         std::vector<int> first, second;
         auto a = wallet.OnChanged([&](int b) { first.push_back(b); });
         {

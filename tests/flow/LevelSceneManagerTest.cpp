@@ -293,7 +293,7 @@ TEST_F(LevelSceneManagerTest, DayAndSessionEventsStopAfterThirty) {
         const std::string day = "campaign_day_" + std::to_string(c.day);
         const std::string session = "campaign_session_" + std::to_string(c.session);
         const int daysBefore = Count(day), sessionsBefore = Count(session);
-        engine::GameObject::Create("AnotherRun")->AddComponent<LevelSceneManager>();
+        engine::GameObject::Create("AnotherRun")->AddComponent<LevelSceneManager>(Main().Services());
         Frames(1);
         EXPECT_EQ(Count(day) - daysBefore, c.wantDay ? 1 : 0);
         EXPECT_EQ(Count(session) - sessionsBefore, c.wantSession ? 1 : 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/BackgroundManager.h"
+#include "data/DataManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
@@ -92,10 +93,11 @@ TEST_F(BackgroundCoverSwitchTest, TheWindowsShapePicksThePicture) {
     eye->transform().SetPosition({0, 0, -10});
     eye->AddComponent<engine::Camera>();
     eye->AddComponent<engine::CameraFit>();
+    const DataManager records;  // a new player: the first background is selected
     engine::GameObject* back = engine::GameObject::Create("Background");
     auto* renderer = back->AddComponent<engine::SpriteRenderer>();
     back->AddComponent<Scenes::BackgroundCover>();
-    auto* backgrounds = back->AddComponent<Puzzle::BackgroundManager>();
+    auto* backgrounds = back->AddComponent<Puzzle::BackgroundManager>(records);
     backgrounds->backgroundImage = renderer;
     Puzzle::BackgroundSkin skin;
     skin.background = engine::Resources::LoadSprite("Sprites/Backgrounds/Meadow");

@@ -84,8 +84,9 @@ void UiFixture::Build() {
         main = root->AddComponent<MainController>();
         popups = Scenes::BuildPopups(*root, main->Services());
         Scenes::RegisterUITemplates();
-        levels = engine::GameObject::Create("LevelSceneManager")->AddComponent<LevelSceneManager>();
-        game = Scenes::BoardContent::AddBoard(false, 1);
+        levels = engine::GameObject::Create("LevelSceneManager")->AddComponent<LevelSceneManager>(main->Services());
+        main->SetLevelSceneManager(levels);
+        game = Scenes::BoardContent::AddBoard(main->Services(), false, 1);
         hud = Scenes::BuildHud(main->Services());
         Scenes::BoardContent::FrameWith(hud);
         engine::GameObject::Create("AudioController")->AddComponent<AudioController>();
