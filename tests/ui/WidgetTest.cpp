@@ -127,7 +127,7 @@ TEST_F(WidgetTest, AnAdButtonTakesNoTapsWhileLoadingAndResetsWhenShownAgain) {
 
 TEST_F(WidgetTest, TheGemBoxCountsToTheBalanceAndEndsOnIt) {
     user().SetGem(10);
-    Wallet wallet;
+    Wallet wallet(DataManager::Instance());
     GameServices services;
     services.wallet = &wallet;
     GemBox* box = nullptr;
