@@ -551,9 +551,10 @@ void BuildComplete(PopupController& popups, GameObject& holder, const GameServic
 }
 
 // A band under the header, above every popup, telling that progress is not being kept.
-void BuildSaveFailureNotice(engine::Transform& canvas) {
+void BuildSaveFailureNotice(engine::Transform& canvas, const GameServices& services) {
     GameObject& root = Fill("SaveFailureNotice", canvas)->gameObject();
     auto* notice = root.AddComponent<SaveFailureNotice>();
+    notice->services = &services;
     RectTransform* band = Node("Banner", root.transform(), {0.5f, 1}, {0.5f, 1}, {1000, 210}, {0, -250});
     AddImage(band->gameObject(), "PanelSmall", 40, true);
     notice->Message = Label("Message", band->transform(), "", 38, {0.5f, 0.5f}, {920, 170}, {0, 0}, kInk);
@@ -707,7 +708,7 @@ PopupController* BuildPopups(GameObject& parent, const GameServices& services) {
     Label("Text", *d.body, "Challenge levels are open!", 46, {0.5f, 0.42f}, {720, 100}, {0, 0}, kInk);
     challenge->BtnPlay = TextButton("BtnPlay", *d.body, "Purple", "Play", {0.5f, 0}, {380, 140}, {0, 110});
     popups->PopupChallengeMode = challenge;
-    BuildSaveFailureNotice(canvasObject->transform());
+    BuildSaveFailureNotice(canvasObject->transform(), services);
     return popups;
 }
 

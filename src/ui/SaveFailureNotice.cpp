@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Scene.h"
 #include "engine/storage/Preferences.h"
+#include "flow/GameServices.h"
 #include "flow/LevelSceneManager.h"
 
 void SaveFailureNotice::Start() {
@@ -30,7 +31,7 @@ void SaveFailureNotice::Update() {
     if (!banner->activeSelf()) return;
     // The time to read it counts from when the board is up (the first failure comes at boot,
     // under the loading screen), in real time: the consent popup may hold the game clock at 0.
-    auto* level = engine::FindObjectOfType<LevelSceneManager>();
+    auto* level = services ? services->levels.get() : nullptr;
     if (!level || !level->hasStarted()) return;
     left_ -= engine::Time::unscaledDeltaTime();
     if (left_ <= 0) banner->SetActive(false);

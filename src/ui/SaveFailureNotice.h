@@ -9,11 +9,15 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Text.h"
 
+struct GameServices;
+
 class SaveFailureNotice : public engine::Component {
 public:
     /// The banner (this object's child) and its text, set when the scene is built.
     engine::Ref<engine::GameObject> Banner;
     engine::Ref<engine::ui::Text> Message;
+    /// The game's services: the banner's time counts once level progression has started.
+    const GameServices* services = nullptr;
     /// Real seconds the banner stays.
     float showSeconds = 6.f;
 

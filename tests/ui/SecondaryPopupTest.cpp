@@ -1,16 +1,21 @@
 // The small dialogs' buttons: the challenge announcement starts the challenge series with its
 // own interstitial position, the new-version dialog stays open on Update, the rate dialog logs
-// "not now" on close and restarts its stars on every show.
+// "not now" on close and restarts its stars on every show; the save-failure banner stays its
+// time in real seconds, counted once level progression has started.
 #include <gtest/gtest.h>
 
 #include "support/UiFixture.h"
 #include "data/ISCONST.h"
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/storage/Preferences.h"
 #include "flow/LevelSceneManager.h"
 #include "ui/PopupChallengeMode.h"
 #include "ui/PopupRate.h"
 #include "ui/PopupSetting.h"
 #include "ui/PopupUpdateNewVersion.h"
+#include "ui/SaveFailureNotice.h"
 
 namespace ui_test {
 namespace {
@@ -18,6 +23,30 @@ namespace {
 using Consts::ConfigGame;
 
 class SecondaryPopupTest : public UiFixture {};
+
+TEST_F(SecondaryPopupTest, TheSaveFailureBannerStaysSixRealSecondsOnceTheLevelsHaveStarted) {
+    SaveFailureNotice::ResetForTest();
+    Build();
+    ASSERT_TRUE(levels->hasStarted());
+    auto* notice = engine::FindObjectOfType<SaveFailureNotice>();
+    ASSERT_NE(notice, nullptr);
+    ASSERT_FALSE(notice->Banner->activeSelf());
+    // The disk is full: the next write fails.
+    ASSERT_TRUE(engine::Preferences::LimitPagesForTest(1));
+    EXPECT_FALSE(engine::Preferences::SetString("SaveGameData", std::string(64 * 1024, 'x')));
+    Frames(1);
+    EXPECT_TRUE(notice->Banner->activeSelf());
+    EXPECT_EQ(notice->Message->text, SaveFailureNotice::Text(engine::Application::persistentDataPath()));
+    // The consent popup may hold the game clock: the banner counts real time.
+    engine::Time::SetTimeScale(0);
+    Advance(5.8);
+    EXPECT_TRUE(notice->Banner->activeSelf());
+    Advance(0.4);
+    EXPECT_FALSE(notice->Banner->activeSelf());
+    engine::Time::SetTimeScale(1);
+    EXPECT_TRUE(SaveFailureNotice::Shown());
+    SaveFailureNotice::ResetForTest();
+}
 
 TEST_F(SecondaryPopupTest, ChallengePlayStartsTheChallengeSeriesWithItsOwnAdPosition) {
     ConfigGame::ShowInterWhenClickButton = true;
