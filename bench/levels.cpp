@@ -12,7 +12,7 @@
 #include "levels/LevelRules.h"
 #include "levels/LevelSeriesCheck.h"
 #include "levels/LevelSolver.h"
-#include "levels/QGDManager.h"
+#include "levels/LevelCatalogue.h"
 
 namespace {
 
@@ -27,12 +27,12 @@ void Setup() {
     (void)done;
 }
 
-std::vector<LevelDOB> Series(const char* name) {
+std::vector<LevelRow> Series(const char* name) {
     Setup();
     auto text = engine::Resources::LoadText(std::string("levels/") + name);
     std::string error;
     auto rows = text ? ReadSeriesText(*text, &error) : std::nullopt;
-    return rows.value_or(std::vector<LevelDOB>{});
+    return rows.value_or(std::vector<LevelRow>{});
 }
 
 // What the catalogue does on first use: read both files, deserialize, collect the rows.
@@ -40,7 +40,7 @@ void BM_LoadBothSeries(benchmark::State& state) {
     Setup();
     int levels = 0;
     for (auto _ : state) {
-        QGDManager catalogue;
+        LevelCatalogue catalogue;
         levels = catalogue.NumberClassicLevel() + catalogue.NumberChallengeLevel();
         benchmark::DoNotOptimize(levels);
     }

@@ -19,7 +19,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "levels/QGDManager.h"
+#include "levels/LevelCatalogue.h"
 
 namespace Puzzle {
 
@@ -95,7 +95,7 @@ void GameController::LateUpdate() { PlaceColumns(); }
 void GameController::Start() {
     PlaceColumns();
     if (isTest) {
-        InitLevel(QGDManager::Instance().GetClassicLevelData(level));
+        InitLevel(LevelCatalogue::Instance().GetClassicLevelData(level));
         return;
     }
     if (!_isHasMainController || !_services.records) return;

@@ -10,7 +10,7 @@
 #include "data/ConfigGame.h"
 #include "data/DataManager.h"
 #include "data/GameConfig.h"
-#include "data/ISCONST.h"
+#include "data/IntegrationValues.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -21,7 +21,7 @@
 #include "core/IHud.h"
 #include "core/IPopups.h"
 #include "flow/MainController.h"
-#include "levels/QGDManager.h"
+#include "levels/LevelCatalogue.h"
 #include "tutorial/TutorialManager.h"
 
 #if defined(__GLIBC__)
@@ -45,8 +45,8 @@ void LevelSceneManager::OnDestroy() { BaseController::OnDestroy(); }
 void LevelSceneManager::Start() {
     engine::SceneManager::DontDestroyOnLoad(&gameObject());
     LogStartEvents();
-    _levelForRate = ISCONST::RemoteConfig::FirstLevelShowRate;
-    if (_levelForRate < _currentLevel) _levelForRate = _currentLevel + ISCONST::RemoteConfig::NumberLevelBetweenShowRate;
+    _levelForRate = IntegrationValues::RemoteConfig::FirstLevelShowRate;
+    if (_levelForRate < _currentLevel) _levelForRate = _currentLevel + IntegrationValues::RemoteConfig::NumberLevelBetweenShowRate;
 }
 
 void LevelSceneManager::LogStartEvents() {
@@ -57,13 +57,13 @@ void LevelSceneManager::LogStartEvents() {
     analytics.LogLoadingEnd(static_cast<int>(std::ceil(seconds)));
     const auto& save = _services.records->SaveGameData;
     analytics.LogGeneralUserActive(save.UserActiveDay, save.UserActiveSession);
-    if (save.UserActiveDay <= 30 && GameInfo::IsCampainDayChange) analytics.LogCampaignDay(save.UserActiveDay);
+    if (save.UserActiveDay <= 30 && GameInfo::IsCampaignDayChange) analytics.LogCampaignDay(save.UserActiveDay);
     if (save.UserActiveSession <= 30) analytics.LogCampaignSession(save.UserActiveSession);
 }
 
-int LevelSceneManager::GetNumberClassicLevel() const { return Puzzle::QGDManager::Instance().NumberClassicLevel(); }
+int LevelSceneManager::GetNumberClassicLevel() const { return Puzzle::LevelCatalogue::Instance().NumberClassicLevel(); }
 int LevelSceneManager::GetNumberChallengeLevel() const {
-    return Puzzle::QGDManager::Instance().NumberChallengeLevel();
+    return Puzzle::LevelCatalogue::Instance().NumberChallengeLevel();
 }
 
 void LevelSceneManager::ForgetBestsOfChangedBoards(DataManager& data) {
@@ -71,9 +71,9 @@ void LevelSceneManager::ForgetBestsOfChangedBoards(DataManager& data) {
     // with a level that is gone.
     if (data.bestBoardsChecked) return;
     data.bestBoardsChecked = true;
-    const auto& catalogue = Puzzle::QGDManager::Instance();
+    const auto& catalogue = Puzzle::LevelCatalogue::Instance();
     for (const auto& [mode, name] : {std::pair{EMode::Classic, "classic"}, std::pair{EMode::Challenge, "challenge"}}) {
-        const std::vector<std::string> earlier = Puzzle::QGDManager::EarlierBoards(name);
+        const std::vector<std::string> earlier = Puzzle::LevelCatalogue::EarlierBoards(name);
         const bool challenge = mode == EMode::Challenge;
         data.ForgetBestMovesOfChangedBoards(
             mode,
@@ -89,7 +89,7 @@ void LevelSceneManager::LoadNextLevel() {
     auto* main = Main();
     auto* game = main ? main->Game.get() : nullptr;
     IHud* hud = main ? main->Hud() : nullptr;
-    auto* catalogue = &Puzzle::QGDManager::Instance();
+    auto* catalogue = &Puzzle::LevelCatalogue::Instance();
     ForgetBestsOfChangedBoards(*_services.records);
 
     const bool challenge = mode == EMode::Challenge;
@@ -213,7 +213,7 @@ void LevelSceneManager::ShowRate() {
             if (auto* popups = Popups()) popups->Show(PopupKind::Rate);
         });
     } else if (_levelForRate < _currentLevel) {
-        _levelForRate += ISCONST::RemoteConfig::NumberLevelBetweenShowRate;
+        _levelForRate += IntegrationValues::RemoteConfig::NumberLevelBetweenShowRate;
     }
 }
 
@@ -237,7 +237,7 @@ void LevelSceneManager::Update() {
         }
         _tick += engine::Time::deltaTime();
     }
-    if (GameInfo::IsLastestCheckNetworkFail || GameInfo::IsLastestCheckInternetFail)
+    if (GameInfo::IsLatestCheckNetworkFail || GameInfo::IsLatestCheckInternetFail)
         if (auto* popups = main->Popups()) popups->Show(PopupKind::NoInternet);
 }
 
@@ -246,7 +246,7 @@ void LevelSceneManager::CheckInternet() {
     if (_currentLevel + 1 < ConfigGame::LevelStartCheckInternet) return;
     auto* main = Main();
     if (!main) return;
-    const bool networkFailedBefore = GameInfo::IsLastestCheckNetworkFail;
+    const bool networkFailedBefore = GameInfo::IsLatestCheckNetworkFail;
     if (!main->CheckInternetReachable()) {
         if (auto* popups = main->Popups()) popups->Show(PopupKind::NoInternet);
         return;

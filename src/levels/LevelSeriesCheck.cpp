@@ -9,29 +9,29 @@
 #include <fmt/format.h>
 
 #include "levels/LevelRules.h"
-#include "levels/sheetdata/QGDAsset.h"
-#include "levels/sheetdata/QGDConverterAOT.h"
-#include "levels/sheetdata/QGDSerializerDefaultLit.h"
+#include "levels/sheetdata/SheetAsset.h"
+#include "levels/sheetdata/TextCellConverter.h"
+#include "levels/sheetdata/JsonSheetParser.h"
 
 namespace Puzzle {
 
-std::optional<std::vector<LevelDOB>> ReadSeriesText(const std::string& text, std::string* error) {
-    LevelDOB::Register();
-    auto serializer = std::make_shared<QGDSerializerDefaultLit>(std::make_shared<QGDConverterAOT>());
-    std::vector<SheetSerializeDesc> descs{SheetSerializeDesc::From(QGDSheetDesc("Level", "LevelDOB"))};
+std::optional<std::vector<LevelRow>> ReadSeriesText(const std::string& text, std::string* error) {
+    LevelRow::Register();
+    auto serializer = std::make_shared<JsonSheetParser>(std::make_shared<TextCellConverter>());
+    std::vector<SheetSerializeDesc> descs{SheetSerializeDesc::From(SheetDesc("Level", "LevelRow"))};
     auto data = serializer->Deserialize(descs, text, error);
     if (!data) return std::nullopt;
-    const QGDSheetRows* rows = data->Find("Level");
+    const SheetRows* rows = data->Find("Level");
     if (!rows) {
         if (error) *error = "no \"Level\" sheet";
         return std::nullopt;
     }
-    std::vector<LevelDOB> out;
-    for (const auto& [id, record] : rows->rows()) out.push_back(static_cast<const LevelDOB&>(*record));
+    std::vector<LevelRow> out;
+    for (const auto& [id, record] : rows->rows()) out.push_back(static_cast<const LevelRow&>(*record));
     return out;
 }
 
-SeriesCheck CheckSeries(const std::vector<LevelDOB>& rows, SolveRule rule, const std::set<int>& colourIds, unsigned jobs,
+SeriesCheck CheckSeries(const std::vector<LevelRow>& rows, SolveRule rule, const std::set<int>& colourIds, unsigned jobs,
                         std::size_t maxStates, const std::function<void(int, int)>& progress) {
     SeriesCheck check;
     std::map<int, int> firstRowOf;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "levels/LevelDOB.h"
+#include "levels/LevelRow.h"
 #include "levels/LevelSolver.h"
 
 namespace Puzzle {
@@ -27,10 +27,10 @@ struct SeriesCheck {
 };
 
 /// Reads a series file in the cached data format; nothing (and `error` set) if unreadable.
-std::optional<std::vector<LevelDOB>> ReadSeriesText(const std::string& text, std::string* error);
+std::optional<std::vector<LevelRow>> ReadSeriesText(const std::string& text, std::string* error);
 
 /// `progress(done, total)` is called as levels finish (from worker threads, serialised).
-SeriesCheck CheckSeries(const std::vector<LevelDOB>& rows, SolveRule rule, const std::set<int>& colourIds,
+SeriesCheck CheckSeries(const std::vector<LevelRow>& rows, SolveRule rule, const std::set<int>& colourIds,
                         unsigned jobs = 1, std::size_t maxStates = 20'000'000,
                         const std::function<void(int, int)>& progress = {});
 

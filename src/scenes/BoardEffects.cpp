@@ -7,7 +7,7 @@
 #include "data/DataManager.h"
 #include "economy/Aids.h"
 #include "flow/MainController.h"
-#include "levels/QGDManager.h"
+#include "levels/LevelCatalogue.h"
 #include "ui/PopupComplete.h"
 #include "ui/PopupController.h"
 #include "ui/UIGameController.h"
@@ -59,7 +59,7 @@ void BoardEffects::OnVictory() {
     auto& data = *_services.records;
     // The popup compares with the best before this win, so it is read before the win is kept.
     _earlierBest = data.BestMoves.Of(progression.mode, index);
-    const auto& catalogue = Puzzle::QGDManager::Instance();
+    const auto& catalogue = Puzzle::LevelCatalogue::Instance();
     const auto board = challenge ? catalogue.ChallengeBoard(index) : catalogue.ClassicBoard(index);
     data.RecordBestMoves(progression.mode, index, main->Game->MovesMade(), board.value_or(""));
 }

@@ -11,7 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
-#include "levels/QGDManager.h"
+#include "levels/LevelCatalogue.h"
 
 using namespace Puzzle;
 using board_test::BoardFixture;
@@ -477,7 +477,7 @@ TEST_F(MoveTest, TheBoardTestSceneStartsItsClassicLevelWithoutAnApplicationContr
     ASSERT_NE(test, nullptr);
     EXPECT_TRUE(test->isTest);
     // The scene builds classic level 3 of the packaged series.
-    const auto level = Puzzle::QGDManager::Instance().GetClassicLevelData(3);
+    const auto level = Puzzle::LevelCatalogue::Instance().GetClassicLevelData(3);
     ASSERT_FALSE(level.empty());
     std::size_t birds = 0;
     for (const auto& branch : level) birds += branch.size();

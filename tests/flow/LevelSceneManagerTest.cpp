@@ -10,7 +10,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/storage/Preferences.h"
-#include "levels/QGDManager.h"
+#include "levels/LevelCatalogue.h"
 #include "FlowFixture.h"
 #include "core/GameInfo.h"
 #include "tutorial/TutorialManager.h"
@@ -72,7 +72,7 @@ TEST_F(LevelSceneManagerTest, ABestWonOnABoardTheSeriesNoLongerHasIsDroppedWhenT
     const auto& best = DataManager::Instance().BestMoves;
     EXPECT_EQ(best.Of(EMode::Classic, 0), 5);
     EXPECT_FALSE(best.Of(EMode::Classic, 1).has_value());
-    const auto level1 = Puzzle::QGDManager::Instance().ClassicBoard(0);
+    const auto level1 = Puzzle::LevelCatalogue::Instance().ClassicBoard(0);
     ASSERT_TRUE(level1.has_value());
     EXPECT_EQ(best.BoardOf(EMode::Classic, 0), level1);
     EXPECT_EQ(engine::Preferences::Get("BestMoves"), best.ToJsonText()) << "stored at once";

@@ -13,7 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "levels/LevelRules.h"
-#include "levels/QGDManager.h"
+#include "levels/LevelCatalogue.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(LevelCatalogue, FindsLevelsByNumberWhateverTheirOrder) {
-    QGDManager catalogue;
+    Puzzle::LevelCatalogue catalogue;
     EXPECT_EQ(catalogue.NumberClassicLevel(), 3);
     EXPECT_EQ(catalogue.NumberChallengeLevel(), 1);
     EXPECT_EQ(catalogue.GetClassicLevelData(2), (LevelData{{1, 2}, {}, {2, 1}}));
@@ -65,7 +65,7 @@ TEST_F(LevelCatalogue, FindsLevelsByNumberWhateverTheirOrder) {
 }
 
 TEST_F(LevelCatalogue, DataIsAFreshOuterListEachCall) {
-    QGDManager catalogue;
+    Puzzle::LevelCatalogue catalogue;
     LevelData first = catalogue.GetClassicLevelData(1);
     std::swap(first[0], first[2]);
     EXPECT_EQ(catalogue.GetClassicLevelData(1), (LevelData{{0, 0, 1, 1}, {1, 1, 0, 0}, {}}));
@@ -75,7 +75,7 @@ TEST_F(LevelCatalogue, CustomTextReplacesTheSeriesAndIsLoggedWholeWhenShort) {
     const std::string custom = R"({"Level":[{"Lv":"1","B1":"5,5,6,6","B2":"6,6,5,5","B3":"x"}]})";
     ASSERT_LT(custom.size(), 200u);
     Consts::GameConfig::Instance().CustomClassicLevel = custom;
-    QGDManager catalogue;
+    Puzzle::LevelCatalogue catalogue;
     EXPECT_EQ(catalogue.NumberClassicLevel(), 1);
     EXPECT_EQ(catalogue.GetClassicLevelData(1), (LevelData{{5, 5, 6, 6}, {6, 6, 5, 5}, {}}));
     EXPECT_EQ(log->Count(engine::LogLevel::Info, "=== We has custom classic level config"), 1);
@@ -91,7 +91,7 @@ TEST_F(LevelCatalogue, LongCustomTextLogsItsLast200Characters) {
     custom += "]}";
     ASSERT_GT(custom.size(), 200u);
     Consts::GameConfig::Instance().CustomChallengeLevel = custom;
-    QGDManager catalogue;
+    Puzzle::LevelCatalogue catalogue;
     EXPECT_EQ(catalogue.NumberChallengeLevel(), 12);
     EXPECT_EQ(log->Count(engine::LogLevel::Info, "=== We has custom challenge level config"), 1);
     EXPECT_EQ(log->Count(engine::LogLevel::Info, custom.substr(custom.size() - 200)), 1);
@@ -107,7 +107,7 @@ class RefusedRemoteLevels : public LevelCatalogue, public ::testing::WithParamIn
 
 TEST_P(RefusedRemoteLevels, KeepThePackagedSeries) {
     Consts::GameConfig::Instance().CustomClassicLevel = GetParam().text;
-    QGDManager catalogue;
+    Puzzle::LevelCatalogue catalogue;
     EXPECT_EQ(catalogue.NumberClassicLevel(), 3);
     EXPECT_EQ(catalogue.GetClassicLevelData(1), (LevelData{{0, 0, 1, 1}, {1, 1, 0, 0}, {}}));
     EXPECT_EQ(log->CountContaining("=== Custom classic level config refused, keeping the packaged levels"), 1);

@@ -14,14 +14,14 @@ namespace {
 
 using namespace Puzzle;
 
-std::vector<LevelDOB> Packaged(const std::string& name) {
+std::vector<LevelRow> Packaged(const std::string& name) {
     std::ifstream in(std::string(ROOST_ASSETS_DIR) + "/levels/" + name + ".json", std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     std::string error;
     auto rows = ReadSeriesText(ss.str(), &error);
     EXPECT_TRUE(rows.has_value()) << name << ": " << error;
-    return rows.value_or(std::vector<LevelDOB>{});
+    return rows.value_or(std::vector<LevelRow>{});
 }
 
 std::set<int> Colours() {

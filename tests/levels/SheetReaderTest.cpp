@@ -3,18 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "levels/LevelDOB.h"
-#include "levels/sheetdata/QGDAsset.h"
-#include "levels/sheetdata/QGDConverterAOT.h"
-#include "levels/sheetdata/QGDRecordRegistry.h"
-#include "levels/sheetdata/QGDSerializerDefaultLit.h"
+#include "levels/LevelRow.h"
+#include "levels/sheetdata/SheetAsset.h"
+#include "levels/sheetdata/TextCellConverter.h"
+#include "levels/sheetdata/RecordClassRegistry.h"
+#include "levels/sheetdata/JsonSheetParser.h"
 
 namespace {
 
 using namespace Puzzle;
 
 // A record with an id column, to see which rows the reader keys by id.
-struct ItemRecord : QGDObject {
+struct ItemRecord : SheetRecord {
     std::string id;
     int price = 0;
 };
@@ -22,16 +22,16 @@ struct ItemRecord : QGDObject {
 class SheetReader : public ::testing::Test {
 protected:
     void SetUp() override {
-        LevelDOB::Register();
-        QGDRecordClassBuilder<ItemRecord>("ItemRecord").Property("id", &ItemRecord::id).Field("price", &ItemRecord::price).Register();
+        LevelRow::Register();
+        RecordClassBuilder<ItemRecord>("ItemRecord").Property("id", &ItemRecord::id).Field("price", &ItemRecord::price).Register();
     }
-    static std::shared_ptr<const IQGDSerializer> Serializer() {
-        return std::make_shared<QGDSerializerDefaultLit>(std::make_shared<QGDConverterAOT>());
+    static std::shared_ptr<const SheetParser> Serializer() {
+        return std::make_shared<JsonSheetParser>(std::make_shared<TextCellConverter>());
     }
-    static QGDAsset Asset(std::string data) {
-        return QGDAsset({QGDSheetDesc("Level", "LevelDOB"), QGDSheetDesc("Item", "ItemRecord")}, std::move(data));
+    static SheetAsset Asset(std::string data) {
+        return SheetAsset({SheetDesc("Level", "LevelRow"), SheetDesc("Item", "ItemRecord")}, std::move(data));
     }
-    static std::vector<std::string> Ids(const QGDAsset& asset, const std::string& sheet) {
+    static std::vector<std::string> Ids(const SheetAsset& asset, const std::string& sheet) {
         std::vector<std::string> ids;
         for (const auto& [id, record] : asset.CachedData()->Find(sheet)->rows()) ids.push_back(id);
         return ids;
@@ -40,9 +40,9 @@ protected:
 };
 
 TEST_F(SheetReader, RowsKeepDataOrderAndAreKeyedByPosition) {
-    QGDAsset asset = Asset(R"({"Level":[{"Lv":"3","B1":"1,2"},{"Lv":"1"},{"Lv":2}]})");
+    SheetAsset asset = Asset(R"({"Level":[{"Lv":"3","B1":"1,2"},{"Lv":"1"},{"Lv":2}]})");
     ASSERT_TRUE(asset.Init(nullptr, Serializer()));
-    auto rows = asset.GetSheet<LevelDOB>("Level");
+    auto rows = asset.GetSheet<LevelRow>("Level");
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].Lv, 3);
     EXPECT_EQ(rows[1].Lv, 1);
@@ -51,9 +51,9 @@ TEST_F(SheetReader, RowsKeepDataOrderAndAreKeyedByPosition) {
 }
 
 TEST_F(SheetReader, BranchCellsAbsentEmptyAndListed) {
-    QGDAsset asset = Asset(R"({"Level":[{"Lv":"1","B1":"1,2","B2":"","B3":"x","B4":"2,1"}]})");
+    SheetAsset asset = Asset(R"({"Level":[{"Lv":"1","B1":"1,2","B2":"","B3":"x","B4":"2,1"}]})");
     ASSERT_TRUE(asset.Init(nullptr, Serializer()));
-    auto row = asset.GetSheet<LevelDOB>("Level").at(0);
+    auto row = asset.GetSheet<LevelRow>("Level").at(0);
     EXPECT_EQ(row.B1, (std::vector<int>{1, 2}));
     EXPECT_FALSE(row.B2.has_value());
     EXPECT_EQ(row.B3, std::vector<int>{});
@@ -62,33 +62,33 @@ TEST_F(SheetReader, BranchCellsAbsentEmptyAndListed) {
 }
 
 TEST_F(SheetReader, ColumnNamesAreExactButTheIdColumnIsAnyCase) {
-    QGDAsset asset = Asset(R"({"Level":[{"lv":"5"}],"Item":[{"ID":"gem","price":"3"},{"price":"4"},{"id":"","price":"5"}]})");
+    SheetAsset asset = Asset(R"({"Level":[{"lv":"5"}],"Item":[{"ID":"gem","price":"3"},{"price":"4"},{"id":"","price":"5"}]})");
     ASSERT_TRUE(asset.Init(nullptr, Serializer()));
-    EXPECT_EQ(asset.GetSheet<LevelDOB>("Level").at(0).Lv, 0);
+    EXPECT_EQ(asset.GetSheet<LevelRow>("Level").at(0).Lv, 0);
     EXPECT_EQ(Ids(asset, "Item"), (std::vector<std::string>{"gem", "1", "2"}));
     EXPECT_EQ(asset.GetSheet<ItemRecord>("Item").at(0).price, 3);
 }
 
 TEST_F(SheetReader, UnknownSheetsAndColumnsAreIgnored) {
-    QGDAsset asset = Asset(R"({"Notes":[{"a":1}],"Level":[{"Lv":"1","Colour":"red"}]})");
+    SheetAsset asset = Asset(R"({"Notes":[{"a":1}],"Level":[{"Lv":"1","Colour":"red"}]})");
     ASSERT_TRUE(asset.Init(nullptr, Serializer()));
     EXPECT_EQ(asset.CachedData()->Find("Notes"), nullptr);
-    EXPECT_EQ(asset.GetSheet<LevelDOB>("Level").size(), 1u);
+    EXPECT_EQ(asset.GetSheet<LevelRow>("Level").size(), 1u);
 }
 
 TEST_F(SheetReader, MissingSheetWarnsAndGivesNoRows) {
-    QGDAsset asset = Asset(R"({"Item":[]})");
+    SheetAsset asset = Asset(R"({"Item":[]})");
     ASSERT_TRUE(asset.Init(nullptr, Serializer()));
-    EXPECT_TRUE(asset.GetSheet<LevelDOB>("Level").empty());
+    EXPECT_TRUE(asset.GetSheet<LevelRow>("Level").empty());
     EXPECT_EQ(log->Count(engine::LogLevel::Warning, "[QGDAsset] GetSheet : Cannot to find 'Level' in cached data ..."), 1);
 }
 
 TEST_F(SheetReader, EmptyDataAndNoSerializer) {
-    QGDAsset empty = Asset("");
+    SheetAsset empty = Asset("");
     EXPECT_FALSE(empty.Init(nullptr, Serializer()));
-    EXPECT_TRUE(empty.GetSheet<LevelDOB>("Level").empty());
+    EXPECT_TRUE(empty.GetSheet<LevelRow>("Level").empty());
 
-    QGDAsset noSerializer = Asset(R"({"Level":[]})");
+    SheetAsset noSerializer = Asset(R"({"Level":[]})");
     EXPECT_FALSE(noSerializer.Init(nullptr, nullptr));
     EXPECT_EQ(log->Count(engine::LogLevel::Warning, "[QGDAsset] DeserializeData : _serialized is null"), 1);
 }
@@ -101,10 +101,10 @@ struct BadData {
 class RefusedData : public SheetReader, public ::testing::WithParamInterface<BadData> {};
 
 TEST_P(RefusedData, FailsWholeAndKeepsTheRecordsItHad) {
-    QGDAsset asset = Asset(R"({"Level":[{"Lv":"1"},{"Lv":"2"}]})");
+    SheetAsset asset = Asset(R"({"Level":[{"Lv":"1"},{"Lv":"2"}]})");
     ASSERT_TRUE(asset.Init(nullptr, Serializer()));
     EXPECT_FALSE(asset.DeserializeData(GetParam().text));
-    EXPECT_EQ(asset.GetSheet<LevelDOB>("Level").size(), 2u);
+    EXPECT_EQ(asset.GetSheet<LevelRow>("Level").size(), 2u);
     EXPECT_EQ(log->CountContaining("[QGDAsset] DeserializeData : cannot read the cached data"), 1);
 }
 

@@ -12,7 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "levels/QGDManager.h"
+#include "levels/LevelCatalogue.h"
 #include "ui/ButtonItem.h"
 #include "ui/PopupPause.h"
 #include "ui/PopupSetting.h"
@@ -157,7 +157,7 @@ TEST_F(HudTest, ReplayAsksForAnInterstitialEvenWithButtonInterstitialsOff) {
     EXPECT_EQ(analytics->AdInterPositionName, std::nullopt) << "Pause asks only when the setting is on";
     hud->OnClickReplay();
     EXPECT_EQ(analytics->AdInterPositionName, std::optional<std::string>("ClickBtnReplay"));
-    EXPECT_EQ(game->BranchCount(), static_cast<int>(Puzzle::QGDManager::Instance().GetClassicLevelData(1).size()))
+    EXPECT_EQ(game->BranchCount(), static_cast<int>(Puzzle::LevelCatalogue::Instance().GetClassicLevelData(1).size()))
         << "the stored level starts again";
     EXPECT_EQ(hud->LevelTitle->text, "LEVEL 1");
 }
@@ -269,7 +269,7 @@ TEST_F(HudTest, TheChallengeLabelAndLockFollowTheUnlockLevel) {
 
     user().SetCurrentLevel(14);
     hud->SetUIOnLobby();
-    const int challenges = Puzzle::QGDManager::Instance().NumberChallengeLevel();
+    const int challenges = Puzzle::LevelCatalogue::Instance().NumberChallengeLevel();
     EXPECT_EQ(hud->BtnChallengeLevel->text, "Level 1/" + std::to_string(challenges));
     EXPECT_TRUE(hud->BtnChallenge->interactable);
 }

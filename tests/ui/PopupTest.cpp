@@ -11,7 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
-#include "levels/QGDManager.h"
+#include "levels/LevelCatalogue.h"
 #include "engine/ui/EventSystem.h"
 #include "ui/ButtonAd.h"
 #include "core/MyFunc.h"

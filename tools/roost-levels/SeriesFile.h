@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "levels/LevelData.h"
-#include "levels/LevelDOB.h"
+#include "levels/LevelRow.h"
 #include "levels/LevelSeriesCheck.h"
 #include "levels/LevelSolver.h"
 
@@ -25,7 +25,7 @@ struct Failure : std::runtime_error {
 
 struct SeriesFile {
     std::string path;
-    std::vector<Puzzle::LevelDOB> rows;        ///< as the game reads them
+    std::vector<Puzzle::LevelRow> rows;        ///< as the game reads them
     std::optional<Puzzle::SolveRule> rule;     ///< from the file's "Series" sheet, if it names one
     std::vector<Puzzle::SeriesProblem> problems;  ///< cells and columns the game would misread
 };

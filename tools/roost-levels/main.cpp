@@ -34,7 +34,7 @@
 
 namespace fs = std::filesystem;
 using Puzzle::LevelData;
-using Puzzle::LevelDOB;
+using Puzzle::LevelRow;
 using Puzzle::SolveResult;
 using Puzzle::SolveRule;
 using roost_levels::Failure;
@@ -357,7 +357,7 @@ std::vector<Wanted> LevelsOf(const roost_levels::SeriesFile& file) {
     return out;
 }
 
-std::string LevelRange(const std::vector<LevelDOB>& rows) {
+std::string LevelRange(const std::vector<LevelRow>& rows) {
     int lo = rows.front().Lv, hi = rows.front().Lv;
     for (const auto& r : rows) {
         lo = std::min(lo, r.Lv);

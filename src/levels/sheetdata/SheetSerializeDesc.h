@@ -3,18 +3,18 @@
 #include <memory>
 #include <string>
 
-#include "levels/sheetdata/QGDRecordRegistry.h"
-#include "levels/sheetdata/QGDSheetDesc.h"
+#include "levels/sheetdata/RecordClassRegistry.h"
+#include "levels/sheetdata/SheetDesc.h"
 
 namespace Puzzle {
 
 struct SheetSerializeDesc {
     std::string SheetName;
     /// Null when the descriptor names a class nobody registered; such a sheet reads no rows.
-    std::shared_ptr<const QGDRecordClass> TargetType;
+    std::shared_ptr<const RecordClass> TargetType;
 
-    static SheetSerializeDesc From(const QGDSheetDesc& desc) {
-        return SheetSerializeDesc{desc.SheetName(), QGDRecordRegistry::Instance().Find(desc.TargetClass())};
+    static SheetSerializeDesc From(const SheetDesc& desc) {
+        return SheetSerializeDesc{desc.SheetName(), RecordClassRegistry::Instance().Find(desc.TargetClass())};
     }
 };
 

@@ -5,17 +5,17 @@
 #include <string_view>
 #include <vector>
 
-#include "levels/sheetdata/QGDSheetData.h"
+#include "levels/sheetdata/SheetData.h"
 #include "levels/sheetdata/SheetSerializeDesc.h"
 
 namespace Puzzle {
 
-class IQGDSerializer {
+class SheetParser {
 public:
-    virtual ~IQGDSerializer() = default;
+    virtual ~SheetParser() = default;
     /// The records of every described sheet, or nothing when the data cannot be read (then
     /// `error`, if given, says why).
-    virtual std::optional<QGDSheetData> Deserialize(const std::vector<SheetSerializeDesc>& sheetDesc,
+    virtual std::optional<SheetData> Deserialize(const std::vector<SheetSerializeDesc>& sheetDesc,
                                                     std::string_view szData, std::string* error = nullptr) const = 0;
 };
 

@@ -6,20 +6,20 @@
 // row id in one sheet fails the whole read.
 #include <memory>
 
-#include "levels/sheetdata/IQGDConverter.h"
-#include "levels/sheetdata/IQGDSerializer.h"
+#include "levels/sheetdata/CellConverter.h"
+#include "levels/sheetdata/SheetParser.h"
 
 namespace Puzzle {
 
-class QGDSerializerDefaultLit : public IQGDSerializer {
+class JsonSheetParser : public SheetParser {
 public:
-    explicit QGDSerializerDefaultLit(std::shared_ptr<const IQGDConverter> converter) : _converter(std::move(converter)) {}
+    explicit JsonSheetParser(std::shared_ptr<const CellConverter> converter) : _converter(std::move(converter)) {}
 
-    std::optional<QGDSheetData> Deserialize(const std::vector<SheetSerializeDesc>& sheetDesc, std::string_view szData,
+    std::optional<SheetData> Deserialize(const std::vector<SheetSerializeDesc>& sheetDesc, std::string_view szData,
                                             std::string* error = nullptr) const override;
 
 private:
-    std::shared_ptr<const IQGDConverter> _converter;
+    std::shared_ptr<const CellConverter> _converter;
 };
 
 }  // namespace Puzzle

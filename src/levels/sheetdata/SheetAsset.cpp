@@ -1,14 +1,14 @@
-#include "levels/sheetdata/QGDAsset.h"
+#include "levels/sheetdata/SheetAsset.h"
 
 namespace Puzzle {
 
-bool QGDAsset::Init(engine::Ref<engine::Object> parent, std::shared_ptr<const IQGDSerializer> serializer) {
+bool SheetAsset::Init(engine::Ref<engine::Object> parent, std::shared_ptr<const SheetParser> serializer) {
     _parent = std::move(parent);
     _serializer = std::move(serializer);
     return DeserializeData(_cachedJsonData);
 }
 
-bool QGDAsset::DeserializeData(const std::string& data) {
+bool SheetAsset::DeserializeData(const std::string& data) {
     if (data.empty()) return false;
     if (!_serializer) {
         engine::Log::Warning("[QGDAsset] DeserializeData : _serialized is null");

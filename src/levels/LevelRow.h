@@ -5,18 +5,18 @@
 #include <vector>
 
 #include "levels/LevelData.h"
-#include "levels/sheetdata/QGDObject.h"
+#include "levels/sheetdata/SheetRecord.h"
 
 namespace Puzzle {
 
-struct LevelDOB : QGDObject {
+struct LevelRow : SheetRecord {
     int Lv = 0;
     std::optional<std::vector<int>> B1, B2, B3, B4, B5, B6, B7, B8, B9, B10, B11, B12;
 
     /// The present branches in column order, with no gaps.
     LevelData Data() const;
 
-    /// Makes "LevelDOB" known to the record class registry (idempotent).
+    /// Makes "LevelRow" known to the record class registry (idempotent).
     static void Register();
 };
 

@@ -12,40 +12,40 @@
 #include <type_traits>
 #include <vector>
 
-#include "levels/sheetdata/QGDObject.h"
-#include "levels/sheetdata/QGDType.h"
+#include "levels/sheetdata/SheetRecord.h"
+#include "levels/sheetdata/CellType.h"
 
 namespace Puzzle {
 
-struct QGDMember {
+struct RecordMember {
     std::string name;
-    QGDType type;
+    CellType type;
     /// Stores a converted value; nothing resets the member to its type's default.
-    std::function<void(QGDObject&, const std::optional<QGDValue>&)> assign;
+    std::function<void(SheetRecord&, const std::optional<CellValue>&)> assign;
 };
 
-struct QGDRecordClass {
+struct RecordClass {
     std::string name;
-    std::function<std::unique_ptr<QGDObject>()> create;
-    std::vector<QGDMember> properties;
-    std::vector<QGDMember> fields;
+    std::function<std::unique_ptr<SheetRecord>()> create;
+    std::vector<RecordMember> properties;
+    std::vector<RecordMember> fields;
 };
 
-class QGDRecordRegistry {
+class RecordClassRegistry {
 public:
-    static QGDRecordRegistry& Instance();
+    static RecordClassRegistry& Instance();
     /// Adds or replaces the class under its name.
-    void Register(QGDRecordClass recordClass);
+    void Register(RecordClass recordClass);
     /// Null for an unknown name.
-    std::shared_ptr<const QGDRecordClass> Find(const std::string& name) const;
+    std::shared_ptr<const RecordClass> Find(const std::string& name) const;
 
 private:
-    std::map<std::string, std::shared_ptr<const QGDRecordClass>, std::less<>> classes_;
+    std::map<std::string, std::shared_ptr<const RecordClass>, std::less<>> classes_;
 };
 
 /// Enumerations a record uses specialise this with their member names (value = position).
 template <class E>
-struct QGDEnumNames;
+struct RecordEnumNames;
 
 namespace detail {
 
@@ -55,31 +55,31 @@ template <class M> struct IsOptional : std::false_type {};
 template <class E> struct IsOptional<std::optional<E>> : std::true_type { using inner = E; };
 
 template <class M>
-QGDType TypeOf() {
-    using K = QGDType::Kind;
+CellType TypeOf() {
+    using K = CellType::Kind;
     if constexpr (IsOptional<M>::value) return TypeOf<typename IsOptional<M>::inner>();
-    else if constexpr (std::is_same_v<M, std::string>) return QGDType::Of(K::Text);
-    else if constexpr (std::is_same_v<M, bool>) return QGDType::Of(K::Bool);
-    else if constexpr (std::is_same_v<M, std::int16_t>) return QGDType::Of(K::Int16);
-    else if constexpr (std::is_same_v<M, std::int32_t>) return QGDType::Of(K::Int32);
-    else if constexpr (std::is_same_v<M, std::int64_t>) return QGDType::Of(K::Int64);
-    else if constexpr (std::is_same_v<M, std::uint16_t>) return QGDType::Of(K::UInt16);
-    else if constexpr (std::is_same_v<M, std::uint32_t>) return QGDType::Of(K::UInt32);
-    else if constexpr (std::is_same_v<M, std::uint64_t>) return QGDType::Of(K::UInt64);
-    else if constexpr (std::is_same_v<M, float>) return QGDType::Of(K::Float);
-    else if constexpr (std::is_same_v<M, double>) return QGDType::Of(K::Double);
-    else if constexpr (std::is_enum_v<M>) return QGDType::EnumOf(QGDEnumNames<M>::names());
-    else if constexpr (IsVector<M>::value) return QGDType::ListOf(TypeOf<typename IsVector<M>::element>());
-    else return QGDType::Of(K::Other);
+    else if constexpr (std::is_same_v<M, std::string>) return CellType::Of(K::Text);
+    else if constexpr (std::is_same_v<M, bool>) return CellType::Of(K::Bool);
+    else if constexpr (std::is_same_v<M, std::int16_t>) return CellType::Of(K::Int16);
+    else if constexpr (std::is_same_v<M, std::int32_t>) return CellType::Of(K::Int32);
+    else if constexpr (std::is_same_v<M, std::int64_t>) return CellType::Of(K::Int64);
+    else if constexpr (std::is_same_v<M, std::uint16_t>) return CellType::Of(K::UInt16);
+    else if constexpr (std::is_same_v<M, std::uint32_t>) return CellType::Of(K::UInt32);
+    else if constexpr (std::is_same_v<M, std::uint64_t>) return CellType::Of(K::UInt64);
+    else if constexpr (std::is_same_v<M, float>) return CellType::Of(K::Float);
+    else if constexpr (std::is_same_v<M, double>) return CellType::Of(K::Double);
+    else if constexpr (std::is_enum_v<M>) return CellType::EnumOf(RecordEnumNames<M>::names());
+    else if constexpr (IsVector<M>::value) return CellType::ListOf(TypeOf<typename IsVector<M>::element>());
+    else return CellType::Of(K::Other);
 }
 
 template <class M>
-M FromValue(const QGDValue& value) {
+M FromValue(const CellValue& value) {
     if constexpr (IsOptional<M>::value) {
         return M{FromValue<typename IsOptional<M>::inner>(value)};
     } else if constexpr (IsVector<M>::value) {
         M out;
-        if (const auto* list = std::get_if<QGDValue::List>(&value.v))
+        if (const auto* list = std::get_if<CellValue::List>(&value.v))
             for (const auto& item : *list) out.push_back(FromValue<typename IsVector<M>::element>(item));
         return out;
     } else if constexpr (std::is_same_v<M, std::string>) {
@@ -102,38 +102,38 @@ M FromValue(const QGDValue& value) {
 
 }  // namespace detail
 
-/// Describes record class T (derived from QGDObject, default-constructible) member by member.
+/// Describes record class T (derived from SheetRecord, default-constructible) member by member.
 template <class T>
-    requires std::derived_from<T, QGDObject> && std::default_initializable<T>
-class QGDRecordClassBuilder {
+    requires std::derived_from<T, SheetRecord> && std::default_initializable<T>
+class RecordClassBuilder {
 public:
-    explicit QGDRecordClassBuilder(std::string name) {
+    explicit RecordClassBuilder(std::string name) {
         class_.name = std::move(name);
         class_.create = [] { return std::make_unique<T>(); };
     }
     template <class M>
-    QGDRecordClassBuilder& Property(std::string name, M T::*member) {
+    RecordClassBuilder& Property(std::string name, M T::*member) {
         class_.properties.push_back(Member(std::move(name), member));
         return *this;
     }
     template <class M>
-    QGDRecordClassBuilder& Field(std::string name, M T::*member) {
+    RecordClassBuilder& Field(std::string name, M T::*member) {
         class_.fields.push_back(Member(std::move(name), member));
         return *this;
     }
-    QGDRecordClass Build() const { return class_; }
-    void Register() const { QGDRecordRegistry::Instance().Register(class_); }
+    RecordClass Build() const { return class_; }
+    void Register() const { RecordClassRegistry::Instance().Register(class_); }
 
 private:
     template <class M>
-    static QGDMember Member(std::string name, M T::*member) {
-        return QGDMember{std::move(name), detail::TypeOf<M>(),
-                         [member](QGDObject& object, const std::optional<QGDValue>& value) {
+    static RecordMember Member(std::string name, M T::*member) {
+        return RecordMember{std::move(name), detail::TypeOf<M>(),
+                         [member](SheetRecord& object, const std::optional<CellValue>& value) {
                              auto& record = static_cast<T&>(object);
                              record.*member = value ? detail::FromValue<M>(*value) : M{};
                          }};
     }
-    QGDRecordClass class_;
+    RecordClass class_;
 };
 
 }  // namespace Puzzle

@@ -1,4 +1,4 @@
-#include "levels/sheetdata/QGDSerializerDefaultLit.h"
+#include "levels/sheetdata/JsonSheetParser.h"
 
 #include <cctype>
 
@@ -33,8 +33,8 @@ const engine::Json* FindCell(const engine::Json& row, const std::string& name, b
     return nullptr;
 }
 
-void Fill(const IQGDConverter& converter, const std::vector<QGDMember>& members, const engine::Json& row,
-          QGDObject& record, std::string& id) {
+void Fill(const CellConverter& converter, const std::vector<RecordMember>& members, const engine::Json& row,
+          SheetRecord& record, std::string& id) {
     for (const auto& member : members) {
         bool idMember = IsIdName(member.name);
         const engine::Json* cell = FindCell(row, member.name, idMember);
@@ -47,9 +47,9 @@ void Fill(const IQGDConverter& converter, const std::vector<QGDMember>& members,
 
 }  // namespace
 
-std::optional<QGDSheetData> QGDSerializerDefaultLit::Deserialize(const std::vector<SheetSerializeDesc>& sheetDesc,
+std::optional<SheetData> JsonSheetParser::Deserialize(const std::vector<SheetSerializeDesc>& sheetDesc,
                                                                  std::string_view szData, std::string* error) const {
-    auto fail = [error](std::string why) -> std::optional<QGDSheetData> {
+    auto fail = [error](std::string why) -> std::optional<SheetData> {
         if (error) *error = std::move(why);
         return std::nullopt;
     };
@@ -63,7 +63,7 @@ std::optional<QGDSheetData> QGDSerializerDefaultLit::Deserialize(const std::vect
     for (auto it = root.begin(); it != root.end(); ++it)
         if (!it.value().is_array()) return fail(fmt::format("member '{}' is not an array", it.key()));
 
-    QGDSheetData result;
+    SheetData result;
     for (auto it = root.begin(); it != root.end(); ++it) {
         const SheetSerializeDesc* desc = nullptr;
         for (const auto& d : sheetDesc)
@@ -77,12 +77,12 @@ std::optional<QGDSheetData> QGDSerializerDefaultLit::Deserialize(const std::vect
         for (std::size_t i = 0; i < array.size(); ++i) {
             const auto& row = array[i];
             if (!row.is_object()) return fail(fmt::format("row {} of sheet '{}' is not an object", i, desc->SheetName));
-            std::unique_ptr<QGDObject> record = desc->TargetType->create();
+            std::unique_ptr<SheetRecord> record = desc->TargetType->create();
             std::string id;
             Fill(*_converter, desc->TargetType->properties, row, *record, id);
             Fill(*_converter, desc->TargetType->fields, row, *record, id);
             if (id.empty()) id = std::to_string(i);
-            if (!rows.Add(id, std::shared_ptr<const QGDObject>(std::move(record))))
+            if (!rows.Add(id, std::shared_ptr<const SheetRecord>(std::move(record))))
                 return fail(fmt::format("row id '{}' appears twice in sheet '{}'", id, desc->SheetName));
         }
     }

@@ -3,8 +3,8 @@
 // virtual destructor lets the reader hand records out through one base.
 namespace Puzzle {
 
-struct QGDObject {
-    virtual ~QGDObject() = default;
+struct SheetRecord {
+    virtual ~SheetRecord() = default;
 };
 
 }  // namespace Puzzle

@@ -10,7 +10,7 @@
 
 namespace Puzzle {
 
-struct QGDType {
+struct CellType {
     enum class Kind { Text, Enum, Bool, Int16, Int32, Int64, UInt16, UInt32, UInt64, Float, Double, List, Array, Other };
 
     Kind kind = Kind::Other;
@@ -18,20 +18,20 @@ struct QGDType {
     std::vector<std::string> enumNames;
     std::vector<std::int64_t> enumValues;
     /// Lists and arrays: the element type.
-    std::shared_ptr<const QGDType> element;
+    std::shared_ptr<const CellType> element;
 
-    static QGDType Of(Kind k) { return QGDType{k, {}, {}, nullptr}; }
-    static QGDType ListOf(QGDType e) { return QGDType{Kind::List, {}, {}, std::make_shared<const QGDType>(std::move(e))}; }
-    static QGDType ArrayOf(QGDType e) { return QGDType{Kind::Array, {}, {}, std::make_shared<const QGDType>(std::move(e))}; }
-    static QGDType EnumOf(std::vector<std::string> names, std::vector<std::int64_t> values = {}) {
-        return QGDType{Kind::Enum, std::move(names), std::move(values), nullptr};
+    static CellType Of(Kind k) { return CellType{k, {}, {}, nullptr}; }
+    static CellType ListOf(CellType e) { return CellType{Kind::List, {}, {}, std::make_shared<const CellType>(std::move(e))}; }
+    static CellType ArrayOf(CellType e) { return CellType{Kind::Array, {}, {}, std::make_shared<const CellType>(std::move(e))}; }
+    static CellType EnumOf(std::vector<std::string> names, std::vector<std::int64_t> values = {}) {
+        return CellType{Kind::Enum, std::move(names), std::move(values), nullptr};
     }
 };
 
 /// A converted cell. Integers of every width travel as int64/uint64, reals as double, an
 /// enumeration as its numeric value, lists and arrays as a vector of their elements.
-struct QGDValue {
-    using List = std::vector<QGDValue>;
+struct CellValue {
+    using List = std::vector<CellValue>;
     std::variant<std::string, bool, std::int64_t, std::uint64_t, double, List> v;
 
     /// The text form used for row ids ("3", "true", "1.5", lists joined by commas).

@@ -8,35 +8,35 @@
 #include <string>
 #include <vector>
 
-#include "levels/LevelDOB.h"
+#include "levels/LevelRow.h"
 #include "levels/LevelData.h"
-#include "levels/sheetdata/QGDAsset.h"
+#include "levels/sheetdata/SheetAsset.h"
 
 namespace Puzzle {
 
-class QGDManager {
+class LevelCatalogue {
 public:
     /// The one catalogue, created and loaded on first use.
-    static QGDManager& Instance();
+    static LevelCatalogue& Instance();
 
     /// Loads both series now (the catalogue itself is made through Instance()).
-    QGDManager();
+    LevelCatalogue();
 
     int NumberClassicLevel() const { return _numberClassicLevel; }
     int NumberChallengeLevel() const { return _numberChallengeLevel; }
     /// The first row numbered `level`, or nothing.
-    std::optional<LevelDOB> ClassicLevelData(int level) const;
-    std::optional<LevelDOB> ChallengeLevelData(int level) const;
+    std::optional<LevelRow> ClassicLevelData(int level) const;
+    std::optional<LevelRow> ChallengeLevelData(int level) const;
     /// The level data of that row; empty for a level that does not exist.
     LevelData GetClassicLevelData(int level) const;
     LevelData GetChallengeLevelData(int level) const;
 
-    QGDAsset ClassicDataAsset;
-    QGDAsset ChallengeDataAsset;
+    SheetAsset ClassicDataAsset;
+    SheetAsset ChallengeDataAsset;
 
     /// Reads a packaged level series asset ("levels/<name>.json"): one "Level" sheet of
-    /// LevelDOB rows. Not yet deserialized.
-    static QGDAsset LoadLevelAsset(const std::string& name);
+    /// LevelRow rows. Not yet deserialized.
+    static SheetAsset LoadLevelAsset(const std::string& name);
     /// A short text that tells boards apart: an FNV-1a hash, in hex, of the branches as written
     /// (colour ids bottom first, "x" for an empty branch).
     static std::string BoardFingerprint(const LevelData& level);
@@ -48,15 +48,15 @@ public:
     static std::vector<std::string> EarlierBoards(const char* series);
 
     /// Why a series of rows cannot stand in for a packaged one, or nothing.
-    static std::optional<std::string> WhyUnplayable(const std::vector<LevelDOB>& rows, const std::set<int>& colourIds);
+    static std::optional<std::string> WhyUnplayable(const std::vector<LevelRow>& rows, const std::set<int>& colourIds);
 
 private:
     void ImportGameDataAsset();
-    static std::vector<LevelDOB> ImportSeries(QGDAsset& asset, const std::string& custom, const char* series);
-    static std::optional<LevelDOB> Find(const std::vector<LevelDOB>& rows, int level);
+    static std::vector<LevelRow> ImportSeries(SheetAsset& asset, const std::string& custom, const char* series);
+    static std::optional<LevelRow> Find(const std::vector<LevelRow>& rows, int level);
 
-    std::vector<LevelDOB> _classicLevelDB;
-    std::vector<LevelDOB> _challengeLevelDB;
+    std::vector<LevelRow> _classicLevelDB;
+    std::vector<LevelRow> _challengeLevelDB;
     int _numberClassicLevel = 0;
     int _numberChallengeLevel = 0;
 };

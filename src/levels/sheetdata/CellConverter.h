@@ -3,15 +3,15 @@
 #include <optional>
 #include <string_view>
 
-#include "levels/sheetdata/QGDType.h"
+#include "levels/sheetdata/CellType.h"
 
 namespace Puzzle {
 
-class IQGDConverter {
+class CellConverter {
 public:
-    virtual ~IQGDConverter() = default;
+    virtual ~CellConverter() = default;
     /// The value of `type` written by `value`, or nothing.
-    virtual std::optional<QGDValue> Convert(std::string_view value, const QGDType& type) const = 0;
+    virtual std::optional<CellValue> Convert(std::string_view value, const CellType& type) const = 0;
 };
 
 }  // namespace Puzzle

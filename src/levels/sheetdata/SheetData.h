@@ -6,49 +6,49 @@
 #include <utility>
 #include <vector>
 
-#include "levels/sheetdata/QGDObject.h"
+#include "levels/sheetdata/SheetRecord.h"
 
 namespace Puzzle {
 
-class QGDSheetRows {
+class SheetRows {
 public:
     /// False (and nothing added) when the id is already taken.
-    bool Add(std::string id, std::shared_ptr<const QGDObject> record) {
+    bool Add(std::string id, std::shared_ptr<const SheetRecord> record) {
         if (!index_.emplace(id, rows_.size()).second) return false;
         rows_.emplace_back(std::move(id), std::move(record));
         return true;
     }
     /// Null for an unknown id.
-    const QGDObject* Find(const std::string& id) const {
+    const SheetRecord* Find(const std::string& id) const {
         auto it = index_.find(id);
         return it == index_.end() ? nullptr : rows_[it->second].second.get();
     }
-    const std::vector<std::pair<std::string, std::shared_ptr<const QGDObject>>>& rows() const { return rows_; }
+    const std::vector<std::pair<std::string, std::shared_ptr<const SheetRecord>>>& rows() const { return rows_; }
     std::size_t size() const { return rows_.size(); }
 
 private:
-    std::vector<std::pair<std::string, std::shared_ptr<const QGDObject>>> rows_;
+    std::vector<std::pair<std::string, std::shared_ptr<const SheetRecord>>> rows_;
     std::unordered_map<std::string, std::size_t> index_;
 };
 
 /// Sheets in the order the data first named them.
-class QGDSheetData {
+class SheetData {
 public:
-    QGDSheetRows& Sheet(const std::string& name) {
+    SheetRows& Sheet(const std::string& name) {
         for (auto& [n, rows] : sheets_)
             if (n == name) return rows;
-        sheets_.emplace_back(name, QGDSheetRows{});
+        sheets_.emplace_back(name, SheetRows{});
         return sheets_.back().second;
     }
-    const QGDSheetRows* Find(const std::string& name) const {
+    const SheetRows* Find(const std::string& name) const {
         for (const auto& [n, rows] : sheets_)
             if (n == name) return &rows;
         return nullptr;
     }
-    const std::vector<std::pair<std::string, QGDSheetRows>>& sheets() const { return sheets_; }
+    const std::vector<std::pair<std::string, SheetRows>>& sheets() const { return sheets_; }
 
 private:
-    std::vector<std::pair<std::string, QGDSheetRows>> sheets_;
+    std::vector<std::pair<std::string, SheetRows>> sheets_;
 };
 
 }  // namespace Puzzle

@@ -1,4 +1,4 @@
-#include "levels/QGDManager.h"
+#include "levels/LevelCatalogue.h"
 
 #include <fmt/format.h>
 
@@ -8,8 +8,8 @@
 #include "engine/core/Resources.h"
 #include "levels/DATA_RESOURCES.h"
 #include "levels/LevelRules.h"
-#include "levels/sheetdata/QGDConverterAOT.h"
-#include "levels/sheetdata/QGDSerializerDefaultLit.h"
+#include "levels/sheetdata/TextCellConverter.h"
+#include "levels/sheetdata/JsonSheetParser.h"
 
 namespace Puzzle {
 
@@ -25,27 +25,27 @@ std::string Tail(const std::string& text) {
     return text.substr(start);
 }
 
-std::shared_ptr<const IQGDSerializer> MakeSerializer() {
-    return std::make_shared<QGDSerializerDefaultLit>(std::make_shared<QGDConverterAOT>());
+std::shared_ptr<const SheetParser> MakeSerializer() {
+    return std::make_shared<JsonSheetParser>(std::make_shared<TextCellConverter>());
 }
 
 }  // namespace
 
-QGDManager& QGDManager::Instance() {
-    static QGDManager* _instance = new QGDManager();  // lives for the rest of the process
+LevelCatalogue& LevelCatalogue::Instance() {
+    static LevelCatalogue* _instance = new LevelCatalogue();  // lives for the rest of the process
     return *_instance;
 }
 
-QGDManager::QGDManager() { ImportGameDataAsset(); }
+LevelCatalogue::LevelCatalogue() { ImportGameDataAsset(); }
 
-QGDAsset QGDManager::LoadLevelAsset(const std::string& name) {
-    LevelDOB::Register();
+SheetAsset LevelCatalogue::LoadLevelAsset(const std::string& name) {
+    LevelRow::Register();
     auto text = engine::Resources::LoadText(std::string(DATA_RESOURCES::LEVELS_BASE) + name);
     if (!text) engine::Log::Error(fmt::format("[QGDAsset] Level asset '{}' not found", name));
-    return QGDAsset({QGDSheetDesc(kLevelSheet, "LevelDOB", Dimension::Rows)}, text.value_or(""));
+    return SheetAsset({SheetDesc(kLevelSheet, "LevelRow", Dimension::Rows)}, text.value_or(""));
 }
 
-std::optional<std::string> QGDManager::WhyUnplayable(const std::vector<LevelDOB>& rows, const std::set<int>& colourIds) {
+std::optional<std::string> LevelCatalogue::WhyUnplayable(const std::vector<LevelRow>& rows, const std::set<int>& colourIds) {
     if (rows.empty()) return std::string("it holds no levels");
     std::vector<bool> seen(rows.size() + 1, false);
     for (const auto& row : rows) {
@@ -57,11 +57,11 @@ std::optional<std::string> QGDManager::WhyUnplayable(const std::vector<LevelDOB>
     return std::nullopt;
 }
 
-std::vector<LevelDOB> QGDManager::ImportSeries(QGDAsset& asset, const std::string& custom, const char* series) {
+std::vector<LevelRow> LevelCatalogue::ImportSeries(SheetAsset& asset, const std::string& custom, const char* series) {
     auto serializer = MakeSerializer();
     if (custom.empty()) {
         asset.Init(nullptr, serializer);
-        return asset.GetSheet<LevelDOB>(kLevelSheet);
+        return asset.GetSheet<LevelRow>(kLevelSheet);
     }
 
     engine::Log::Info(fmt::format("=== We has custom {} level config", series));
@@ -72,22 +72,22 @@ std::vector<LevelDOB> QGDManager::ImportSeries(QGDAsset& asset, const std::strin
     // The remote text goes through the same reader; it replaces the series only if every
     // level in it is one the board can build.
     std::optional<std::string> refused;
-    std::vector<LevelDOB> rows;
+    std::vector<LevelRow> rows;
     if (!asset.Init(nullptr, serializer)) {
         refused = "it cannot be read";
     } else {
-        rows = asset.GetSheet<LevelDOB>(kLevelSheet);
+        rows = asset.GetSheet<LevelRow>(kLevelSheet);
         refused = WhyUnplayable(rows, LevelRules::BirdColourIds());
     }
     if (!refused) return rows;
 
     engine::Log::Error(fmt::format("=== Custom {} level config refused, keeping the packaged levels: {}", series, *refused));
-    asset = QGDAsset(asset.Sheets(), std::move(packaged));
+    asset = SheetAsset(asset.Sheets(), std::move(packaged));
     asset.Init(nullptr, serializer);
-    return asset.GetSheet<LevelDOB>(kLevelSheet);
+    return asset.GetSheet<LevelRow>(kLevelSheet);
 }
 
-void QGDManager::ImportGameDataAsset() {
+void LevelCatalogue::ImportGameDataAsset() {
     const auto& config = Consts::GameConfig::Instance();
     ClassicDataAsset = LoadLevelAsset(DATA_RESOURCES::CLASSIC_LEVEL_QGD);
     _classicLevelDB = ImportSeries(ClassicDataAsset, config.CustomClassicLevel, "classic");
@@ -99,7 +99,7 @@ void QGDManager::ImportGameDataAsset() {
     _numberChallengeLevel = static_cast<int>(_challengeLevelDB.size());
 }
 
-std::string QGDManager::BoardFingerprint(const LevelData& level) {
+std::string LevelCatalogue::BoardFingerprint(const LevelData& level) {
     std::string text;
     for (const auto& branch : level) {
         if (!text.empty()) text += ' ';
@@ -114,17 +114,17 @@ std::string QGDManager::BoardFingerprint(const LevelData& level) {
     return fmt::format("{:016x}", h);
 }
 
-std::optional<std::string> QGDManager::ClassicBoard(int index) const {
+std::optional<std::string> LevelCatalogue::ClassicBoard(int index) const {
     if (index < 0 || index >= _numberClassicLevel) return std::nullopt;
     return BoardFingerprint(GetClassicLevelData(index + 1));
 }
 
-std::optional<std::string> QGDManager::ChallengeBoard(int index) const {
+std::optional<std::string> LevelCatalogue::ChallengeBoard(int index) const {
     if (index < 0 || index >= _numberChallengeLevel) return std::nullopt;
     return BoardFingerprint(GetChallengeLevelData(index + 1));
 }
 
-std::vector<std::string> QGDManager::EarlierBoards(const char* series) {
+std::vector<std::string> LevelCatalogue::EarlierBoards(const char* series) {
     std::vector<std::string> out;
     auto text = engine::Resources::LoadText(std::string(DATA_RESOURCES::LEVELS_BASE) + DATA_RESOURCES::EARLIER_BOARDS);
     if (!text) return out;
@@ -137,21 +137,21 @@ std::vector<std::string> QGDManager::EarlierBoards(const char* series) {
     return out;
 }
 
-std::optional<LevelDOB> QGDManager::Find(const std::vector<LevelDOB>& rows, int level) {
+std::optional<LevelRow> LevelCatalogue::Find(const std::vector<LevelRow>& rows, int level) {
     for (const auto& row : rows)
         if (row.Lv == level) return row;
     return std::nullopt;
 }
 
-std::optional<LevelDOB> QGDManager::ClassicLevelData(int level) const { return Find(_classicLevelDB, level); }
-std::optional<LevelDOB> QGDManager::ChallengeLevelData(int level) const { return Find(_challengeLevelDB, level); }
+std::optional<LevelRow> LevelCatalogue::ClassicLevelData(int level) const { return Find(_classicLevelDB, level); }
+std::optional<LevelRow> LevelCatalogue::ChallengeLevelData(int level) const { return Find(_challengeLevelDB, level); }
 
-LevelData QGDManager::GetClassicLevelData(int level) const {
+LevelData LevelCatalogue::GetClassicLevelData(int level) const {
     auto row = ClassicLevelData(level);
     return row ? row->Data() : LevelData{};
 }
 
-LevelData QGDManager::GetChallengeLevelData(int level) const {
+LevelData LevelCatalogue::GetChallengeLevelData(int level) const {
     auto row = ChallengeLevelData(level);
     return row ? row->Data() : LevelData{};
 }

@@ -1,4 +1,4 @@
-#include "levels/sheetdata/QGDConverterAOT.h"
+#include "levels/sheetdata/TextCellConverter.h"
 
 #include <cctype>
 #include <charconv>
@@ -10,7 +10,7 @@
 
 namespace Puzzle {
 
-std::string QGDValue::ToText() const {
+std::string CellValue::ToText() const {
     struct Visitor {
         std::string operator()(const std::string& s) const { return s; }
         std::string operator()(bool b) const { return b ? "true" : "false"; }
@@ -72,30 +72,30 @@ std::optional<T> ParseReal(std::string_view text) {
     return out;
 }
 
-QGDValue DefaultOf(const QGDType& type) {
-    using K = QGDType::Kind;
+CellValue DefaultOf(const CellType& type) {
+    using K = CellType::Kind;
     switch (type.kind) {
     case K::Bool: return {false};
     case K::Int16: case K::Int32: case K::Int64: case K::Enum: return {std::int64_t{0}};
     case K::UInt16: case K::UInt32: case K::UInt64: return {std::uint64_t{0}};
     case K::Float: case K::Double: return {0.0};
-    case K::List: case K::Array: return {QGDValue::List{}};
+    case K::List: case K::Array: return {CellValue::List{}};
     case K::Text: case K::Other: break;
     }
     return {std::string{}};
 }
 
 template <class T>
-std::optional<QGDValue> Some(T&& value) {
-    std::optional<QGDValue> out(std::in_place);
+std::optional<CellValue> Some(T&& value) {
+    std::optional<CellValue> out(std::in_place);
     out->v = std::forward<T>(value);
     return out;
 }
 
 }  // namespace
 
-std::optional<QGDValue> QGDConverterAOT::Convert(std::string_view value, const QGDType& type) const {
-    using K = QGDType::Kind;
+std::optional<CellValue> TextCellConverter::Convert(std::string_view value, const CellType& type) const {
+    using K = CellType::Kind;
     if (value.empty()) return std::nullopt;
     switch (type.kind) {
     case K::Text: return Some(std::string(value));
@@ -122,7 +122,7 @@ std::optional<QGDValue> QGDConverterAOT::Convert(std::string_view value, const Q
     case K::Double: return Some(ParseReal<double>(value).value_or(0.0));
     case K::List:
     case K::Array: {
-        QGDValue::List items;
+        CellValue::List items;
         if (!type.element) return std::nullopt;
         if (type.kind == K::List && value == "x") return Some(std::move(items));
         std::size_t start = 0;

@@ -12,19 +12,19 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "levels/sheetdata/IQGDSerializer.h"
-#include "levels/sheetdata/QGDSheetDesc.h"
+#include "levels/sheetdata/SheetParser.h"
+#include "levels/sheetdata/SheetDesc.h"
 
 namespace Puzzle {
 
-class QGDAsset {
+class SheetAsset {
 public:
-    QGDAsset() = default;
-    QGDAsset(std::vector<QGDSheetDesc> sheets, std::string cachedJsonData)
+    SheetAsset() = default;
+    SheetAsset(std::vector<SheetDesc> sheets, std::string cachedJsonData)
         : _sheets(std::move(sheets)), _cachedJsonData(std::move(cachedJsonData)) {}
 
     /// Keeps the owner and serializer, then reads the cached data.
-    bool Init(engine::Ref<engine::Object> parent, std::shared_ptr<const IQGDSerializer> serializer);
+    bool Init(engine::Ref<engine::Object> parent, std::shared_ptr<const SheetParser> serializer);
     /// False for an empty text, with no serializer, or when the text cannot be read (logged).
     bool DeserializeData(const std::string& data);
 
@@ -33,7 +33,7 @@ public:
     std::vector<T> GetSheet(const std::string& sheet) const {
         std::vector<T> out;
         if (!_cachedData) return out;
-        const QGDSheetRows* rows = _cachedData->Find(sheet);
+        const SheetRows* rows = _cachedData->Find(sheet);
         if (!rows) {
             engine::Log::Warning(fmt::format("[QGDAsset] GetSheet : Cannot to find '{}' in cached data ...", sheet));
             return out;
@@ -44,19 +44,19 @@ public:
         return out;
     }
 
-    const std::vector<QGDSheetDesc>& Sheets() const { return _sheets; }
+    const std::vector<SheetDesc>& Sheets() const { return _sheets; }
     const std::string& CachedJsonData() const { return _cachedJsonData; }
     void SetCachedJsonData(std::string data) { _cachedJsonData = std::move(data); }
     /// The records by sheet and row id; nothing before the first successful read.
-    const std::optional<QGDSheetData>& CachedData() const { return _cachedData; }
+    const std::optional<SheetData>& CachedData() const { return _cachedData; }
     engine::Object* Parent() const { return _parent.get(); }
 
 private:
-    std::vector<QGDSheetDesc> _sheets;
+    std::vector<SheetDesc> _sheets;
     std::string _cachedJsonData;
-    std::optional<QGDSheetData> _cachedData;
+    std::optional<SheetData> _cachedData;
     engine::Ref<engine::Object> _parent;
-    std::shared_ptr<const IQGDSerializer> _serializer;
+    std::shared_ptr<const SheetParser> _serializer;
 };
 
 }  // namespace Puzzle

@@ -6,10 +6,10 @@ namespace Puzzle {
 
 enum class Dimension { Rows = 0, Columns = 1 };
 
-class QGDSheetDesc {
+class SheetDesc {
 public:
-    QGDSheetDesc() = default;
-    QGDSheetDesc(std::string sheetName, std::string targetClass, Dimension majorDimension = Dimension::Rows)
+    SheetDesc() = default;
+    SheetDesc(std::string sheetName, std::string targetClass, Dimension majorDimension = Dimension::Rows)
         : _sheetName(std::move(sheetName)), _targetClass(std::move(targetClass)), _majorDimension(majorDimension) {}
 
     const std::string& SheetName() const { return _sheetName; }
