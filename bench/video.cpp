@@ -10,8 +10,8 @@
 
 #include "crosspromo/CrossPromoContainer.h"
 #include "crosspromo/CrossPromoItem.h"
-#include "crosspromo/ISCrossPromo.h"
-#include "crosspromo/ISDownloader.h"
+#include "crosspromo/PromoStore.h"
+#include "crosspromo/PromoDownloader.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -105,7 +105,7 @@ BENCHMARK(BM_FourStillTiles)->Unit(benchmark::kMillisecond);
 // starting their pictures' decoding, within the frame the answer arrives in (the pictures decode
 // off the main thread and reach the tiles in later frames, waited for outside the timing).
 void BM_FillStripFromCache(benchmark::State& state) {
-    namespace cp = ISPlugins::CrossPromo;
+    namespace cp = CrossPromotion;
     engine::Log::SetConsoleEnabled(false);
     engine::Resources::SetRoot(ROOST_ASSETS_DIR);
     const auto dir = std::filesystem::temp_directory_path() / "roost-bench-promo";
@@ -114,17 +114,17 @@ void BM_FillStripFromCache(benchmark::State& state) {
     auto runtime = std::make_unique<engine::Runtime>();
     engine::SceneManager::CreateScene("Bench");
     // The benchmark runs this more than once in one process: each run is a new start.
-    cp::ISCrossPromo::ResetForTests();
-    cp::ISDownloader::ResetForTests();
-    cp::ISCrossPromo::Instance()->Init();
+    cp::PromoStore::ResetForTests();
+    cp::PromoDownloader::ResetForTests();
+    cp::PromoStore::Instance()->Init();
     cp::CrossPromoServerResponse list{true, {}};
     const char* pictures[] = {"promo-a.png", "promo-b.jpg", "promo-c.png", "promo-e.jpg"};
-    std::filesystem::create_directories(cp::ISDownloader::CacheFolder());
+    std::filesystem::create_directories(cp::PromoDownloader::CacheFolder());
     for (int i = 0; i < 4; ++i) {
         cp::CrossPromoData d{"https://cdn.test/" + std::string(pictures[i]), "com.bench.app" + std::to_string(i), 0, 1, "", true};
-        d.unique_hash = cp::ISDownloader::CacheName(d);
-        std::filesystem::copy_file(kMedia / pictures[i], *cp::ISDownloader::CachePath(d.unique_hash));
-        cp::ISCrossPromo::Instance()->SavePromoData.DicCrossPromo[d.package_name] = d;
+        d.unique_hash = cp::PromoDownloader::CacheName(d);
+        std::filesystem::copy_file(kMedia / pictures[i], *cp::PromoDownloader::CachePath(d.unique_hash));
+        cp::PromoStore::Instance()->SavePromoData.DicCrossPromo[d.package_name] = d;
         d.download_success = false;
         list.data.push_back(d);
     }
@@ -140,7 +140,7 @@ void BM_FillStripFromCache(benchmark::State& state) {
             item->CoverObj = &engine::ui::CreateUIObject("Cover", tile)->gameObject();
         }
         auto* strip = stripGo->AddComponent<cp::CrossPromoContainer>();
-        for (const auto& d : list.data) engine::ImageFile::Forget(*cp::ISDownloader::CachePath(cp::ISDownloader::CacheName(d)));
+        for (const auto& d : list.data) engine::ImageFile::Forget(*cp::PromoDownloader::CachePath(cp::PromoDownloader::CacheName(d)));
         state.ResumeTiming();
         strip->APIGetDataSuccess(list);
         state.PauseTiming();

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    namespace cp = ISPlugins::CrossPromo;
+    namespace cp = CrossPromotion;
     const std::string text(reinterpret_cast<const char*>(data), size);
 
     std::vector<std::string> problems;

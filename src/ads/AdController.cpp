@@ -14,8 +14,8 @@
 #include "data/ConfigGame.h"
 #include "data/DataManager.h"
 #include "data/GameConfig.h"
-#include "data/ISCONST.h"
-#include "data/PLUGIN_ID.h"
+#include "data/IntegrationValues.h"
+#include "data/AdUnitIds.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/StateDump.h"
@@ -184,7 +184,7 @@ void AdController::LoadRewardAds() {
     auto* g = GoogleAdMobController.get();
     if (!g) return;
     const int r = engine::Random::Range(0, 100);
-    if (ChooseRewardInter(r, ISCONST::RemoteConfig::RateShowRewardInter)) {
+    if (ChooseRewardInter(r, IntegrationValues::RemoteConfig::RateShowRewardInter)) {
         _isUseRewardInter = true;
         g->RequestAndLoadRewardedInterstitialAd();
     } else {
@@ -246,16 +246,16 @@ void AdController::SetSizeBannerAd(float heightPx) {
 
 bool AdController::InterRulesAllow(const char* logLine) {
     if (!AdsOn() || !_adsInitialised) return false;
-    if (DataManager::Instance().UserData.CurrentLevel() < ISCONST::RemoteConfig::LevelStartForShowInterAd) return false;
+    if (DataManager::Instance().UserData.CurrentLevel() < IntegrationValues::RemoteConfig::LevelStartForShowInterAd) return false;
     const double now = Now();
-    const double gap = ISCONST::RemoteConfig::WaitTimeBetweenShowInterAd;
+    const double gap = IntegrationValues::RemoteConfig::WaitTimeBetweenShowInterAd;
     // Gaps are whole microseconds of the clock: 30 s after a close is exactly 30, whatever the
     // rounding of the two readings.
     const auto elapsed = [now](double since) { return std::round((now - since) * 1e6) / 1e6; };
     const double since = elapsed(_lastTimeShowAds == kNever ? TimeStart() : _lastTimeShowAds);
     if (!(since > gap)) return false;
     // A rewarded video holds interstitials back for its own time too.
-    if (_lastTimeShowVideoAds != kNever && !(elapsed(_lastTimeShowVideoAds) > ISCONST::RemoteConfig::WaitTimeAfterShowVideoAd))
+    if (_lastTimeShowVideoAds != kNever && !(elapsed(_lastTimeShowVideoAds) > IntegrationValues::RemoteConfig::WaitTimeAfterShowVideoAd))
         return false;
     Log::Info(logLine);
     return true;
@@ -520,7 +520,7 @@ void AdController::HandleOnPaidOpenAd(const std::string& currency, std::int64_t 
                               micros, precision, currency, "Unknown"));
         const double value = static_cast<double>(micros) / 1'000'000.0;
         if (auto* af = AppsFlyer()) af->LogRevenue(appsflyer::MediationNetwork::GoogleAdMob, "Unknown", "OpenAd", value, currency);
-        if (auto* an = Analytics()) an->LogPaidAdImpression(micros, currency, precision, PLUGIN_ID::ANDROID_OPEN, "Unknown", value);
+        if (auto* an = Analytics()) an->LogPaidAdImpression(micros, currency, precision, AdUnitIds::ANDROID_OPEN, "Unknown", value);
     } catch (const std::exception& e) {
         Log::Error(e.what());
     }

@@ -9,8 +9,8 @@
 #include "analytics/AnalyticController.h"
 #include "analytics/AppsFlyerAnalysticController.h"
 #include "core/GameInfo.h"
-#include "data/ISCONST.h"
-#include "data/PLUGIN_ID.h"
+#include "data/IntegrationValues.h"
+#include "data/AdUnitIds.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "sdk/AdSim.h"
@@ -56,9 +56,9 @@ double AppLovinController::RetryDelay(int attempt) { return std::pow(2.0, std::m
 
 std::string AppLovinController::GetAdUnitId(AdType type) const {
     switch (type) {
-        case AdType::Banner: return Or(ISCONST::MaxKey.banner, PLUGIN_ID::MAX_ANDROID_BANNER);
-        case AdType::Interstitial: return Or(ISCONST::MaxKey.interstitial, PLUGIN_ID::MAX_ANDROID_INTERSTITIAL);
-        case AdType::RewardVideo: return Or(ISCONST::MaxKey.reward_video, PLUGIN_ID::MAX_ANDROID_REWARD);
+        case AdType::Banner: return Or(IntegrationValues::MaxKey.banner, AdUnitIds::MAX_ANDROID_BANNER);
+        case AdType::Interstitial: return Or(IntegrationValues::MaxKey.interstitial, AdUnitIds::MAX_ANDROID_INTERSTITIAL);
+        case AdType::RewardVideo: return Or(IntegrationValues::MaxKey.reward_video, AdUnitIds::MAX_ANDROID_REWARD);
     }
     return "unused";
 }
@@ -75,9 +75,9 @@ void AppLovinController::Init() {
     MaxSdkCallbacks::OnSdkInitializedEvent = [hand](const applovin::SdkConfiguration& config) {
         hand([config](AppLovinController& c) { c.HandleInitialized(config); });
     };
-    MaxSdk::SetSdkKey(PLUGIN_ID::MAX_ANDROID_SDK_KEY);
-    MaxSdk::SetUserId(ISCONST::Max::UserId);
-    MaxSdk::SetTestDeviceAdvertisingIdentifiers(ISCONST::Max::TestDevices);
+    MaxSdk::SetSdkKey(AdUnitIds::MAX_ANDROID_SDK_KEY);
+    MaxSdk::SetUserId(IntegrationValues::Max::UserId);
+    MaxSdk::SetTestDeviceAdvertisingIdentifiers(IntegrationValues::Max::TestDevices);
     MaxSdk::InitializeSdk();
     engine::Log::Info("Max Config: Banner - " + GetAdUnitId(AdType::Banner) + " Inter - " + GetAdUnitId(AdType::Interstitial) +
                       " Reward - " + GetAdUnitId(AdType::RewardVideo));

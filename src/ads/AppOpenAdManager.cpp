@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "data/ConfigGame.h"
-#include "data/ISCONST.h"
-#include "data/PLUGIN_ID.h"
+#include "data/IntegrationValues.h"
+#include "data/AdUnitIds.h"
 #include "engine/core/Log.h"
 #include "sdk/AdSim.h"
 
@@ -47,8 +47,8 @@ void AppOpenAdManager::LoadAd() {
     admob::AdRequest request;
     // Until the player agreed, app-open requests are non-personalised too.
     if (!acceptConsent) request.AddExtra("npa", "1");
-    Log::Info("[Open Ads] adUnit: " + PLUGIN_ID::ANDROID_OPEN + " - " + PLUGIN_ID::ANDROID_OPEN_2 + " - " + PLUGIN_ID::ANDROID_OPEN_3);
-    const std::string& unit = _adUnitIndex == 2 ? PLUGIN_ID::ANDROID_OPEN_2 : _adUnitIndex == 3 ? PLUGIN_ID::ANDROID_OPEN_3 : PLUGIN_ID::ANDROID_OPEN;
+    Log::Info("[Open Ads] adUnit: " + AdUnitIds::ANDROID_OPEN + " - " + AdUnitIds::ANDROID_OPEN_2 + " - " + AdUnitIds::ANDROID_OPEN_3);
+    const std::string& unit = _adUnitIndex == 2 ? AdUnitIds::ANDROID_OPEN_2 : _adUnitIndex == 3 ? AdUnitIds::ANDROID_OPEN_3 : AdUnitIds::ANDROID_OPEN;
     _loading = true;
     const std::uint64_t generation = _generation;
     admob::AppOpenAd::LoadAd(unit, admob::ScreenOrientation::Portrait, request,
@@ -87,7 +87,7 @@ void AppOpenAdManager::ShowAdIfAvailable() {
         return;
     }
     if (isShowingAd) return;
-    if (Now() - _lastTimeShowAds < ISCONST::RemoteConfig::WaitTimeBetweenShowOpenAd) return;
+    if (Now() - _lastTimeShowAds < IntegrationValues::RemoteConfig::WaitTimeBetweenShowOpenAd) return;
 
     const std::uint64_t generation = _generation;
     auto onMain = [generation](void (*step)(AppOpenAdManager&)) {

@@ -8,8 +8,8 @@
 #include "analytics/AnalyticController.h"
 #include "analytics/AppsFlyerAnalysticController.h"
 #include "core/GameInfo.h"
-#include "data/ISCONST.h"
-#include "data/PLUGIN_ID.h"
+#include "data/IntegrationValues.h"
+#include "data/AdUnitIds.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
@@ -55,10 +55,10 @@ admob::AdRequest GoogleAdMobController::CreateAdRequest() const {
 std::string GoogleAdMobController::GetAdUnitId(AdType type) const {
     std::string id;
     switch (type) {
-        case AdType::Banner: id = Or(ISCONST::AdmobKey.banner, PLUGIN_ID::ANDROID_BANNER); break;
-        case AdType::Interstitial: id = Or(ISCONST::AdmobKey.interstitial, PLUGIN_ID::ANDROID_INTERSTITIAL); break;
-        case AdType::RewardVideo: id = Or(ISCONST::AdmobKey.reward_video, PLUGIN_ID::ANDROID_REWARD); break;
-        case AdType::RewardInterstitial: id = Or(ISCONST::AdmobKey.reward_interstitial, PLUGIN_ID::ANDROID_REWARD_INTER); break;
+        case AdType::Banner: id = Or(IntegrationValues::AdmobKey.banner, AdUnitIds::ANDROID_BANNER); break;
+        case AdType::Interstitial: id = Or(IntegrationValues::AdmobKey.interstitial, AdUnitIds::ANDROID_INTERSTITIAL); break;
+        case AdType::RewardVideo: id = Or(IntegrationValues::AdmobKey.reward_video, AdUnitIds::ANDROID_REWARD); break;
+        case AdType::RewardInterstitial: id = Or(IntegrationValues::AdmobKey.reward_interstitial, AdUnitIds::ANDROID_REWARD_INTER); break;
         default: id = "unused"; break;
     }
     Log::Info(fmt::format("[Admob] Get ad unit of ad type {}: {}", AdTypeName(type), id));

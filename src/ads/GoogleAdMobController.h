@@ -48,7 +48,7 @@ public:
     bool consent() const { return _isAcceptConsent; }
     /// A new request; without consent it asks for non-personalised ads ("npa" = "1").
     admob::AdRequest CreateAdRequest() const;
-    /// The unit of ISCONST::AdmobKey, else the PLUGIN_ID slot; "unused" for other types.
+    /// The unit of IntegrationValues::AdmobKey, else the AdUnitIds slot; "unused" for other types.
     std::string GetAdUnitId(AdType type) const;
 
     void RequestBannerAd();

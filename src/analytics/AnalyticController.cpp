@@ -6,7 +6,7 @@
 #include "data/DataManager.h"
 #include "engine/core/Log.h"
 
-using Consts::ANALYTIC_EVENT;
+using Consts::AnalyticEvents;
 using firebase::analytics::FirebaseAnalytics;
 
 namespace {
@@ -147,127 +147,127 @@ void AnalyticController::LogAppsFlyerEvent(std::string_view eventName, const Str
 
 // --- The catalogue ------------------------------------------------------------------------
 
-void AnalyticController::LogLoadingStart() { LogEvent(ANALYTIC_EVENT::LOADING_START); }
+void AnalyticController::LogLoadingStart() { LogEvent(AnalyticEvents::LOADING_START); }
 
-void AnalyticController::LogFirstOpen() { LogEvent(ANALYTIC_EVENT::CAMPAIN_FIRST_OPEN); }
+void AnalyticController::LogFirstOpen() { LogEvent(AnalyticEvents::CAMPAIN_FIRST_OPEN); }
 
 void AnalyticController::LogLoadingEnd(int loadingTime) {
-    LogEvent(ANALYTIC_EVENT::LOADING_END, "loading_time", loadingTime);
+    LogEvent(AnalyticEvents::LOADING_END, "loading_time", loadingTime);
 }
 
 void AnalyticController::LogGeneralUserActive(int day, int session) {
-    Both(ANALYTIC_EVENT::GENERAL_USER_ACTIVE, {Parameter("day", day), Parameter("session", session)});
+    Both(AnalyticEvents::GENERAL_USER_ACTIVE, {Parameter("day", day), Parameter("session", session)});
 }
 
 void AnalyticController::LogCampaignDay(int day) {
-    LogEvent(fmt::format("{}{}", ANALYTIC_EVENT::CAMPAIN_DAY, day));
+    LogEvent(fmt::format("{}{}", AnalyticEvents::CAMPAIN_DAY, day));
 }
 
 void AnalyticController::LogCampaignSession(int session) {
-    LogEvent(fmt::format("{}{}", ANALYTIC_EVENT::CAMPAIN_SESSION, session));
+    LogEvent(fmt::format("{}{}", AnalyticEvents::CAMPAIN_SESSION, session));
 }
 
 void AnalyticController::LogLevelStart(int level, EMode mode) {
-    WithDayAndSession(ANALYTIC_EVENT::LEVEL_START, {Parameter("level_name", fmt::format("{}{}", ModeName(mode), level))});
+    WithDayAndSession(AnalyticEvents::LEVEL_START, {Parameter("level_name", fmt::format("{}{}", ModeName(mode), level))});
 }
 
 void AnalyticController::LogLevelEnd(int level) {
-    WithDayAndSession(ANALYTIC_EVENT::LEVEL_END, {Parameter("level_name", fmt::format("{}", level))});
+    WithDayAndSession(AnalyticEvents::LEVEL_END, {Parameter("level_name", fmt::format("{}", level))});
 }
 
-void AnalyticController::LogTutorialBegin() { LogEvent(ANALYTIC_EVENT::TUTORIAL_BEGIN); }
+void AnalyticController::LogTutorialBegin() { LogEvent(AnalyticEvents::TUTORIAL_BEGIN); }
 
-void AnalyticController::LogTutorialComplete() { LogEvent(ANALYTIC_EVENT::TUTORIAL_COMPLETE); }
+void AnalyticController::LogTutorialComplete() { LogEvent(AnalyticEvents::TUTORIAL_COMPLETE); }
 
 void AnalyticController::LogCampaignEvent(std::string_view campaignName) { WithDayAndSession(campaignName, {}); }
 
 void AnalyticController::LogGameplayNext(int levelName) {
-    LogEvent(ANALYTIC_EVENT::GAMEPLAY_NEXT, "level_name", levelName);
+    LogEvent(AnalyticEvents::GAMEPLAY_NEXT, "level_name", levelName);
 }
 
 void AnalyticController::LogGameplayMode(std::string_view gameMode) {
-    LogEvent(ANALYTIC_EVENT::GAMEPLAY_MODE, "gamemode", gameMode);
+    LogEvent(AnalyticEvents::GAMEPLAY_MODE, "gamemode", gameMode);
 }
 
-void AnalyticController::LogSettingMusic(bool on) { LogEvent(ANALYTIC_EVENT::SETTING_MUSIC, "value", on ? 1 : 0); }
+void AnalyticController::LogSettingMusic(bool on) { LogEvent(AnalyticEvents::SETTING_MUSIC, "value", on ? 1 : 0); }
 
-void AnalyticController::LogSettingSound(bool on) { LogEvent(ANALYTIC_EVENT::SETTING_SOUND, "value", on ? 1 : 0); }
+void AnalyticController::LogSettingSound(bool on) { LogEvent(AnalyticEvents::SETTING_SOUND, "value", on ? 1 : 0); }
 
 void AnalyticController::LogSettingVibrate(bool on) {
-    LogEvent(ANALYTIC_EVENT::SETTING_VIBRATE, "value", on ? 1 : 0);
+    LogEvent(AnalyticEvents::SETTING_VIBRATE, "value", on ? 1 : 0);
 }
 
 void AnalyticController::LogRateShow(int ratePosition) {
-    LogEvent(ANALYTIC_EVENT::RATE_SHOW, "rate_position", ratePosition);
+    LogEvent(AnalyticEvents::RATE_SHOW, "rate_position", ratePosition);
 }
 
-void AnalyticController::LogRateSubmit(int rateStar) { LogEvent(ANALYTIC_EVENT::RATE_SUBMIT, "rate_star", rateStar); }
+void AnalyticController::LogRateSubmit(int rateStar) { LogEvent(AnalyticEvents::RATE_SUBMIT, "rate_star", rateStar); }
 
-void AnalyticController::LogRateNotNow() { LogEvent(ANALYTIC_EVENT::RATE_NOT_NOW); }
+void AnalyticController::LogRateNotNow() { LogEvent(AnalyticEvents::RATE_NOT_NOW); }
 
-void AnalyticController::LogAcceptGDPR() { LogEvent(ANALYTIC_EVENT::GENERAL_ACCEPT_GDPR); }
-void AnalyticController::LogDeclineGDPR() { LogEvent(ANALYTIC_EVENT::GENERAL_DECLINE_GDPR); }
+void AnalyticController::LogAcceptGDPR() { LogEvent(AnalyticEvents::GENERAL_ACCEPT_GDPR); }
+void AnalyticController::LogDeclineGDPR() { LogEvent(AnalyticEvents::GENERAL_DECLINE_GDPR); }
 
 void AnalyticController::LogEconomySpend(std::string_view posName, std::string_view type, std::int64_t val) {
-    WithDayAndSession(ANALYTIC_EVENT::ECONOMY_SPEND, {Parameter("item_name", std::string(posName)),
+    WithDayAndSession(AnalyticEvents::ECONOMY_SPEND, {Parameter("item_name", std::string(posName)),
                                                        Parameter("virtual_currency_name", std::string(type)),
                                                        Parameter("value", val)});
 }
 
 void AnalyticController::LogEconomyEarn(std::string_view posName, std::string_view type, std::int64_t val) {
-    WithDayAndSession(ANALYTIC_EVENT::ECONOMY_EARN, {Parameter("source", std::string(posName)),
+    WithDayAndSession(AnalyticEvents::ECONOMY_EARN, {Parameter("source", std::string(posName)),
                                                       Parameter("virtual_currency_name", std::string(type)),
                                                       Parameter("value", val)});
 }
 
 void AnalyticController::LogCrossIconShow(std::string_view position, std::string_view package) {
-    Both(ANALYTIC_EVENT::CROSS_SCROLL_SHOW,
+    Both(AnalyticEvents::CROSS_SCROLL_SHOW,
          {Parameter("cross_icon_position", std::string(position)), Parameter("cross_icon_package", std::string(package))});
 }
 
 void AnalyticController::LogCrossIconClick(std::string_view position, std::string_view package) {
-    Both(ANALYTIC_EVENT::CROSS_SCROLL_CLICK,
+    Both(AnalyticEvents::CROSS_SCROLL_CLICK,
          {Parameter("cross_icon_position", std::string(position)), Parameter("cross_icon_package", std::string(package))});
 }
 
-void AnalyticController::LogBannerShow() { LogEvent(ANALYTIC_EVENT::AD_BANNER_SHOW); }
+void AnalyticController::LogBannerShow() { LogEvent(AnalyticEvents::AD_BANNER_SHOW); }
 
 void AnalyticController::LogAdInterLoad(bool rs) {
-    Both(rs ? ANALYTIC_EVENT::AD_INTER_LOAD_SUCCESS : ANALYTIC_EVENT::AD_INTER_LOAD_FAILED,
+    Both(rs ? AnalyticEvents::AD_INTER_LOAD_SUCCESS : AnalyticEvents::AD_INTER_LOAD_FAILED,
          Position("ad_inter_position", AdInterPositionName));
 }
 
-void AnalyticController::LogAdInterShow() { LogEvent(ANALYTIC_EVENT::AD_INTER_SHOW); }
+void AnalyticController::LogAdInterShow() { LogEvent(AnalyticEvents::AD_INTER_SHOW); }
 
 void AnalyticController::LogVideoAdLoad(bool isSuccess) {
-    Both(isSuccess ? ANALYTIC_EVENT::AD_VIDEO_LOAD_SUCCESS : ANALYTIC_EVENT::AD_VIDEO_LOAD_FAILED,
+    Both(isSuccess ? AnalyticEvents::AD_VIDEO_LOAD_SUCCESS : AnalyticEvents::AD_VIDEO_LOAD_FAILED,
          Position("ad_video_position", AdVideoPositionName));
 }
 
 void AnalyticController::LogShowVideoAd() {
-    Both(ANALYTIC_EVENT::AD_VIDEO_SHOW, Position("ad_video_position", AdVideoPositionName));
+    Both(AnalyticEvents::AD_VIDEO_SHOW, Position("ad_video_position", AdVideoPositionName));
 }
 
 void AnalyticController::LogRewardInterAdLoad(bool isSuccess) {
-    Both(isSuccess ? ANALYTIC_EVENT::AD_REWARD_INTER_LOAD_SUCCESS : ANALYTIC_EVENT::AD_REWARD_INTER_LOAD_FAILED,
+    Both(isSuccess ? AnalyticEvents::AD_REWARD_INTER_LOAD_SUCCESS : AnalyticEvents::AD_REWARD_INTER_LOAD_FAILED,
          Position("ad_inter_reward_position", AdVideoPositionName));
 }
 
 void AnalyticController::LogShowRewardInterAd() {
-    Both(ANALYTIC_EVENT::AD_REWARD_INTER_SHOW, Position("ad_inter_reward_position", AdVideoPositionName));
+    Both(AnalyticEvents::AD_REWARD_INTER_SHOW, Position("ad_inter_reward_position", AdVideoPositionName));
 }
 
 void AnalyticController::LogWatchVideoAd(std::string_view rewardType, std::string_view positionName) {
     if (IsRewardUseInterAd)
-        Both(ANALYTIC_EVENT::AD_REWARD_INTER_REWARD, {Parameter("ad_inter_reward_position", std::string(positionName)),
+        Both(AnalyticEvents::AD_REWARD_INTER_REWARD, {Parameter("ad_inter_reward_position", std::string(positionName)),
                                                       Parameter("ad_inter_reward_type", std::string(rewardType))});
     else
-        Both(ANALYTIC_EVENT::AD_VIDEO_REWARD, {Parameter("ad_video_position", std::string(positionName)),
+        Both(AnalyticEvents::AD_VIDEO_REWARD, {Parameter("ad_video_position", std::string(positionName)),
                                                Parameter("ad_video_rewardType", std::string(rewardType))});
 }
 
 void AnalyticController::LogAppOpenShowAd(bool isSuccess) {
-    LogEvent(ANALYTIC_EVENT::APP_OPEN_SHOW_AD, "app_open_result", isSuccess ? "success" : "failed");
+    LogEvent(AnalyticEvents::APP_OPEN_SHOW_AD, "app_open_result", isSuccess ? "success" : "failed");
 }
 
 void AnalyticController::LogPaidAdImpression(std::int64_t valueMicros, std::string_view currency,

@@ -20,7 +20,7 @@
 #include <variant>
 #include <vector>
 
-#include "analytics/ANALYTIC_EVENT.h"
+#include "analytics/AnalyticEvents.h"
 #include "core/BaseController.h"
 #include "core/EMode.h"
 #include "sdk/appsflyer/AppsFlyer.h"

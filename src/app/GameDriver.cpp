@@ -16,7 +16,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Window.h"
-#include "data/ISCONST.h"
+#include "data/IntegrationValues.h"
 #include "engine/net/Http.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
@@ -321,8 +321,8 @@ void GameDriver::SetNetwork(bool on) {
     engine::Http::SetOffline(!on);
     engine::HttpResponse page;
     page.status = 200;
-    page.body = "<html><head>" + ISCONST::General::ProbeMarker + "</head></html>";
-    engine::Http::SetFixedAnswer(ISCONST::General::ProbeUrl, on ? std::optional(page) : std::nullopt);
+    page.body = "<html><head>" + IntegrationValues::General::ProbeMarker + "</head></html>";
+    engine::Http::SetFixedAnswer(IntegrationValues::General::ProbeUrl, on ? std::optional(page) : std::nullopt);
 }
 
 void GameDriver::Background() {

@@ -2,7 +2,8 @@
 // Base of the application-wide services that exist once, outlive scene loads and make
 // themselves on first use (the cross-promotion client, the media downloader, the promotion
 // record's owner). T derives from PersistentLazySingleton<T> and names itself in kTypeName,
-// its full type name ("ISPlugins.CrossPromo.ISDownloader"), which the object it makes is called.
+// the name the object it makes is called ("ISPlugins.CrossPromo.ISDownloader" for the downloader;
+// these object names stay as they are whatever the classes are called).
 //
 // Once the instance is destroyed (at quit), Instance() returns null for the rest of the run so
 // nothing is made again while the application shuts down: every caller copes with null.

@@ -4,14 +4,14 @@
 
 #include "crosspromo/CrossPromoGuard.h"
 #include "crosspromo/CrossPromoItem.h"
-#include "crosspromo/ISCrossPromo.h"
-#include "crosspromo/ISDownloader.h"
+#include "crosspromo/PromoStore.h"
+#include "crosspromo/PromoDownloader.h"
 #include "crosspromo/ServerCommunication.h"
 #include "crosspromo/ServerConfig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
-namespace ISPlugins::CrossPromo {
+namespace CrossPromotion {
 
 void CrossPromoContainer::Awake() {
     for (auto* item : gameObject().GetComponentsInChildren<CrossPromoItem>(true))
@@ -73,7 +73,7 @@ void CrossPromoContainer::OnDestroy() {
 }
 
 void CrossPromoContainer::OnApplicationQuit() {
-    if (ISCrossPromo* promo = ISCrossPromo::Instance()) promo->SaveData(nullptr);
+    if (PromoStore* promo = PromoStore::Instance()) promo->SaveData(nullptr);
 }
 
 void CrossPromoContainer::HideAllItem() {
@@ -120,8 +120,8 @@ std::vector<CrossPromoData> CrossPromoContainer::AcceptedEntries(const std::vect
 }
 
 void CrossPromoContainer::CrossPromoInit() {
-    ISCrossPromo* promo = ISCrossPromo::Instance();
-    ISDownloader* downloader = ISDownloader::Instance();
+    PromoStore* promo = PromoStore::Instance();
+    PromoDownloader* downloader = PromoDownloader::Instance();
     if (!promo || !downloader) return;
     if (!promo->IsInitialized()) {
         engine::Log::Warning("Cross promo: the saved record was never read; no tiles");
@@ -136,15 +136,15 @@ void CrossPromoContainer::CrossPromoInit() {
         listed.insert(entry.package_name);
         auto it = saved.find(entry.package_name);
         if (it == saved.end()) {
-            entry.unique_hash = ISDownloader::CacheName(entry);
+            entry.unique_hash = PromoDownloader::CacheName(entry);
             downloads.push_back(entry);
             saved[entry.package_name] = entry;
             continue;
         }
         CrossPromoData& old = it->second;
-        const std::string name = ISDownloader::CacheName(entry);
+        const std::string name = PromoDownloader::CacheName(entry);
         if (old.v >= entry.v && old.download_success && old.unique_hash == name && old.url_asset == entry.url_asset &&
-            old.type == entry.type && ISDownloader::CacheFileExists(old.unique_hash))
+            old.type == entry.type && PromoDownloader::CacheFileExists(old.unique_hash))
             continue;
         downloader->DeleteFile(old.unique_hash);
         entry.unique_hash = name;
@@ -180,8 +180,8 @@ void CrossPromoContainer::CrossPromoInit() {
 }
 
 void CrossPromoContainer::ShowCrossAd() {
-    ISCrossPromo* promo = ISCrossPromo::Instance();
-    ISDownloader* downloader = ISDownloader::Instance();
+    PromoStore* promo = PromoStore::Instance();
+    PromoDownloader* downloader = PromoDownloader::Instance();
     if (!promo || !downloader || !gameObject().activeInHierarchy()) return;
     auto& saved = promo->SavePromoData.DicCrossPromo;
     // Each pass places the tiles; a medium that fails frees its tile, and the next pass moves the
@@ -218,7 +218,7 @@ void CrossPromoContainer::ShowCrossAd() {
             if (same) item->Poll();
             // A failed medium is told first: its file may be gone already.
             const bool failed = same && item->medium() == CrossPromoItem::Medium::Failed;
-            if (!failed && (!entry.download_success || !ISDownloader::CacheFileExists(entry.unique_hash))) {
+            if (!failed && (!entry.download_success || !PromoDownloader::CacheFileExists(entry.unique_hash))) {
                 if (same || item->gameObject().activeSelf()) item->Clear();
                 if (!downloader->IsQueuedOrDownloading(entry.unique_hash)) needed.push_back(entry);
                 before = false;
@@ -263,7 +263,7 @@ void CrossPromoContainer::ShowCrossAd() {
 bool CrossPromoContainer::settled() const {
     if (_isRequesting) return false;
     if (!_isGetDataSuccess) return true;  // no list, none asked for: nothing comes
-    ISDownloader* downloader = ISDownloader::Instance();
+    PromoDownloader* downloader = PromoDownloader::Instance();
     if (!_isInitCrossPromo || (downloader && downloader->isDownloading())) return false;
     for (const auto& ref : _listCrossPromoItem) {
         const CrossPromoItem* item = ref.get();
@@ -272,4 +272,4 @@ bool CrossPromoContainer::settled() const {
     return true;
 }
 
-}  // namespace ISPlugins::CrossPromo
+}  // namespace CrossPromotion

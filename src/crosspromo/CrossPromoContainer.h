@@ -22,10 +22,10 @@
 #include "engine/ui/Event.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 
-namespace ISPlugins::CrossPromo {
+namespace CrossPromotion {
 
 class CrossPromoItem;
-class ISDownloader;
+class PromoDownloader;
 
 class CrossPromoContainer : public engine::Component {
 public:
@@ -65,11 +65,11 @@ private:
     bool _isRequesting = false;
     engine::Ref<engine::ui::HorizontalLayoutGroup> _layoutGroup;
     engine::ui::Connection _allDoneListener;  // one handler on the downloader per strip
-    engine::Ref<ISDownloader> _listenedDownloader;
+    engine::Ref<PromoDownloader> _listenedDownloader;
     std::set<std::string> _shownPackages;
     std::set<std::string> _failed;     // packages whose medium failed in this process
     std::set<std::string> _refetch;    // failed ones whose file was deleted: fetched at the next showing
     bool _noServerLogged = false;
 };
 
-}  // namespace ISPlugins::CrossPromo
+}  // namespace CrossPromotion

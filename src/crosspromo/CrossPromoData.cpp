@@ -2,7 +2,7 @@
 
 #include "data/JsonFields.h"
 
-namespace ISPlugins::CrossPromo {
+namespace CrossPromotion {
 
 engine::Json CrossPromoData::ToJson() const {
     return engine::Json{{"url_asset", url_asset}, {"package_name", package_name}, {"type", type},
@@ -26,4 +26,4 @@ std::optional<CrossPromoData> CrossPromoData::FromJson(const engine::Json& json,
     return d;
 }
 
-}  // namespace ISPlugins::CrossPromo
+}  // namespace CrossPromotion

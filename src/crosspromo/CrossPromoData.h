@@ -6,7 +6,7 @@
 
 #include "engine/core/Json.h"
 
-namespace ISPlugins::CrossPromo {
+namespace CrossPromotion {
 
 struct CrossPromoData {
     /// Address of the media file (image or video).
@@ -31,4 +31,4 @@ struct CrossPromoData {
     static std::optional<CrossPromoData> FromJson(const engine::Json& json, std::vector<std::string>& problems);
 };
 
-}  // namespace ISPlugins::CrossPromo
+}  // namespace CrossPromotion

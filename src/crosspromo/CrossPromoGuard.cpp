@@ -4,7 +4,7 @@
 
 #include "sdk/PackageId.h"
 
-namespace ISPlugins::CrossPromo {
+namespace CrossPromotion {
 
 bool CrossPromoGuard::IsCacheName(std::string_view name) {
     if (name.size() != 32 && !(name.size() == 36 && name.substr(32) == ".mp4")) return false;
@@ -60,4 +60,4 @@ std::string CrossPromoGuard::ForLog(std::string_view body, size_t max) {
     return fmt::format("{}... ({} bytes in all)", body.substr(0, max), body.size());
 }
 
-}  // namespace ISPlugins::CrossPromo
+}  // namespace CrossPromotion

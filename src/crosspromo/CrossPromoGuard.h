@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace ISPlugins::CrossPromo {
+namespace CrossPromotion {
 
 struct CrossPromoGuard {
     /// A cache name the client makes: 32 upper-case hex digits, plus ".mp4" for a video.
@@ -20,4 +20,4 @@ struct CrossPromoGuard {
     static std::string ForLog(std::string_view body, size_t max = 2048);
 };
 
-}  // namespace ISPlugins::CrossPromo
+}  // namespace CrossPromotion

@@ -4,15 +4,15 @@
 
 #include <fmt/format.h>
 
-#include "crosspromo/ISCrossPromo.h"
-#include "crosspromo/ISDownloader.h"
+#include "crosspromo/PromoStore.h"
+#include "crosspromo/PromoDownloader.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
-namespace ISPlugins::CrossPromo {
+namespace CrossPromotion {
 
 namespace {
 // The one clock read of the strip: the engine's monotonic seconds.
@@ -74,7 +74,7 @@ void CrossPromoItem::Load(const CrossPromoData& data) {
     _data = data;
     _medium = Medium::Loading;
     if (data.type == CrossPromoData::TYPE_IMAGE) {
-        ISDownloader* downloader = ISDownloader::Instance();
+        PromoDownloader* downloader = PromoDownloader::Instance();
         // Decoded at the size the picture is drawn at on this screen.
         int fitW = 256, fitH = 256;
         if (auto* image = ImageObj.get()) {
@@ -99,9 +99,9 @@ void CrossPromoItem::Load(const CrossPromoData& data) {
                 });
         if (!_pictureJob) HideForFailure("the picture cannot be shown");
     } else if (data.type == CrossPromoData::TYPE_VIDEO) {
-        const auto path = ISDownloader::CachePath(data.unique_hash);
+        const auto path = PromoDownloader::CachePath(data.unique_hash);
         if (!path) return HideForFailure("refused cache name");
-        if (!ISDownloader::CacheFileExists(data.unique_hash)) return HideForFailure("the video is not a cached file");
+        if (!PromoDownloader::CacheFileExists(data.unique_hash)) return HideForFailure("the video is not a cached file");
         BeginVideo(*path);
     } else {
         HideForFailure(fmt::format("unknown media type {}", data.type));
@@ -126,7 +126,7 @@ void CrossPromoItem::Poll() {
     if (!player->error().empty()) {
         const std::string reason = player->error();
         // The file itself is broken: it is fetched again next time.
-        if (ISDownloader* downloader = ISDownloader::Instance(); downloader && _data)
+        if (PromoDownloader* downloader = PromoDownloader::Instance(); downloader && _data)
             downloader->DiscardBroken(_data->unique_hash, reason);
         return HideForFailure(reason);
     }
@@ -162,7 +162,7 @@ void CrossPromoItem::Show() {
     player->errorReceived = [self](const std::string& reason) {
         if (auto* item = self.get()) {
             if (item->_data)
-                if (ISDownloader* downloader = ISDownloader::Instance()) downloader->DiscardBroken(item->_data->unique_hash, reason);
+                if (PromoDownloader* downloader = PromoDownloader::Instance()) downloader->DiscardBroken(item->_data->unique_hash, reason);
             item->HideForFailure(reason);
         }
     };
@@ -208,7 +208,7 @@ void CrossPromoItem::ClickAd() {
     const std::string package = _data->package_name;
     engine::Log::Info("Click Ad: " + package);
     if (OnClick) OnClick(package);
-    if (ISCrossPromo* promo = ISCrossPromo::Instance()) promo->OpenOtherApp(package);
+    if (PromoStore* promo = PromoStore::Instance()) promo->OpenOtherApp(package);
 }
 
-}  // namespace ISPlugins::CrossPromo
+}  // namespace CrossPromotion

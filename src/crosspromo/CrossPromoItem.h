@@ -20,7 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 
-namespace ISPlugins::CrossPromo {
+namespace CrossPromotion {
 
 class CrossPromoItem : public engine::Component {
 public:
@@ -72,4 +72,4 @@ private:
     bool _showWhenReady = false;
 };
 
-}  // namespace ISPlugins::CrossPromo
+}  // namespace CrossPromotion

@@ -2,7 +2,7 @@
 
 #include "data/RecordText.h"
 
-namespace ISPlugins::CrossPromo {
+namespace CrossPromotion {
 
 std::string CrossPromoSaveData::ToJsonText() const {
     engine::Json map = engine::Json::object();
@@ -34,4 +34,4 @@ std::optional<CrossPromoSaveData> CrossPromoSaveData::Parse(const std::string& t
     return out;
 }
 
-}  // namespace ISPlugins::CrossPromo
+}  // namespace CrossPromotion

@@ -10,7 +10,7 @@
 
 #include "crosspromo/CrossPromoData.h"
 
-namespace ISPlugins::CrossPromo {
+namespace CrossPromotion {
 
 struct CrossPromoSaveData {
     std::map<std::string, CrossPromoData> DicCrossPromo;
@@ -22,4 +22,4 @@ struct CrossPromoSaveData {
     static std::optional<CrossPromoSaveData> Parse(const std::string& text, std::vector<std::string>& problems);
 };
 
-}  // namespace ISPlugins::CrossPromo
+}  // namespace CrossPromotion

@@ -6,7 +6,7 @@
 #include "data/RecordText.h"
 #include "engine/core/Log.h"
 
-namespace ISPlugins::CrossPromo {
+namespace CrossPromotion {
 
 std::optional<CrossPromoServerResponse> CrossPromoServerResponse::Parse(const std::string& text, std::string* error) {
     std::vector<std::string> problems;
@@ -41,4 +41,4 @@ std::optional<CrossPromoServerResponse> CrossPromoServerResponse::Parse(const st
     return r;
 }
 
-}  // namespace ISPlugins::CrossPromo
+}  // namespace CrossPromotion

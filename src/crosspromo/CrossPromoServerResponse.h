@@ -7,7 +7,7 @@
 
 #include "crosspromo/CrossPromoData.h"
 
-namespace ISPlugins::CrossPromo {
+namespace CrossPromotion {
 
 struct CrossPromoServerResponse {
     bool success = false;
@@ -21,4 +21,4 @@ struct CrossPromoServerResponse {
     static std::optional<CrossPromoServerResponse> Parse(const std::string& text, std::string* error);
 };
 
-}  // namespace ISPlugins::CrossPromo
+}  // namespace CrossPromotion

@@ -6,7 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/net/Http.h"
 
-namespace ISPlugins::CrossPromo {
+namespace CrossPromotion {
 
 ServerCommunication::CancelOnExit::~CancelOnExit() {
     if (fetched && !fetched->done && fetched->requestId) engine::Http::Cancel(fetched->requestId);
@@ -50,4 +50,4 @@ std::shared_ptr<ServerCommunication::Fetched> ServerCommunication::StartFetch(co
     return out;
 }
 
-}  // namespace ISPlugins::CrossPromo
+}  // namespace CrossPromotion

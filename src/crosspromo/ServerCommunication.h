@@ -16,7 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 
-namespace ISPlugins::CrossPromo {
+namespace CrossPromotion {
 
 class ServerCommunication : public PersistentLazySingleton<ServerCommunication> {
 public:
@@ -87,4 +87,4 @@ private:
     };
 };
 
-}  // namespace ISPlugins::CrossPromo
+}  // namespace CrossPromotion

@@ -2,14 +2,14 @@
 
 #include <cstdlib>
 
-#include "data/ISSettings.h"
+#include "data/IntegrationSettings.h"
 
-namespace ISPlugins::CrossPromo {
+namespace CrossPromotion {
 
 std::string ServerConfig::BaseUrl() {
     std::string base;
     if (const char* env = std::getenv(ENVIRONMENT_OVERRIDE); env && *env) base = env;
-    else base = IntegrationSettings::ISSettings::GeneralSettings::CrossPromoServerUrl();
+    else base = IntegrationSettings::SettingsAsset::GeneralSettings::CrossPromoServerUrl();
     while (!base.empty() && base.back() == '/') base.pop_back();
     return base;
 }
@@ -29,4 +29,4 @@ bool ServerConfig::HasRealServer() {
 
 std::string ServerConfig::ApiUrl(const std::string& api) { return BaseUrl() + "/" + api; }
 
-}  // namespace ISPlugins::CrossPromo
+}  // namespace CrossPromotion

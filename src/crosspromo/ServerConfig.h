@@ -3,7 +3,7 @@
 // ROOST_CROSSPROMO_URL for tests and operators (a development server on this machine).
 #include <string>
 
-namespace ISPlugins::CrossPromo {
+namespace CrossPromotion {
 
 struct ServerConfig {
     static constexpr const char* API_GET_CROSS_INFO = "crossApps";
@@ -18,4 +18,4 @@ struct ServerConfig {
     static std::string ApiUrl(const std::string& api);
 };
 
-}  // namespace ISPlugins::CrossPromo
+}  // namespace CrossPromotion

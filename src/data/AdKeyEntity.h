@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-/// The ad unit ids of one ad network; an empty entry falls back to the matching PLUGIN_ID slot.
+/// The ad unit ids of one ad network; an empty entry falls back to the matching AdUnitIds slot.
 struct AdKeyEntity {
     std::string banner;
     std::string interstitial;

@@ -3,11 +3,11 @@
 // has not accepted. Until it is answered no ad is requested (the ad networks are told the answer
 // first), and every AdMob request stays non-personalised while the answer is not Accept.
 #include "data/DataManager.h"
-#include "data/ISCONST.h"
+#include "data/IntegrationValues.h"
 
 namespace ConsentState {
 
 /// Read once remote configuration has settled; the remote value may switch the question off.
-inline bool WillBeAsked() { return ISCONST::RemoteConfig::EnableGDPR && !DataManager::Instance().UserData.IsAcceptGDPR(); }
+inline bool WillBeAsked() { return IntegrationValues::RemoteConfig::EnableGDPR && !DataManager::Instance().UserData.IsAcceptGDPR(); }
 
 }  // namespace ConsentState

@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include "data/CONST.h"
+#include "data/GameConstants.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
 
@@ -61,17 +61,17 @@ DataManager::DataManager() {
     InitUserData();
     InitSettingData();
     InitSaveGameData();
-    BestMoves = Load<::BestMoves>(Consts::CONST::PLAYER_PREF_BEST_MOVES, nullptr);
+    BestMoves = Load<::BestMoves>(Consts::GameConstants::PLAYER_PREF_BEST_MOVES, nullptr);
 }
 
 void DataManager::RecordBestMoves(EMode mode, int levelIndex, int moves, const std::string& board) {
     if (!BestMoves.Record(mode, levelIndex, moves, board)) return;
-    engine::Preferences::SetString(Consts::CONST::PLAYER_PREF_BEST_MOVES, BestMoves.ToJsonText());
+    engine::Preferences::SetString(Consts::GameConstants::PLAYER_PREF_BEST_MOVES, BestMoves.ToJsonText());
 }
 
 void DataManager::ForgetBestMovesOfChangedBoards(EMode mode, const ::BestMoves::Boards& now, const ::BestMoves::Boards& before) {
     if (!BestMoves.ForgetChangedBoards(mode, now, before)) return;
-    engine::Preferences::SetString(Consts::CONST::PLAYER_PREF_BEST_MOVES, BestMoves.ToJsonText());
+    engine::Preferences::SetString(Consts::GameConstants::PLAYER_PREF_BEST_MOVES, BestMoves.ToJsonText());
 }
 
 std::string DataManager::UnreadableKey(const std::string& key, int attempt) {
@@ -79,19 +79,19 @@ std::string DataManager::UnreadableKey(const std::string& key, int attempt) {
 }
 
 void DataManager::InitUserData() {
-    UserData = Load<::UserData>(Consts::CONST::PLAYER_PREF_USER_DATA, "User Data: ");
+    UserData = Load<::UserData>(Consts::GameConstants::PLAYER_PREF_USER_DATA, "User Data: ");
     UserData.OnValueChanged = [this] { SaveUserData(); };
     SaveUserData();
 }
 
 void DataManager::InitSettingData() {
-    SettingData = Load<::SettingData>(Consts::CONST::PLAYER_PREF_SETTING_DATA, "Setting Data: ");
+    SettingData = Load<::SettingData>(Consts::GameConstants::PLAYER_PREF_SETTING_DATA, "Setting Data: ");
     SettingData.OnValueChanged = [this] { SaveSetting(); };
     SaveSetting();
 }
 
 void DataManager::InitSaveGameData() {
-    SaveGameData = Load<::SaveGameData>(Consts::CONST::PLAYER_PREF_SAVE_GAME_DATA, nullptr);
+    SaveGameData = Load<::SaveGameData>(Consts::GameConstants::PLAYER_PREF_SAVE_GAME_DATA, nullptr);
     SaveGame();
 }
 
@@ -100,7 +100,7 @@ void DataManager::SaveUserData() {
         _userHeld = true;
         return;
     }
-    engine::Preferences::SetString(Consts::CONST::PLAYER_PREF_USER_DATA, UserData.ToJsonText());
+    engine::Preferences::SetString(Consts::GameConstants::PLAYER_PREF_USER_DATA, UserData.ToJsonText());
     // A copy, so an observer may register another without invalidating the loop.
     const auto callbacks = OnUserChangeCallback;
     for (const auto& callback : callbacks)
@@ -113,7 +113,7 @@ void DataManager::SaveSetting() {
         _settingHeld = true;
         return;
     }
-    engine::Preferences::SetString(Consts::CONST::PLAYER_PREF_SETTING_DATA, SettingData.ToJsonText());
+    engine::Preferences::SetString(Consts::GameConstants::PLAYER_PREF_SETTING_DATA, SettingData.ToJsonText());
     const auto callbacks = OnSettingChangeCallback;
     for (const auto& callback : callbacks)
         if (callback) callback();
@@ -125,7 +125,7 @@ void DataManager::SaveGame(const ::SaveGameData* savegameData) {
         _gameHeld = true;
         return;
     }
-    engine::Preferences::SetString(Consts::CONST::PLAYER_PREF_SAVE_GAME_DATA, SaveGameData.ToJsonText());
+    engine::Preferences::SetString(Consts::GameConstants::PLAYER_PREF_SAVE_GAME_DATA, SaveGameData.ToJsonText());
 }
 
 DataManager::SaveTogether::SaveTogether(DataManager& records) : _records(records) { ++_records._holdDepth; }
@@ -136,9 +136,9 @@ DataManager::SaveTogether::~SaveTogether() {
 
 void DataManager::WriteHeld() {
     std::vector<std::pair<std::string, std::string>> entries;
-    if (_userHeld) entries.emplace_back(Consts::CONST::PLAYER_PREF_USER_DATA, UserData.ToJsonText());
-    if (_settingHeld) entries.emplace_back(Consts::CONST::PLAYER_PREF_SETTING_DATA, SettingData.ToJsonText());
-    if (_gameHeld) entries.emplace_back(Consts::CONST::PLAYER_PREF_SAVE_GAME_DATA, SaveGameData.ToJsonText());
+    if (_userHeld) entries.emplace_back(Consts::GameConstants::PLAYER_PREF_USER_DATA, UserData.ToJsonText());
+    if (_settingHeld) entries.emplace_back(Consts::GameConstants::PLAYER_PREF_SETTING_DATA, SettingData.ToJsonText());
+    if (_gameHeld) entries.emplace_back(Consts::GameConstants::PLAYER_PREF_SAVE_GAME_DATA, SaveGameData.ToJsonText());
     const bool user = _userHeld, setting = _settingHeld;
     _userHeld = _settingHeld = _gameHeld = false;
     if (entries.empty()) return;

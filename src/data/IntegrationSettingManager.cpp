@@ -1,8 +1,8 @@
 #include "data/IntegrationSettingManager.h"
 
-#include "data/ISCONST.h"
-#include "data/ISSettings.h"
-#include "data/PLUGIN_ID.h"
+#include "data/IntegrationValues.h"
+#include "data/IntegrationSettings.h"
+#include "data/AdUnitIds.h"
 #include "engine/core/Log.h"
 
 namespace IntegrationSettings {
@@ -13,42 +13,42 @@ void IntegrationSettingManager::Start() {
 }
 
 void IntegrationSettingManager::InitAdmobConfig() {
-    if (!ISSettings::Get()) {
+    if (!SettingsAsset::Get()) {
         engine::Log::Error("The settings asset is required; ad unit ids are left empty");
         return;
     }
-    using Ad = ISSettings::AdConfig;
-    ISCONST::AdmobKey.banner = PLUGIN_ID::ANDROID_BANNER = Ad::AndroidBanner();
-    ISCONST::AdmobKey.interstitial = PLUGIN_ID::ANDROID_INTERSTITIAL = Ad::AndroidInter();
-    ISCONST::AdmobKey.reward_video = PLUGIN_ID::ANDROID_REWARD = Ad::AndroidReward();
-    ISCONST::AdmobKey.reward_interstitial = PLUGIN_ID::ANDROID_REWARD_INTER = Ad::AndroidRewardInter();
-    ISCONST::AdmobKey.open_ad = PLUGIN_ID::ANDROID_OPEN = Ad::AndroidOpenAd();
-    PLUGIN_ID::ANDROID_OPEN_2 = Ad::AndroidOpenAd2();
-    PLUGIN_ID::ANDROID_OPEN_3 = Ad::AndroidOpenAd3();
+    using Ad = SettingsAsset::AdConfig;
+    IntegrationValues::AdmobKey.banner = AdUnitIds::ANDROID_BANNER = Ad::AndroidBanner();
+    IntegrationValues::AdmobKey.interstitial = AdUnitIds::ANDROID_INTERSTITIAL = Ad::AndroidInter();
+    IntegrationValues::AdmobKey.reward_video = AdUnitIds::ANDROID_REWARD = Ad::AndroidReward();
+    IntegrationValues::AdmobKey.reward_interstitial = AdUnitIds::ANDROID_REWARD_INTER = Ad::AndroidRewardInter();
+    IntegrationValues::AdmobKey.open_ad = AdUnitIds::ANDROID_OPEN = Ad::AndroidOpenAd();
+    AdUnitIds::ANDROID_OPEN_2 = Ad::AndroidOpenAd2();
+    AdUnitIds::ANDROID_OPEN_3 = Ad::AndroidOpenAd3();
 
-    ISCONST::MaxKey.banner = PLUGIN_ID::MAX_ANDROID_BANNER = Ad::MaxAndroidBanner();
-    ISCONST::MaxKey.interstitial = PLUGIN_ID::MAX_ANDROID_INTERSTITIAL = Ad::MaxAndroidInter();
-    ISCONST::MaxKey.reward_video = PLUGIN_ID::MAX_ANDROID_REWARD = Ad::MaxAndroidReward();
-    PLUGIN_ID::MAX_ANDROID_SDK_KEY = Ad::MaxAndroidAppId();
-    PLUGIN_ID::MAX_IOS_SDK_KEY = Ad::MaxIOSAppId();
+    IntegrationValues::MaxKey.banner = AdUnitIds::MAX_ANDROID_BANNER = Ad::MaxAndroidBanner();
+    IntegrationValues::MaxKey.interstitial = AdUnitIds::MAX_ANDROID_INTERSTITIAL = Ad::MaxAndroidInter();
+    IntegrationValues::MaxKey.reward_video = AdUnitIds::MAX_ANDROID_REWARD = Ad::MaxAndroidReward();
+    AdUnitIds::MAX_ANDROID_SDK_KEY = Ad::MaxAndroidAppId();
+    AdUnitIds::MAX_IOS_SDK_KEY = Ad::MaxIOSAppId();
 
-    PLUGIN_ID::IOS_BANNER = Ad::IOSBanner();
-    PLUGIN_ID::IOS_INTERSTITIAL = Ad::IOSInter();
-    PLUGIN_ID::IOS_REWARD = Ad::IOSReward();
-    PLUGIN_ID::IOS_REWARD_INTER = Ad::IOSRewardInter();
-    PLUGIN_ID::IOS_OPEN = Ad::IOSOpenAd();
-    PLUGIN_ID::IOS_OPEN_2 = Ad::IOSOpenAd2();
-    PLUGIN_ID::IOS_OPEN_3 = Ad::IOSOpenAd3();
-    PLUGIN_ID::MAX_IOS_BANNER = Ad::MaxIOSBanner();
-    PLUGIN_ID::MAX_IOS_INTERSTITIAL = Ad::MaxIOSInter();
-    PLUGIN_ID::MAX_IOS_REWARD = Ad::MaxIOSReward();
-    if (const auto* settings = ISSettings::Get()) {
-        ISCONST::Max::UserId = settings->_AdConfig._MaxUserId;
-        ISCONST::Max::TestDevices.clear();
+    AdUnitIds::IOS_BANNER = Ad::IOSBanner();
+    AdUnitIds::IOS_INTERSTITIAL = Ad::IOSInter();
+    AdUnitIds::IOS_REWARD = Ad::IOSReward();
+    AdUnitIds::IOS_REWARD_INTER = Ad::IOSRewardInter();
+    AdUnitIds::IOS_OPEN = Ad::IOSOpenAd();
+    AdUnitIds::IOS_OPEN_2 = Ad::IOSOpenAd2();
+    AdUnitIds::IOS_OPEN_3 = Ad::IOSOpenAd3();
+    AdUnitIds::MAX_IOS_BANNER = Ad::MaxIOSBanner();
+    AdUnitIds::MAX_IOS_INTERSTITIAL = Ad::MaxIOSInter();
+    AdUnitIds::MAX_IOS_REWARD = Ad::MaxIOSReward();
+    if (const auto* settings = SettingsAsset::Get()) {
+        IntegrationValues::Max::UserId = settings->_AdConfig._MaxUserId;
+        IntegrationValues::Max::TestDevices.clear();
         std::string id;
         for (char c : settings->_AdConfig._MaxTestDevices + ",") {
             if (c == ',') {
-                if (!id.empty()) ISCONST::Max::TestDevices.push_back(id);
+                if (!id.empty()) IntegrationValues::Max::TestDevices.push_back(id);
                 id.clear();
             } else if (c != ' ') {
                 id += c;
@@ -58,31 +58,31 @@ void IntegrationSettingManager::InitAdmobConfig() {
 }
 
 void IntegrationSettingManager::InitRemoteConfig() {
-    if (!ISSettings::Get()) {
+    if (!SettingsAsset::Get()) {
         engine::Log::Error("The settings asset is required; links and frequencies are left empty");
         return;
     }
-    ISCONST::General::LinkPolicy = ISSettings::GeneralSettings::LinkPolicy();
-    ISCONST::General::StoreUrl = ISSettings::GeneralSettings::StoreUrl();
-    ISCONST::General::PackageNameIOS = ISSettings::GeneralSettings::PackageNameIOS();
-    ISCONST::General::ProbeUrl = ISSettings::GeneralSettings::ProbeUrl();
-    ISCONST::General::ProbeMarker = ISSettings::GeneralSettings::ProbeMarker();
+    IntegrationValues::General::LinkPolicy = SettingsAsset::GeneralSettings::LinkPolicy();
+    IntegrationValues::General::StoreUrl = SettingsAsset::GeneralSettings::StoreUrl();
+    IntegrationValues::General::PackageNameIOS = SettingsAsset::GeneralSettings::PackageNameIOS();
+    IntegrationValues::General::ProbeUrl = SettingsAsset::GeneralSettings::ProbeUrl();
+    IntegrationValues::General::ProbeMarker = SettingsAsset::GeneralSettings::ProbeMarker();
 
-    using RC = ISSettings::RemoteConfig;
-    ISCONST::RemoteConfig::LevelStartForShowInterAd = RC::LevelStartShowInter();
-    ISCONST::RemoteConfig::WaitTimeBetweenShowInterAd = RC::WaitTimeBetweenShowInter();
-    ISCONST::RemoteConfig::WaitTimeAfterShowVideoAd = RC::WaitTimeAfterShowReward();
-    ISCONST::RemoteConfig::WaitTimeBetweenShowOpenAd = RC::WaitTimeBetweenShowOpenAd();
-    ISCONST::RemoteConfig::RateShowRewardInter = RC::RateShowRewardInter();
-    ISCONST::RemoteConfig::FirstLevelShowRate = RC::FirstLevelShowRate();
-    ISCONST::RemoteConfig::NumberLevelBetweenShowRate = RC::NumberLevelBetweenShowRate();
-    ISCONST::RemoteConfig::EnableGDPR = RC::EnableGDPR();
+    using RC = SettingsAsset::RemoteConfig;
+    IntegrationValues::RemoteConfig::LevelStartForShowInterAd = RC::LevelStartShowInter();
+    IntegrationValues::RemoteConfig::WaitTimeBetweenShowInterAd = RC::WaitTimeBetweenShowInter();
+    IntegrationValues::RemoteConfig::WaitTimeAfterShowVideoAd = RC::WaitTimeAfterShowReward();
+    IntegrationValues::RemoteConfig::WaitTimeBetweenShowOpenAd = RC::WaitTimeBetweenShowOpenAd();
+    IntegrationValues::RemoteConfig::RateShowRewardInter = RC::RateShowRewardInter();
+    IntegrationValues::RemoteConfig::FirstLevelShowRate = RC::FirstLevelShowRate();
+    IntegrationValues::RemoteConfig::NumberLevelBetweenShowRate = RC::NumberLevelBetweenShowRate();
+    IntegrationValues::RemoteConfig::EnableGDPR = RC::EnableGDPR();
 
-    using Dbg = ISSettings::Debugging;
-    ISCONST::Debugging::EnableDebug = Dbg::EnableDebug();
-    ISCONST::Debugging::EnableButtonDebug = Dbg::EnableButtonDebug();
-    ISCONST::Debugging::EnableDebugLog = Dbg::EnableDebugLog();
-    ISCONST::Debugging::EnableFPS = Dbg::EnableFPS();
+    using Dbg = SettingsAsset::Debugging;
+    IntegrationValues::Debugging::EnableDebug = Dbg::EnableDebug();
+    IntegrationValues::Debugging::EnableButtonDebug = Dbg::EnableButtonDebug();
+    IntegrationValues::Debugging::EnableDebugLog = Dbg::EnableDebugLog();
+    IntegrationValues::Debugging::EnableFPS = Dbg::EnableFPS();
 }
 
 }  // namespace IntegrationSettings

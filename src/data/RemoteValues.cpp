@@ -7,7 +7,7 @@
 
 #include "data/ConfigGame.h"
 #include "data/GameConfig.h"
-#include "data/ISCONST.h"
+#include "data/IntegrationValues.h"
 #include "data/JsonFields.h"
 #include "engine/core/Log.h"
 
@@ -18,7 +18,7 @@ namespace {
 namespace rc = firebase::remote_config;
 using Consts::ConfigGame;
 using Consts::GameConfig;
-using R = ISCONST::RemoteConfig;
+using R = IntegrationValues::RemoteConfig;
 using enum Group;
 using enum Default;
 

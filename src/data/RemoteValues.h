@@ -4,7 +4,7 @@
 // from it and the fetched values are written through it; no other file names a remote key.
 //
 // Two groups, read one after the other: the general group (the ad and rating frequencies of
-// ISCONST::RemoteConfig and the switches of ConfigGame) and the game group (GameConfig's
+// IntegrationValues::RemoteConfig and the switches of ConfigGame) and the game group (GameConfig's
 // tuning). Within a group the keys are read in table order, and the first key whose text does
 // not parse is logged with its error; it and the keys after it in its group keep their values.
 #include <cstdint>

@@ -14,12 +14,12 @@
 #include "engine/ui/Text.h"
 #include "core/GameInfo.h"
 #include "flow/MainController.h"
-#include "core/MyFunc.h"
+#include "core/Helpers.h"
 
 std::string LoadingController::FormatPercent(double percent) {
     // .NET's n0 rounds half away from zero.
     const double rounded = std::round(percent);
-    return MyFunc::FormatMoney(static_cast<long long>(rounded)) + "%";
+    return Helpers::FormatMoney(static_cast<long long>(rounded)) + "%";
 }
 
 void LoadingController::Start() {

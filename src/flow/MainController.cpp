@@ -10,12 +10,12 @@
 #include "analytics/AppsFlyerAnalysticController.h"
 #include "board/GameController.h"
 #include "core/IPopups.h"
-#include "data/CONST.h"
+#include "data/GameConstants.h"
 #include "data/ConfigGame.h"
 #include "data/ConsentState.h"
 #include "data/DataManager.h"
 #include "data/GameConfig.h"
-#include "data/ISCONST.h"
+#include "data/IntegrationValues.h"
 #include "data/RemoteConfigController.h"
 #include "flow/LevelSceneManager.h"
 #include "engine/core/Application.h"
@@ -28,7 +28,7 @@
 #include "sdk/firebase/FirebaseApp.h"
 #include "sdk/firebase/FirebaseMessaging.h"
 
-using Consts::CONST;
+using Consts::GameConstants;
 using Consts::ConfigGame;
 using Consts::GameConfig;
 
@@ -55,10 +55,10 @@ GameServices GameServices::OfProcess() {
 
 void MainController::Awake() {
     BaseController::Awake();
-    CONST::SCREEN_WIDTH = 1080;
+    GameConstants::SCREEN_WIDTH = 1080;
     const int w = engine::Screen::width(), h = engine::Screen::height();
-    CONST::SCREEN_HEIGHT = w > 0 ? static_cast<int>(static_cast<long long>(h) * 1080 / w) : 1920;
-    engine::Log::Info(fmt::format("{}x{}", CONST::SCREEN_WIDTH, CONST::SCREEN_HEIGHT));
+    GameConstants::SCREEN_HEIGHT = w > 0 ? static_cast<int>(static_cast<long long>(h) * 1080 / w) : 1920;
+    engine::Log::Info(fmt::format("{}x{}", GameConstants::SCREEN_WIDTH, GameConstants::SCREEN_HEIGHT));
 
     auto& go = gameObject();
     AdController = go.GetComponentInChildren<::AdController>(true);
@@ -93,7 +93,7 @@ void MainController::Start() {
     TimeStartSeconds = engine::Clock::Monotonic();
     engine::SceneManager::DontDestroyOnLoad(&gameObject());
     if (auto* console = IngameDebugLog.get())
-        console->SetActive(ISCONST::Debugging::EnableDebug && ISCONST::Debugging::EnableDebugLog);
+        console->SetActive(IntegrationValues::Debugging::EnableDebug && IntegrationValues::Debugging::EnableDebugLog);
     engine::Log::Info("Bundle ID: " + engine::Application::identifier());
     GameInfo::IsFirstRun = _services.records->UserData.IsFirstOpen();
     CalculateUserActive();
@@ -219,14 +219,14 @@ void MainController::GetHtmlFromUri(const std::string& resource, std::function<v
 }
 
 void MainController::CheckInternetConnect() {
-    GetHtmlFromUri(ISCONST::General::ProbeUrl, [this](const std::string& html) { ApplyProbeResult(html); });
+    GetHtmlFromUri(IntegrationValues::General::ProbeUrl, [this](const std::string& html) { ApplyProbeResult(html); });
 }
 
 void MainController::ApplyProbeResult(const std::string& html) {
     bool failed = true;
     if (html.empty()) {
         engine::Log::Info("No Connection!");
-    } else if (!ISCONST::General::ProbeMarker.empty() && html.find(ISCONST::General::ProbeMarker) != std::string::npos) {
+    } else if (!IntegrationValues::General::ProbeMarker.empty() && html.find(IntegrationValues::General::ProbeMarker) != std::string::npos) {
         engine::Log::Info("Connect Internet success!");
         failed = false;
     } else {
@@ -240,7 +240,7 @@ void MainController::ApplyProbeResult(const std::string& html) {
 
 void MainController::OpenAppInStore() {
     // A desktop has no market app: its store page is a web address kept as a setting.
-    if (!ISCONST::General::StoreUrl.empty()) engine::Application::OpenURL(ISCONST::General::StoreUrl);
+    if (!IntegrationValues::General::StoreUrl.empty()) engine::Application::OpenURL(IntegrationValues::General::StoreUrl);
     else engine::Application::OpenURL("market://details?id=" + engine::Application::identifier());
 }
 

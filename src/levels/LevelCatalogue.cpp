@@ -6,7 +6,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "levels/DATA_RESOURCES.h"
+#include "levels/ResourceNames.h"
 #include "levels/LevelRules.h"
 #include "levels/sheetdata/TextCellConverter.h"
 #include "levels/sheetdata/JsonSheetParser.h"
@@ -40,7 +40,7 @@ LevelCatalogue::LevelCatalogue() { ImportGameDataAsset(); }
 
 SheetAsset LevelCatalogue::LoadLevelAsset(const std::string& name) {
     LevelRow::Register();
-    auto text = engine::Resources::LoadText(std::string(DATA_RESOURCES::LEVELS_BASE) + name);
+    auto text = engine::Resources::LoadText(std::string(ResourceNames::LEVELS_BASE) + name);
     if (!text) engine::Log::Error(fmt::format("[QGDAsset] Level asset '{}' not found", name));
     return SheetAsset({SheetDesc(kLevelSheet, "LevelRow", Dimension::Rows)}, text.value_or(""));
 }
@@ -89,11 +89,11 @@ std::vector<LevelRow> LevelCatalogue::ImportSeries(SheetAsset& asset, const std:
 
 void LevelCatalogue::ImportGameDataAsset() {
     const auto& config = Consts::GameConfig::Instance();
-    ClassicDataAsset = LoadLevelAsset(DATA_RESOURCES::CLASSIC_LEVEL_QGD);
+    ClassicDataAsset = LoadLevelAsset(ResourceNames::CLASSIC_SERIES);
     _classicLevelDB = ImportSeries(ClassicDataAsset, config.CustomClassicLevel, "classic");
     _numberClassicLevel = static_cast<int>(_classicLevelDB.size());
 
-    ChallengeDataAsset = LoadLevelAsset(DATA_RESOURCES::CHALLENGE_LEVEL_QGD);
+    ChallengeDataAsset = LoadLevelAsset(ResourceNames::CHALLENGE_SERIES);
     _challengeLevelDB =
         ImportSeries(ChallengeDataAsset, config.CustomChallengeLevel, "challenge");
     _numberChallengeLevel = static_cast<int>(_challengeLevelDB.size());
@@ -126,11 +126,11 @@ std::optional<std::string> LevelCatalogue::ChallengeBoard(int index) const {
 
 std::vector<std::string> LevelCatalogue::EarlierBoards(const char* series) {
     std::vector<std::string> out;
-    auto text = engine::Resources::LoadText(std::string(DATA_RESOURCES::LEVELS_BASE) + DATA_RESOURCES::EARLIER_BOARDS);
+    auto text = engine::Resources::LoadText(std::string(ResourceNames::LEVELS_BASE) + ResourceNames::EARLIER_BOARDS);
     if (!text) return out;
     auto root = engine::Json::parse(*text, nullptr, false);
     if (root.is_discarded() || !root.is_object() || !root.contains(series) || !root[series].is_array()) {
-        engine::Log::Error(fmt::format("[QGDAsset] {} holds no {} list", DATA_RESOURCES::EARLIER_BOARDS, series));
+        engine::Log::Error(fmt::format("[QGDAsset] {} holds no {} list", ResourceNames::EARLIER_BOARDS, series));
         return out;
     }
     for (const auto& board : root[series]) out.push_back(board.is_string() ? board.get<std::string>() : std::string());

@@ -106,7 +106,7 @@ engine::ui::Button* MakeButton(const std::string& name, engine::Transform& paren
 // the video gets ready.
 void BuildCrossPromoItem(engine::Transform& strip, int index) {
     auto* tile = MakeButton("CrossPromoItem" + std::to_string(index), strip, "White", {0.5f, 0.5f}, {176, 176});
-    auto* item = tile->gameObject().AddComponent<ISPlugins::CrossPromo::CrossPromoItem>();
+    auto* item = tile->gameObject().AddComponent<CrossPromotion::CrossPromoItem>();
     RectTransform* picture = Node("Image", tile->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {164, 164});
     auto* image = picture->gameObject().AddComponent<engine::ui::Image>();
     image->raycastTarget = false;
@@ -535,7 +535,7 @@ void BuildComplete(PopupController& popups, GameObject& holder, const GameServic
     auto* row = strip->gameObject().AddComponent<engine::ui::HorizontalLayoutGroup>();
     row->spacing = 36;
     for (int i = 0; i < 4; ++i) BuildCrossPromoItem(strip->transform(), i);
-    popup->crossPromoContainer = strip->gameObject().AddComponent<ISPlugins::CrossPromo::CrossPromoContainer>();
+    popup->crossPromoContainer = strip->gameObject().AddComponent<CrossPromotion::CrossPromoContainer>();
 
     auto* confetti = root.AddComponent<WinConfettiEffect>();
     for (float x : {0.25f, 0.75f}) {

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "data/ISCONST.h"
+#include "data/IntegrationValues.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Tween.h"
@@ -31,7 +31,7 @@ void AutoDisableOnPlay::Start() {
 }
 
 void FPSDisplay::Awake() {
-    IsShowFPS = ISCONST::Debugging::EnableFPS;
+    IsShowFPS = IntegrationValues::Debugging::EnableFPS;
     if (auto* label = fpsMeter.get()) label->gameObject().SetActive(IsShowFPS);
 }
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/MyFunc.h"
+#include "core/Helpers.h"
 #include "flow/GameServices.h"
 
 void GemBox::Awake() {
@@ -46,7 +46,7 @@ void GemBox::UpdateGemTween(float duration) {
 }
 
 void GemBox::UpdateGemImmediately(int val) {
-    if (auto* label = gemValue.get()) label->text = MyFunc::FormatMoney(val);
+    if (auto* label = gemValue.get()) label->text = Helpers::FormatMoney(val);
 }
 
 void GemBox::UpdateGemText() {
@@ -63,7 +63,7 @@ void GemBox::TweenNumber(int from, int to, engine::ui::Text* text, float duratio
     auto& counter = engine::Tweens::To<int>([value] { return *value; },
                                             [value, label](int v) {
                                                 *value = v;
-                                                if (auto* t = label.get()) t->text = MyFunc::FormatMoney(v);
+                                                if (auto* t = label.get()) t->text = Helpers::FormatMoney(v);
                                             },
                                             to, duration);
     counter.SetEase(engine::Ease::Linear);

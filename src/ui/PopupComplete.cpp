@@ -17,7 +17,7 @@
 #include "flow/GameServices.h"
 #include "sdk/appsflyer/AppsFlyer.h"
 #include "ui/ButtonAd.h"
-#include "core/MyFunc.h"
+#include "core/Helpers.h"
 #include "ui/UIGameController.h"
 
 using Consts::ConfigGame;
@@ -33,9 +33,9 @@ void PopupComplete::Start() {
     PopupFullScreen::Start();
     if (!services) return;
     const auto& config = *services->config;
-    if (auto* label = receiveCoin.get()) label->text = MyFunc::FormatMoney(config.gemWinLevel);
+    if (auto* label = receiveCoin.get()) label->text = Helpers::FormatMoney(config.gemWinLevel);
     if (auto* label = adsReceiveCoin.get())
-        label->text = MyFunc::FormatMoney(static_cast<long long>(config.gemWinLevel) * config.gemMultiplyByWatchAd);
+        label->text = Helpers::FormatMoney(static_cast<long long>(config.gemWinLevel) * config.gemMultiplyByWatchAd);
     if (auto* b = BtnContinue.get()) b->onClick.AddListener(*this, [this] { OnClickContinue(); });
     if (auto* b = BtnMoreGem.get()) b->onClick.AddListener(*this, [this] { OnClickMoreGem(); });
     if (auto* strip = crossPromoContainer.get()) {
@@ -57,7 +57,7 @@ void PopupComplete::Start() {
 }
 
 void PopupComplete::UpdateCompleteBirdsImage() {
-    MyFunc::Shuffle(birdIcons);
+    Helpers::Shuffle(birdIcons);
     if (birdIcons.size() < 2) return;  // the scene supplies at least two
     if (auto* image = bird1Image.get()) image->sprite = birdIcons[0];
     if (auto* image = bird2Image.get()) image->sprite = birdIcons[1];
@@ -93,7 +93,7 @@ void PopupComplete::Show() {
     _rewardTaken = false;
     if (!services) return;
     const auto& config = *services->config;
-    if (auto* label = receiveCoin.get()) label->text = MyFunc::FormatMoney(config.gemWinLevel);
+    if (auto* label = receiveCoin.get()) label->text = Helpers::FormatMoney(config.gemWinLevel);
     if (auto* more = BtnMoreGem.get()) more->gameObject().SetActive(true);
     ++_closeUps;  // a close-up still running from the last showing stops here
     SetOfferRoomClosed(0);
@@ -167,7 +167,7 @@ void PopupComplete::OnRewardMoreGem() {
     // The reward shows what the level paid in all; the offer is taken, and Continue (shown on
     // its own schedule) leads on when the player is ready.
     if (auto* label = receiveCoin.get())
-        label->text = MyFunc::FormatMoney(static_cast<long long>(config.gemWinLevel) + extra);
+        label->text = Helpers::FormatMoney(static_cast<long long>(config.gemWinLevel) + extra);
     if (auto* more = BtnMoreGem.get()) more->gameObject().SetActive(false);
     if (auto* b = BtnContinue.get()) b->interactable = true;
     // No empty place where the offer stood: the panel closes up under the moves line.

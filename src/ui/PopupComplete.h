@@ -17,7 +17,7 @@
 #include "ui/PopupFullScreen.h"
 
 class ButtonAd;
-namespace ISPlugins::CrossPromo {
+namespace CrossPromotion {
 class CrossPromoContainer;
 }
 
@@ -31,7 +31,7 @@ public:
     /// The player's moves against the shortest solution and, once the level was won before, the
     /// player's own best: "14 moves — shortest 12 — your best 13".
     engine::Ref<engine::ui::Text> parText;
-    engine::Ref<ISPlugins::CrossPromo::CrossPromoContainer> crossPromoContainer;
+    engine::Ref<CrossPromotion::CrossPromoContainer> crossPromoContainer;
     engine::Ref<engine::ui::Image> bird1Image, bird2Image;
     /// Under each card, what it shows ("Party" for Shop/BirdSkinParty, "Classic" for the default).
     engine::Ref<engine::ui::Text> bird1Label, bird2Label;

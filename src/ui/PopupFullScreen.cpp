@@ -6,7 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "core/IAudio.h"
 #include "flow/GameServices.h"
-#include "core/MyFunc.h"
+#include "core/Helpers.h"
 #include "ui/WinConfettiEffect.h"
 
 void PopupFullScreen::Awake() {
@@ -19,7 +19,7 @@ void PopupFullScreen::Start() {
     StartBase();
     // On a first show the count has already begun: the label must not jump to its end.
     if (enableGemBox && !_sq) {
-        if (auto* label = GemValue.get()) label->text = MyFunc::FormatMoney(Balance());
+        if (auto* label = GemValue.get()) label->text = Helpers::FormatMoney(Balance());
     }
 }
 
@@ -35,7 +35,7 @@ void PopupFullScreen::ResetComponent() {
 
 void PopupFullScreen::UpdateGemText() {
     _currentGem = Balance();
-    if (auto* label = GemValue.get()) label->text = MyFunc::FormatMoney(_currentGem);
+    if (auto* label = GemValue.get()) label->text = Helpers::FormatMoney(_currentGem);
     if (auto* sq = _sq.get()) sq->Kill();
     _sq.reset();
 }
@@ -53,7 +53,7 @@ void PopupFullScreen::TweenNumber(int from, int to, engine::ui::Text* text, floa
     auto& counter = engine::Tweens::To<int>([value] { return *value; },
                                             [value, label](int v) {
                                                 *value = v;
-                                                if (auto* t = label.get()) t->text = MyFunc::FormatMoney(v);
+                                                if (auto* t = label.get()) t->text = Helpers::FormatMoney(v);
                                             },
                                             to, 1.0f);
     counter.SetEase(engine::Ease::Linear);

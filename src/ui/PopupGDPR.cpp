@@ -3,7 +3,7 @@
 #include "analytics/AnalyticController.h"
 #include "core/GameInfo.h"
 #include "data/DataManager.h"
-#include "data/ISCONST.h"
+#include "data/IntegrationValues.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "flow/GameServices.h"
@@ -13,7 +13,7 @@ void PopupGDPR::Start() {
     if (auto* accept = BtnAccpet.get()) accept->onClick.AddListener(*this, [this] { OnClickAccept(); });
     if (auto* later = BtnNotNow.get()) later->onClick.AddListener(*this, [this] { OnClickNotNow(); });
     if (auto* policy = BtnPrivacyPolicy.get())
-        policy->onClick.AddListener(*this, [] { engine::Application::OpenURL(ISCONST::General::LinkPolicy); });
+        policy->onClick.AddListener(*this, [] { engine::Application::OpenURL(IntegrationValues::General::LinkPolicy); });
 }
 
 void PopupGDPR::OnEnable() {

@@ -1,6 +1,6 @@
 #include "ui/PopupSetting.h"
 
-#include "data/ISCONST.h"
+#include "data/IntegrationValues.h"
 #include "engine/core/Application.h"
 #include "flow/GameServices.h"
 #include "flow/MainController.h"
@@ -11,7 +11,7 @@ void PopupSetting::Start() {
     StartBase();
     if (auto* label = Version.get()) label->text = VersionText();
     if (auto* policy = BtnPrivacyPolicy.get())
-        policy->onClick.AddListener(*this, [] { engine::Application::OpenURL(ISCONST::General::LinkPolicy); });
+        policy->onClick.AddListener(*this, [] { engine::Application::OpenURL(IntegrationValues::General::LinkPolicy); });
     if (auto* choices = BtnPrivacyChoices.get()) choices->onClick.AddListener(*this, [this] { OnClickPrivacyChoices(); });
 }
 

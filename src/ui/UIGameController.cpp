@@ -8,13 +8,13 @@
 #include "analytics/AnalyticController.h"
 #include "board/GameController.h"
 #include "core/IAudio.h"
-#include "crosspromo/ISCrossPromo.h"
-#include "data/CONST.h"
+#include "crosspromo/PromoStore.h"
+#include "data/GameConstants.h"
 #include "data/ConfigGame.h"
 #include "data/ConsentState.h"
 #include "data/DataManager.h"
 #include "data/GameConfig.h"
-#include "data/ISCONST.h"
+#include "data/IntegrationValues.h"
 #include "economy/Aids.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
@@ -125,11 +125,11 @@ void UIGameController::Start() {
     if (auto* b = BtnChallenge.get()) b->onRefusedClick.AddListener(*this, [this] { PulseChallengeLock(); });
 
     if (auto* popups = Popups()) popups->HideAll();
-    if (ConfigGame::LastestVersionCode > Consts::CONST::VERSION_CODE)
+    if (ConfigGame::LastestVersionCode > Consts::GameConstants::VERSION_CODE)
         if (auto* popups = Popups()) ShowPopup(popups->PopupUpdateNewVersion);
-    SetActive(BtnDebug, ISCONST::Debugging::EnableDebug && ISCONST::Debugging::EnableButtonDebug);
+    SetActive(BtnDebug, IntegrationValues::Debugging::EnableDebug && IntegrationValues::Debugging::EnableButtonDebug);
     if (ConfigGame::EnableCrossPromo)
-        if (auto* promo = ISPlugins::CrossPromo::ISCrossPromo::Instance()) promo->Init();
+        if (auto* promo = CrossPromotion::PromoStore::Instance()) promo->Init();
     InitBannerAd();
     if (services && services->config->EnableTime)
         if (auto* ads = Ads()) ads->InitTime();

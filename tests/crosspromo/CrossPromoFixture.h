@@ -10,8 +10,8 @@
 
 #include "crosspromo/CrossPromoContainer.h"
 #include "crosspromo/CrossPromoItem.h"
-#include "crosspromo/ISCrossPromo.h"
-#include "crosspromo/ISDownloader.h"
+#include "crosspromo/PromoStore.h"
+#include "crosspromo/PromoDownloader.h"
 #include "crosspromo/ServerCommunication.h"
 #include "engine/core/Application.h"
 #include "engine/net/Http.h"
@@ -25,7 +25,7 @@
 
 namespace roost_test {
 
-namespace cp = ISPlugins::CrossPromo;
+namespace cp = CrossPromotion;
 
 class CrossPromoFixture : public EngineFixture {
 protected:
@@ -44,8 +44,8 @@ protected:
     /// The services as a new process finds them: none made yet, none destroyed.
     void NewProcess() {
         cp::ServerCommunication::ResetForTests();
-        cp::ISDownloader::ResetForTests();
-        cp::ISCrossPromo::ResetForTests();
+        cp::PromoDownloader::ResetForTests();
+        cp::PromoStore::ResetForTests();
     }
 
     /// A strip with `tiles` tiles (CrossPromoItem0..), each a button with picture, video and cover.
@@ -96,7 +96,7 @@ protected:
         return out;
     }
 
-    static cp::CrossPromoSaveData& Saved() { return cp::ISCrossPromo::Instance()->SavePromoData; }
+    static cp::CrossPromoSaveData& Saved() { return cp::PromoStore::Instance()->SavePromoData; }
     std::filesystem::path CacheDir() const { return std::filesystem::path(dataDir) / "ISCrossPromo"; }
     std::vector<std::string> CacheFiles() const {
         std::vector<std::string> names;

@@ -12,8 +12,8 @@ namespace {
 namespace fs = std::filesystem;
 using engine::FakeHttpTransport;
 using roost_test::cp::CrossPromoData;
-using roost_test::cp::ISCrossPromo;
-using roost_test::cp::ISDownloader;
+using roost_test::cp::PromoStore;
+using roost_test::cp::PromoDownloader;
 
 std::string Media(const char* name) {
     std::ifstream in(fs::path(ROOST_SOURCE_DIR) / "tools/promo-server/media" / name, std::ios::binary);
@@ -28,14 +28,14 @@ protected:
         auto fake = std::make_unique<FakeHttpTransport>();
         table = fake.get();
         engine::Http::SetTransport(std::move(fake));
-        ISCrossPromo::Instance()->Init();
-        downloader = ISDownloader::Instance();
+        PromoStore::Instance()->Init();
+        downloader = PromoDownloader::Instance();
         allDoneListening = downloader->AllDownloadDoneCallback.Connect([this] { ++allDone; });
     }
     // An entry saved under its package, served as a PNG unless said otherwise.
     CrossPromoData Entry(const std::string& package, const std::string& url, int type = 0) {
         CrossPromoData d{url, package, type, 1, "", false};
-        d.unique_hash = ISDownloader::CacheName(d);
+        d.unique_hash = PromoDownloader::CacheName(d);
         Saved().DicCrossPromo[package] = d;
         return d;
     }
@@ -43,7 +43,7 @@ protected:
         table->Set(url, {200, Media(file), "", polls, type});
     }
     FakeHttpTransport* table = nullptr;
-    ISDownloader* downloader = nullptr;
+    PromoDownloader* downloader = nullptr;
     int allDone = 0;
     engine::ui::Connection allDoneListening;
 };
@@ -63,9 +63,9 @@ TEST_F(DownloaderTest, CacheNamesAreTheUpperCaseMd5OfTheAddressAsAscii) {
     };
     for (const auto& c : cases) {
         CrossPromoData d{c.url, "p", c.type, 1, "", false};
-        EXPECT_EQ(ISDownloader::CacheName(d), c.name) << c.url;
+        EXPECT_EQ(PromoDownloader::CacheName(d), c.name) << c.url;
     }
-    EXPECT_EQ(ISDownloader::CreateMD5(""), "D41D8CD98F00B204E9800998ECF8427E");
+    EXPECT_EQ(PromoDownloader::CreateMD5(""), "D41D8CD98F00B204E9800998ECF8427E");
 }
 
 TEST_F(DownloaderTest, FiveEntriesGoInBatchesOfTwoTwoAndOneWithOneAllDone) {
@@ -180,7 +180,7 @@ TEST_F(DownloaderTest, OnlyCacheNamesReachTheDisk) {
     for (const char* name : {"../../preferences.db", "../preferences.db", "../victim.png", "/etc/passwd", "",
                              "0cc175b9c0f1b6a831c399e269772661", "0CC175B9C0F1B6A831C399E26977266", "0CC175B9C0F1B6A831C399E269772661.png",
                              "0CC175B9C0F1B6A831C399E269772661.mp4/../../victim.png"}) {
-        EXPECT_FALSE(ISDownloader::CachePath(name)) << name;
+        EXPECT_FALSE(PromoDownloader::CachePath(name)) << name;
         EXPECT_FALSE(downloader->DeleteFile(name)) << name;
         EXPECT_FALSE(downloader->SetImage(image, name)) << name;
         EXPECT_FALSE(image->sprite) << name;
@@ -192,8 +192,8 @@ TEST_F(DownloaderTest, OnlyCacheNamesReachTheDisk) {
     EXPECT_TRUE(fs::exists(victim));
     EXPECT_EQ(fs::file_size(prefs), prefsSize);
     EXPECT_TRUE(CacheFiles().empty());
-    EXPECT_TRUE(ISDownloader::CachePath("0CC175B9C0F1B6A831C399E269772661"));
-    EXPECT_TRUE(ISDownloader::CachePath("0CC175B9C0F1B6A831C399E269772661.mp4"));
+    EXPECT_TRUE(PromoDownloader::CachePath("0CC175B9C0F1B6A831C399E269772661"));
+    EXPECT_TRUE(PromoDownloader::CachePath("0CC175B9C0F1B6A831C399E269772661.mp4"));
 }
 
 TEST_F(DownloaderTest, DeletingAMissingFileIsLoggedNotRaised) {

@@ -16,8 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 using roost_test::PromoServer;
 using roost_test::cp::CrossPromoContainer;
-using roost_test::cp::ISCrossPromo;
-using roost_test::cp::ISDownloader;
+using roost_test::cp::PromoStore;
+using roost_test::cp::PromoDownloader;
 using roost_test::cp::ServerCommunication;
 
 class PromoServerTest : public roost_test::CrossPromoFixture {
@@ -39,8 +39,8 @@ protected:
         }
         NewProcess();
         if (before) before();
-        ISCrossPromo::Instance()->Init();
-        ISDownloader::Instance()->timeoutSeconds = timeout;
+        PromoStore::Instance()->Init();
+        PromoDownloader::Instance()->timeoutSeconds = timeout;
         ServerCommunication::Instance()->timeoutSeconds = timeout;
         shown.clear();
         strip = MakeStrip(tiles);
@@ -50,7 +50,7 @@ protected:
     }
     std::string Hash(int app) const {
         const auto a = PromoServer::FiveApps()[static_cast<size_t>(app)];
-        return ISDownloader::CreateMD5(server.BaseUrl() + "/" + a.file) + (a.type ? ".mp4" : "");
+        return PromoDownloader::CreateMD5(server.BaseUrl() + "/" + a.file) + (a.type ? ".mp4" : "");
     }
     bool AskedFromOtherAddress() const {
         for (const auto& l : server.AccessLog())
@@ -106,7 +106,7 @@ TEST_F(PromoServerTest, FirstRunThenARunFromTheCache) {
     for (const auto& app : PromoServer::FiveApps()) {
         const auto& e = Saved().DicCrossPromo.at(app.package);
         EXPECT_TRUE(e.download_success) << app.package;
-        EXPECT_EQ(e.unique_hash, ISDownloader::CreateMD5(server.BaseUrl() + "/" + app.file) + (app.type ? ".mp4" : ""));
+        EXPECT_EQ(e.unique_hash, PromoDownloader::CreateMD5(server.BaseUrl() + "/" + app.file) + (app.type ? ".mp4" : ""));
     }
 
     Run(false);
@@ -157,7 +157,7 @@ TEST_F(PromoServerTest, AFaultOnTheListLeavesTheStripEmptyUntilAShowingGetsTheLi
         if (strip) engine::Destroy(&strip->gameObject());
         Frames(1);
         NewProcess();
-        ISCrossPromo::Instance()->Init();
+        PromoStore::Instance()->Init();
         ServerCommunication::Instance()->timeoutSeconds = 1;
         strip = MakeStrip(4);
         ASSERT_TRUE(RunUntil([&] { return log->CountContaining(c.logged) > 0; }, 5)) << c.what;
@@ -368,14 +368,14 @@ TEST_F(PromoServerTest, TheCacheKeepsWithinItsBoundDroppingWhatWasShownLongestAg
     Run(true, {}, 4, 10);
     EXPECT_EQ(VisibleTiles(*strip), (std::vector<std::string>{app(0).package, app(1).package, app(2).package, app(3).package}));
     EXPECT_EQ(server.MediaRequests().size(), 4u) << "the rest would not fit the cache";
-    EXPECT_LE(ISDownloader::CacheBytes(), ISDownloader::MAX_CACHE_BYTES);
+    EXPECT_LE(PromoDownloader::CacheBytes(), PromoDownloader::MAX_CACHE_BYTES);
 
     // Two tiles for a new app and one shown before: of the other three, the one shown longest
     // ago makes room.
     server.WriteList({app(10), app(2), app(0), app(1), app(3)});
     Run(false, {}, 2, 10);
     EXPECT_EQ(VisibleTiles(*strip), (std::vector<std::string>{app(10).package, app(2).package}));
-    EXPECT_LE(ISDownloader::CacheBytes(), ISDownloader::MAX_CACHE_BYTES);
+    EXPECT_LE(PromoDownloader::CacheBytes(), PromoDownloader::MAX_CACHE_BYTES);
     EXPECT_FALSE(Saved().DicCrossPromo.at(app(0).package).download_success);
     for (int n : {1, 2, 3, 10}) EXPECT_TRUE(Saved().DicCrossPromo.at(app(n).package).download_success) << n;
     EXPECT_EQ(server.MediaRequests().size(), 5u);
@@ -388,13 +388,13 @@ TEST_F(PromoServerTest, ATileShowsWhenItsMediumIsReadyAndEveryEntryBeforeItHasSh
     server.WriteFaults({{"/promo-b.jpg", {{"trickle", 30}}}});
     if (strip) engine::Destroy(&strip->gameObject());
     NewProcess();
-    ISCrossPromo::Instance()->Init();
+    PromoStore::Instance()->Init();
     // Long enough for the others to arrive on a loaded machine, well short of the trickle.
-    ISDownloader::Instance()->timeoutSeconds = 8;
+    PromoDownloader::Instance()->timeoutSeconds = 8;
     strip = MakeStrip(4);
     // The two before the slow one show while it still comes; the one after it waits, ready.
     ASSERT_TRUE(RunUntil([&] {
-        return VisibleTiles(*strip).size() == 2 && ISDownloader::CacheFileExists(Hash(3));
+        return VisibleTiles(*strip).size() == 2 && PromoDownloader::CacheFileExists(Hash(3));
     }, 7));
     EXPECT_EQ(VisibleTiles(*strip), (std::vector<std::string>{Package(0), Package(2)}));
     EXPECT_EQ(shown, (std::vector<std::string>{Package(0), Package(2)}));

@@ -11,7 +11,7 @@ namespace {
 using engine::FakeHttpTransport;
 using roost_test::cp::CrossPromoSaveData;
 using roost_test::cp::CrossPromoServerResponse;
-using roost_test::cp::ISCrossPromo;
+using roost_test::cp::PromoStore;
 using roost_test::cp::ServerCommunication;
 
 constexpr const char* kList = "https://promo.test/crossApps?package_name=com.roost.birdsort&operation=0";
@@ -146,7 +146,7 @@ TEST_F(ProtocolTest, AListIsCutAtFiftyEntries) {
 }
 
 TEST_F(ProtocolTest, TheRecordIsStoredAndReadBackUnderItsKey) {
-    ISCrossPromo* promo = ISCrossPromo::Instance();
+    PromoStore* promo = PromoStore::Instance();
     promo->Init();
     EXPECT_EQ(engine::Preferences::Get("ISCrossPromoData"), std::optional<std::string>(R"({"DicCrossPromo":{}})"));
     CrossPromoSaveData data;
@@ -157,8 +157,8 @@ TEST_F(ProtocolTest, TheRecordIsStoredAndReadBackUnderItsKey) {
                   "type":0,"v":2,"unique_hash":"0CC175B9C0F1B6A831C399E269772661","download_success":true}}})"));
 
     NewProcess();
-    ISCrossPromo::Instance()->Init();
-    const auto& saved = ISCrossPromo::Instance()->SavePromoData.DicCrossPromo;
+    PromoStore::Instance()->Init();
+    const auto& saved = PromoStore::Instance()->SavePromoData.DicCrossPromo;
     ASSERT_EQ(saved.count("x.y"), 1u);
     EXPECT_EQ(saved.at("x.y").v, 2);
     EXPECT_TRUE(saved.at("x.y").download_success);
@@ -169,8 +169,8 @@ TEST_F(ProtocolTest, AnUnreadableStoredRecordIsKeptAsideAndTheGameStartsEmpty) {
         NewProcess();
         engine::Preferences::DeleteKey("ISCrossPromoData.unreadable");
         engine::Preferences::SetString("ISCrossPromoData", stored);
-        ISCrossPromo::Instance()->Init();
-        EXPECT_TRUE(ISCrossPromo::Instance()->SavePromoData.DicCrossPromo.empty()) << stored;
+        PromoStore::Instance()->Init();
+        EXPECT_TRUE(PromoStore::Instance()->SavePromoData.DicCrossPromo.empty()) << stored;
         EXPECT_EQ(engine::Preferences::Get("ISCrossPromoData.unreadable"), std::optional<std::string>(stored));
         EXPECT_EQ(engine::Preferences::Get("ISCrossPromoData"), std::optional<std::string>(R"({"DicCrossPromo":{}})"));
     }

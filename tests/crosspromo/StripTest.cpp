@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 using engine::FakeHttpTransport;
 using roost_test::cp::CrossPromoContainer;
 using roost_test::cp::CrossPromoItem;
-using roost_test::cp::ISCrossPromo;
-using roost_test::cp::ISDownloader;
+using roost_test::cp::PromoStore;
+using roost_test::cp::PromoDownloader;
 
 constexpr const char* kList = "https://promo.test/crossApps?package_name=com.roost.birdsort&operation=0";
 
@@ -48,7 +48,7 @@ protected:
     StripTest() {
         setenv("ROOST_CROSSPROMO_URL", "https://promo.test", 1);
         Install();
-        ISCrossPromo::Instance()->Init();
+        PromoStore::Instance()->Init();
     }
     // A new transport with the same table (a new process keeps the server).
     void Install() {
@@ -81,7 +81,7 @@ protected:
         if (strip) engine::Destroy(&strip->gameObject());
         Frames(1);
         NewProcess();
-        ISCrossPromo::Instance()->Init();
+        PromoStore::Instance()->Init();
         shown.clear();
         strip = MakeStrip(tiles);
         Settle();
@@ -107,7 +107,7 @@ TEST_F(StripTest, FirstRunDownloadsAllAndFillsTheTilesInServerOrder) {
     for (const auto& a : kFive) {
         const auto& e = Saved().DicCrossPromo.at(a.package);
         EXPECT_TRUE(e.download_success) << a.package;
-        EXPECT_EQ(e.unique_hash, ISDownloader::CreateMD5(Url(a)) + (a.type ? ".mp4" : "")) << a.package;
+        EXPECT_EQ(e.unique_hash, PromoDownloader::CreateMD5(Url(a)) + (a.type ? ".mp4" : "")) << a.package;
         EXPECT_TRUE(fs::is_regular_file(CacheDir() / e.unique_hash));
     }
     // Picture tiles show their picture; the video tile plays under no cover.
@@ -153,7 +153,7 @@ TEST_F(StripTest, LaterRunsReconcileWithTheCache) {
     EXPECT_EQ(MediaRequests().size(), seen);
     EXPECT_FALSE(Saved().DicCrossPromo.contains(kFive[0].package));
     EXPECT_EQ(CacheFiles().size(), 4u);
-    EXPECT_FALSE(fs::exists(CacheDir() / ISDownloader::CreateMD5(Url(kFive[0]))));
+    EXPECT_FALSE(fs::exists(CacheDir() / PromoDownloader::CreateMD5(Url(kFive[0]))));
     EXPECT_EQ(VisibleTiles(*strip), (std::vector<std::string>{kFive[1].package, kFive[2].package, kFive[3].package,
                                                                 kFive[4].package}));
 
@@ -184,7 +184,7 @@ TEST_F(StripTest, AStripHiddenDuringItsDownloadsIsFilledWhenShownAgain) {
     strip = MakeStrip(4);
     RunUntil([&] { return strip->isGetDataSuccess(); });
     strip->gameObject().SetActive(false);
-    RunUntil([&] { return !ISDownloader::Instance()->isDownloading(); });
+    RunUntil([&] { return !PromoDownloader::Instance()->isDownloading(); });
     Frames(3);
     EXPECT_TRUE(VisibleTiles(*strip).empty());
     EXPECT_TRUE(shown.empty()) << "nothing counts as shown while the strip is hidden";
@@ -266,7 +266,7 @@ TEST_F(StripTest, HostileStoredNamesTouchNothingOutsideTheCache) {
                                {"unique_hash", "../victim.png"}, {"download_success", true}}}}}};
     engine::Preferences::SetString("ISCrossPromoData", stored.dump());
     NewProcess();
-    ISCrossPromo::Instance()->Init();
+    PromoStore::Instance()->Init();
     ServeList({kFive[0]});
     strip = MakeStrip(4);
     Settle();
@@ -274,7 +274,7 @@ TEST_F(StripTest, HostileStoredNamesTouchNothingOutsideTheCache) {
     EXPECT_TRUE(fs::exists(prefs));
     EXPECT_FALSE(Saved().DicCrossPromo.contains("com.gone.app"));
     const auto& entry = Saved().DicCrossPromo.at(kFive[0].package);
-    EXPECT_EQ(entry.unique_hash, ISDownloader::CreateMD5(Url(kFive[0]))) << "the client's own name replaces the stored one";
+    EXPECT_EQ(entry.unique_hash, PromoDownloader::CreateMD5(Url(kFive[0]))) << "the client's own name replaces the stored one";
     EXPECT_TRUE(entry.download_success);
     EXPECT_EQ(MediaRequests(), std::vector<std::string>{Url(kFive[0])});
     EXPECT_EQ(VisibleTiles(*strip), std::vector<std::string>{kFive[0].package});
@@ -309,7 +309,7 @@ TEST_F(StripTest, ATapOpensAnInstalledAppOrItsStorePage) {
 
     // Ids that are not package ids reach neither the launcher nor the store.
     for (const char* id : {"com.roost.promo.orchard/../x", "a..b", "com.x&referrer=y", "com.x\nhttps://evil"})
-        ISCrossPromo::Instance()->OpenOtherApp(id);
+        PromoStore::Instance()->OpenOtherApp(id);
     EXPECT_EQ(engine::Application::openedUrls().size(), urlsBefore + 1);
     EXPECT_EQ(roost_test::ReadEventLog(fs::path(dataDir) / "events.jsonl").size(), lines.size());
 }
@@ -369,7 +369,7 @@ TEST_F(StripTest, WithNoRealServerConfiguredTheStripAsksNothing) {
         else unsetenv("ROOST_CROSSPROMO_URL");
         Install();
         NewProcess();
-        ISCrossPromo::Instance()->Init();
+        PromoStore::Instance()->Init();
         log->Clear();
         strip = MakeStrip(4);
         Frames(5);
@@ -389,8 +389,8 @@ TEST_F(StripTest, AfterTheServicesAreGoneTheStripDoesNothing) {
     ASSERT_EQ(VisibleTiles(*strip).size(), 4u);
     const auto entry = Saved().DicCrossPromo.at(kFive[1].package);
     // As at quit: the services are destroyed before the popup.
-    engine::Destroy(&ISCrossPromo::Instance()->gameObject());
-    engine::Destroy(&ISDownloader::Instance()->gameObject());
+    engine::Destroy(&PromoStore::Instance()->gameObject());
+    engine::Destroy(&PromoDownloader::Instance()->gameObject());
     engine::Destroy(&roost_test::cp::ServerCommunication::Instance()->gameObject());
     Frames(1);
     const size_t requests = table->requested().size();

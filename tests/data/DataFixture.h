@@ -7,8 +7,8 @@
 #include "data/ConfigGame.h"
 #include "data/DataManager.h"
 #include "data/GameConfig.h"
-#include "data/ISCONST.h"
-#include "data/ISSettings.h"
+#include "data/IntegrationValues.h"
+#include "data/IntegrationSettings.h"
 #include "engine/net/Http.h"
 #include "sdk/firebase/FirebaseApp.h"
 #include "sdk/firebase/RemoteConfig.h"
@@ -28,7 +28,7 @@ protected:
     static void ResetAll() {
         DataManager::Reset();
         Consts::GameConfig::ResetInstance();
-        IntegrationSettings::ISSettings::Unload();
+        IntegrationSettings::SettingsAsset::Unload();
         firebase::remote_config::FirebaseRemoteConfig::Reset();
         firebase::remote_config::FirebaseRemoteConfig::settings() = {};
         firebase::FirebaseApp::settings() = {};
@@ -41,14 +41,14 @@ protected:
         ConfigGame::CheckOnlyInternetReachAbility = true;
         ConfigGame::EnableCrossPromo = true;
         ConfigGame::LevelForStartShowCrossPromo = 5;
-        ISCONST::RemoteConfig::LevelStartForShowInterAd = 0;
-        ISCONST::RemoteConfig::WaitTimeBetweenShowInterAd = 0;
-        ISCONST::RemoteConfig::WaitTimeAfterShowVideoAd = 0;
-        ISCONST::RemoteConfig::WaitTimeBetweenShowOpenAd = 0;
-        ISCONST::RemoteConfig::RateShowRewardInter = 0;
-        ISCONST::RemoteConfig::FirstLevelShowRate = 0;
-        ISCONST::RemoteConfig::NumberLevelBetweenShowRate = 0;
-        ISCONST::RemoteConfig::EnableGDPR = false;
+        IntegrationValues::RemoteConfig::LevelStartForShowInterAd = 0;
+        IntegrationValues::RemoteConfig::WaitTimeBetweenShowInterAd = 0;
+        IntegrationValues::RemoteConfig::WaitTimeAfterShowVideoAd = 0;
+        IntegrationValues::RemoteConfig::WaitTimeBetweenShowOpenAd = 0;
+        IntegrationValues::RemoteConfig::RateShowRewardInter = 0;
+        IntegrationValues::RemoteConfig::FirstLevelShowRate = 0;
+        IntegrationValues::RemoteConfig::NumberLevelBetweenShowRate = 0;
+        IntegrationValues::RemoteConfig::EnableGDPR = false;
     }
 
     /// Writes a file into this test's data folder and returns its path.

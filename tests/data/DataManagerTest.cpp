@@ -3,7 +3,7 @@
 #include <stdlib.h>
 #include <time.h>
 
-#include "data/CONST.h"
+#include "data/GameConstants.h"
 #include "data/DataManager.h"
 #include "engine/storage/Preferences.h"
 #include "DataFixture.h"
@@ -38,9 +38,9 @@ TEST_F(DataManagerTest, FirstRunWritesTheThreeDefaultRecords) {
     DataManager& dm = DataManager::Instance();
 
     EXPECT_EQ(Preferences::Keys(), (std::vector<std::string>{"SaveGameData", "SettingData", "UserData"}));
-    EXPECT_EQ(Preferences::GetString(Consts::CONST::PLAYER_PREF_USER_DATA), kDefaultUser);
-    EXPECT_EQ(Preferences::GetString(Consts::CONST::PLAYER_PREF_SETTING_DATA), kDefaultSetting);
-    EXPECT_EQ(Preferences::GetString(Consts::CONST::PLAYER_PREF_SAVE_GAME_DATA), kDefaultSave);
+    EXPECT_EQ(Preferences::GetString(Consts::GameConstants::PLAYER_PREF_USER_DATA), kDefaultUser);
+    EXPECT_EQ(Preferences::GetString(Consts::GameConstants::PLAYER_PREF_SETTING_DATA), kDefaultSetting);
+    EXPECT_EQ(Preferences::GetString(Consts::GameConstants::PLAYER_PREF_SAVE_GAME_DATA), kDefaultSave);
     EXPECT_TRUE(dm.UserData.IsFirstOpen());
     EXPECT_TRUE(dm.SaveGameData.LastActiveDateTime.IsMinValue());
     // No stored text on a first run, so nothing is logged as loaded.

@@ -9,7 +9,7 @@
 
 #include "core/DateTime.h"
 #include "data/GameConfig.h"
-#include "data/ISSettings.h"
+#include "data/IntegrationSettings.h"
 #include "data/SaveGameData.h"
 #include "data/SettingData.h"
 #include "data/UserData.h"
@@ -143,9 +143,9 @@ const std::vector<RecordCase>& Cases() {
           {"/BranchManagerConfig", R"({"keyData":[1],"valueData":[{"type":7,"value":1}]})",
            "member \"BranchManagerConfig\": unlock type 7 is unknown"},
           {"/BirdSkinManagerConfig", R"({"keyData":[1],"valueData":5})", "member \"BirdSkinManagerConfig\": valueData is not a list"}}},
-        {"ISSettings", [] { return IntegrationSettings::ISSettings().ToJson().dump(); },
+        {"ISSettings", [] { return IntegrationSettings::SettingsAsset().ToJson().dump(); },
          [](const std::string& text, Problems& p) {
-             return ReadAsset(text, p, [](const Json& j) { return IntegrationSettings::ISSettings::FromJson(j).ToJson().dump(); });
+             return ReadAsset(text, p, [](const Json& j) { return IntegrationSettings::SettingsAsset::FromJson(j).ToJson().dump(); });
          },
          [] {
              Json ads = Json::object();

@@ -5,9 +5,9 @@
 
 #include "data/ConfigGame.h"
 #include "data/GameConfig.h"
-#include "data/ISCONST.h"
+#include "data/IntegrationValues.h"
 #include "data/IntegrationSettingManager.h"
-#include "data/PLUGIN_ID.h"
+#include "data/AdUnitIds.h"
 #include "data/RemoteConfigController.h"
 #include "data/RemoteValues.h"
 #include "data/UserData.h"
@@ -134,19 +134,19 @@ TEST(RemoteValueTable, EveryKeyIsOneValueAndEachGroupRegistersItsOwnKeys) {
 
 TEST_F(RemoteConfigTest, PackagedAssetsAreCopiedIntoTheHolders) {
     Boot();
-    EXPECT_EQ(ISCONST::AdmobKey.banner, "roost-admob-android-banner");
-    EXPECT_EQ(PLUGIN_ID::ANDROID_BANNER, ISCONST::AdmobKey.banner);
-    EXPECT_EQ(ISCONST::AdmobKey.open_ad, PLUGIN_ID::ANDROID_OPEN);
-    EXPECT_EQ(PLUGIN_ID::ANDROID_OPEN_3, "roost-admob-android-app-open-3");
-    EXPECT_EQ(ISCONST::MaxKey.reward_video, PLUGIN_ID::MAX_ANDROID_REWARD);
-    EXPECT_EQ(PLUGIN_ID::MAX_ANDROID_SDK_KEY, "roost-max-android-sdk-key");
-    EXPECT_EQ(PLUGIN_ID::IOS_REWARD_INTER, "roost-admob-ios-rewarded-interstitial");
-    EXPECT_EQ(ISCONST::General::LinkPolicy, "https://roost.example/privacy-policy");
-    EXPECT_EQ(ISCONST::RemoteConfig::LevelStartForShowInterAd, 4);
-    EXPECT_EQ(ISCONST::RemoteConfig::WaitTimeBetweenShowInterAd, 45);
-    EXPECT_EQ(ISCONST::RemoteConfig::WaitTimeAfterShowVideoAd, 30);
-    EXPECT_EQ(IntegrationSettings::ISSettings::RemoteConfig::LevelForTutorial(), 3);
-    EXPECT_FALSE(ISCONST::Debugging::EnableDebug);
+    EXPECT_EQ(IntegrationValues::AdmobKey.banner, "roost-admob-android-banner");
+    EXPECT_EQ(AdUnitIds::ANDROID_BANNER, IntegrationValues::AdmobKey.banner);
+    EXPECT_EQ(IntegrationValues::AdmobKey.open_ad, AdUnitIds::ANDROID_OPEN);
+    EXPECT_EQ(AdUnitIds::ANDROID_OPEN_3, "roost-admob-android-app-open-3");
+    EXPECT_EQ(IntegrationValues::MaxKey.reward_video, AdUnitIds::MAX_ANDROID_REWARD);
+    EXPECT_EQ(AdUnitIds::MAX_ANDROID_SDK_KEY, "roost-max-android-sdk-key");
+    EXPECT_EQ(AdUnitIds::IOS_REWARD_INTER, "roost-admob-ios-rewarded-interstitial");
+    EXPECT_EQ(IntegrationValues::General::LinkPolicy, "https://roost.example/privacy-policy");
+    EXPECT_EQ(IntegrationValues::RemoteConfig::LevelStartForShowInterAd, 4);
+    EXPECT_EQ(IntegrationValues::RemoteConfig::WaitTimeBetweenShowInterAd, 45);
+    EXPECT_EQ(IntegrationValues::RemoteConfig::WaitTimeAfterShowVideoAd, 30);
+    EXPECT_EQ(IntegrationSettings::SettingsAsset::RemoteConfig::LevelForTutorial(), 3);
+    EXPECT_FALSE(IntegrationValues::Debugging::EnableDebug);
 
     const GameConfig& config = GameConfig::Instance();
     EXPECT_EQ(config.gemWinLevel, 25);
@@ -161,8 +161,8 @@ TEST_F(RemoteConfigTest, PackagedAssetsAreCopiedIntoTheHolders) {
 
 TEST_F(RemoteConfigTest, MissingAssetsLeaveTheDefaults) {
     engine::Resources::SetRoot(dataDir);
-    EXPECT_EQ(IntegrationSettings::ISSettings::Get(), nullptr);
-    EXPECT_EQ(IntegrationSettings::ISSettings::AdConfig::AndroidBanner(), "");
+    EXPECT_EQ(IntegrationSettings::SettingsAsset::Get(), nullptr);
+    EXPECT_EQ(IntegrationSettings::SettingsAsset::AdConfig::AndroidBanner(), "");
     EXPECT_EQ(GameConfig::Instance().gemWinLevel, 25);
     EXPECT_TRUE(GameConfig::Instance().BirdSkinManagerConfig.empty());
     EXPECT_GE(log->CountContaining("is missing"), 2);
@@ -194,15 +194,15 @@ TEST_F(RemoteConfigTest, SuccessAppliesBothGroups) {
     EXPECT_FALSE(controller->_isPending);
 
     EXPECT_EQ(ConfigGame::LastestVersionCode, 3);
-    EXPECT_EQ(ISCONST::RemoteConfig::RateShowRewardInter, 55);
-    EXPECT_EQ(ISCONST::RemoteConfig::LevelStartForShowInterAd, 2);
+    EXPECT_EQ(IntegrationValues::RemoteConfig::RateShowRewardInter, 55);
+    EXPECT_EQ(IntegrationValues::RemoteConfig::LevelStartForShowInterAd, 2);
     EXPECT_TRUE(ConfigGame::ShowInterWhenClickButton);
-    EXPECT_EQ(ISCONST::RemoteConfig::WaitTimeBetweenShowInterAd, 60);
-    EXPECT_EQ(ISCONST::RemoteConfig::WaitTimeAfterShowVideoAd, 25);
-    EXPECT_EQ(ISCONST::RemoteConfig::WaitTimeBetweenShowOpenAd, 90);
-    EXPECT_EQ(ISCONST::RemoteConfig::FirstLevelShowRate, 8);
-    EXPECT_EQ(ISCONST::RemoteConfig::NumberLevelBetweenShowRate, 12);
-    EXPECT_FALSE(ISCONST::RemoteConfig::EnableGDPR);
+    EXPECT_EQ(IntegrationValues::RemoteConfig::WaitTimeBetweenShowInterAd, 60);
+    EXPECT_EQ(IntegrationValues::RemoteConfig::WaitTimeAfterShowVideoAd, 25);
+    EXPECT_EQ(IntegrationValues::RemoteConfig::WaitTimeBetweenShowOpenAd, 90);
+    EXPECT_EQ(IntegrationValues::RemoteConfig::FirstLevelShowRate, 8);
+    EXPECT_EQ(IntegrationValues::RemoteConfig::NumberLevelBetweenShowRate, 12);
+    EXPECT_FALSE(IntegrationValues::RemoteConfig::EnableGDPR);
     EXPECT_FALSE(ConfigGame::EnableCrossPromo);
     EXPECT_EQ(ConfigGame::LevelForStartShowCrossPromo, 9);
     EXPECT_EQ(ConfigGame::LevelStartCheckInternet, 4);
@@ -259,9 +259,9 @@ TEST_F(RemoteConfigTest, AKeyThatFailsStopsItsGroupOnly) {
     EXPECT_FALSE(c.EnableTime);
     EXPECT_EQ(c.TimeInterval, 30);
     EXPECT_EQ(c.TimeConfig.size(), 3u);
-    EXPECT_EQ(ISCONST::RemoteConfig::RateShowRewardInter, 70) << "read before the failing key";
-    EXPECT_EQ(ISCONST::RemoteConfig::WaitTimeBetweenShowInterAd, 45);
-    EXPECT_EQ(ISCONST::RemoteConfig::WaitTimeBetweenShowOpenAd, 120);
+    EXPECT_EQ(IntegrationValues::RemoteConfig::RateShowRewardInter, 70) << "read before the failing key";
+    EXPECT_EQ(IntegrationValues::RemoteConfig::WaitTimeBetweenShowInterAd, 45);
+    EXPECT_EQ(IntegrationValues::RemoteConfig::WaitTimeBetweenShowOpenAd, 120);
     EXPECT_TRUE(ConfigGame::EnableCrossPromo);
     EXPECT_EQ(log->CountContaining("\"abc\" of \"free_undo\""), 1);
     EXPECT_EQ(log->CountContaining("\"often\" of \"inter_frequency\""), 1);
@@ -294,10 +294,10 @@ TEST_F(RemoteConfigTest, TextKeysKeepTheAssetUnlessGivenAValue) {
 }
 
 TEST_F(RemoteConfigTest, KeysWithoutARemoteValueTakeTheirDefaults) {
-    ISCONST::RemoteConfig::FirstLevelShowRate = 0;
+    IntegrationValues::RemoteConfig::FirstLevelShowRate = 0;
     Remote("{}");
     BootAndFetch();
-    EXPECT_EQ(ISCONST::RemoteConfig::FirstLevelShowRate, 6) << "the asset value, registered as default";
+    EXPECT_EQ(IntegrationValues::RemoteConfig::FirstLevelShowRate, 6) << "the asset value, registered as default";
     EXPECT_EQ(GameConfig::Instance().FreeUndo, 5);
     EXPECT_TRUE(GameConfig::Instance().SwapBranchEachLevel);
     EXPECT_EQ(ConfigGame::LastestVersionCode, 0) << "its registered default is 0, not the switch's value";

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "RoostProcess.h"
-#include "crosspromo/ISDownloader.h"
+#include "crosspromo/PromoDownloader.h"
 #include "support/PromoServer.h"
 
 namespace e2e {
@@ -177,7 +177,7 @@ TEST(CrossPromoTest, APlantedLinkInTheCacheWritesNothingOutside) {
     roost.Write("remote_config.json",
                 R"({"enable_gdpr": "false", "swap_branch_each_level": "false", "level_show_cross_promo": "1"})");
     const auto victim = roost.Write("victim.txt", "keep me");
-    const std::string name = ISPlugins::CrossPromo::ISDownloader::CreateMD5(server.BaseUrl() + "/promo-a.png");
+    const std::string name = CrossPromotion::PromoDownloader::CreateMD5(server.BaseUrl() + "/promo-a.png");
     std::filesystem::create_directories(roost.dir() / "ISCrossPromo");
     std::filesystem::create_symlink(victim, roost.dir() / "ISCrossPromo" / (name + ".part"));
     const auto script = roost.Write("play.txt", "wait 10\nsolve\nawait active CrossPromoItem3 10\nquit\n");

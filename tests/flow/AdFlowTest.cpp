@@ -11,7 +11,7 @@
 #include "analytics/AnalyticController.h"
 #include "core/GameInfo.h"
 #include "data/GameConfig.h"
-#include "data/ISCONST.h"
+#include "data/IntegrationValues.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "FlowFixture.h"
@@ -37,11 +37,11 @@ protected:
     /// The game scene with the rules of these tests (set once the settings were copied).
     void Start(int interGap = 0, const std::function<void()>& more = {}) {
         StartGameScene([&] {
-            ISCONST::RemoteConfig::RateShowRewardInter = 0;  // rewarded video only
-            ISCONST::RemoteConfig::LevelStartForShowInterAd = 0;
-            ISCONST::RemoteConfig::WaitTimeBetweenShowInterAd = interGap;
-            ISCONST::RemoteConfig::WaitTimeAfterShowVideoAd = interGap;
-            ISCONST::RemoteConfig::WaitTimeBetweenShowOpenAd = 0;
+            IntegrationValues::RemoteConfig::RateShowRewardInter = 0;  // rewarded video only
+            IntegrationValues::RemoteConfig::LevelStartForShowInterAd = 0;
+            IntegrationValues::RemoteConfig::WaitTimeBetweenShowInterAd = interGap;
+            IntegrationValues::RemoteConfig::WaitTimeAfterShowVideoAd = interGap;
+            IntegrationValues::RemoteConfig::WaitTimeBetweenShowOpenAd = 0;
             if (more) more();
         });
         if (auto* an = Main().AnalyticController.get()) an->AdVideoPositionName = "Test";
@@ -350,7 +350,7 @@ TEST_F(AdFlowTest, AppOpenSlotsExpiryFrequencyAndAFailedShow) {
     ASSERT_TRUE(open.IsAdAvailable());
 
     // Two returns from the background 10 s apart, 30 s between app-open ads: one ad.
-    ISCONST::RemoteConfig::WaitTimeBetweenShowOpenAd = 30;
+    IntegrationValues::RemoteConfig::WaitTimeBetweenShowOpenAd = 30;
     runtime->NotifyApplicationPause(true);
     runtime->NotifyApplicationPause(false);
     Frames(1);
@@ -365,7 +365,7 @@ TEST_F(AdFlowTest, AppOpenSlotsExpiryFrequencyAndAFailedShow) {
     EXPECT_EQ(Count("ad_open_show"), 1);
 
     // A failed show is a failure, and leaves nothing marked as showing.
-    ISCONST::RemoteConfig::WaitTimeBetweenShowOpenAd = 0;
+    IntegrationValues::RemoteConfig::WaitTimeBetweenShowOpenAd = 0;
     Format(AdNetwork::AdMob, AdFormat::AppOpen).outcome = sdk::ShowOutcome::FailToShow;
     Advance(1);
     ASSERT_TRUE(open.IsAdAvailable());
@@ -445,7 +445,7 @@ TEST_F(AdFlowTest, PaidImpressionsCarryEveryParameterInDoublePrecision) {
 }
 
 TEST_F(AdFlowTest, TheBranchSelectionInterstitialWaitsForItsDelayAndLevelAndTheDayGateHoldsAllRun) {
-    ISCONST::RemoteConfig::WaitTimeBetweenShowInterAd = 0;
+    IntegrationValues::RemoteConfig::WaitTimeBetweenShowInterAd = 0;
     Start(0, [] {
         auto& config = Consts::GameConfig::Instance();
         config.EnableTime = true;

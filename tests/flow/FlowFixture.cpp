@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "data/GameConfig.h"
-#include "data/ISCONST.h"
+#include "data/IntegrationValues.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
@@ -34,10 +34,10 @@ FlowFixture::FlowFixture() {
     ConfigGame::EnableFCM = true;
     ConfigGame::LevelStartCheckInternet = 5;
     ConfigGame::CheckOnlyInternetReachAbility = true;
-    ISCONST::RemoteConfig::FirstLevelShowRate = 0;
-    ISCONST::RemoteConfig::NumberLevelBetweenShowRate = 0;
-    ISCONST::General::ProbeUrl = "http://probe.test/";
-    ISCONST::General::ProbeMarker = "schema:WebPage";
+    IntegrationValues::RemoteConfig::FirstLevelShowRate = 0;
+    IntegrationValues::RemoteConfig::NumberLevelBetweenShowRate = 0;
+    IntegrationValues::General::ProbeUrl = "http://probe.test/";
+    IntegrationValues::General::ProbeMarker = "schema:WebPage";
     ResetProcessState();
     Scenes::RegisterGameScenes();
 }

@@ -6,7 +6,7 @@
 
 #include "board/GameController.h"
 #include "data/GameConfig.h"
-#include "data/ISCONST.h"
+#include "data/IntegrationValues.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/storage/Preferences.h"
@@ -37,8 +37,8 @@ protected:
         StartGameScene(configure);
     }
     static void RateEvery(int first, int between) {
-        ISCONST::RemoteConfig::FirstLevelShowRate = first;
-        ISCONST::RemoteConfig::NumberLevelBetweenShowRate = between;
+        IntegrationValues::RemoteConfig::FirstLevelShowRate = first;
+        IntegrationValues::RemoteConfig::NumberLevelBetweenShowRate = between;
     }
     int ClassicCount() { return Levels().GetNumberClassicLevel(); }
 };
@@ -335,7 +335,7 @@ TEST_F(LevelSceneManagerTest, WithTheRealProbeTheFirstProbeComesAMinuteIntoTheWa
         // The probe counts game time, which the consent dialog would hold.
         DataManager::Instance().UserData.SetIsAcceptGDPR(true);
     });
-    http->Set(ISCONST::General::ProbeUrl, {200, "<p>" + ISCONST::General::ProbeMarker + "</p>"});
+    http->Set(IntegrationValues::General::ProbeUrl, {200, "<p>" + IntegrationValues::General::ProbeMarker + "</p>"});
     Levels().GotoLevel(ConfigGame::LevelStartCheckInternet);
     Advance(59);
     EXPECT_TRUE(http->requested().empty());
@@ -343,7 +343,7 @@ TEST_F(LevelSceneManagerTest, WithTheRealProbeTheFirstProbeComesAMinuteIntoTheWa
     EXPECT_EQ(http->requested().size(), 1u);
     EXPECT_FALSE(Popups().PopupNoInternet->IsShowing());
     // A captive portal: the next probe fails and the popup comes up.
-    http->Set(ISCONST::General::ProbeUrl, {200, "<p>Please log in</p>"});
+    http->Set(IntegrationValues::General::ProbeUrl, {200, "<p>Please log in</p>"});
     Advance(60);
     EXPECT_EQ(http->requested().size(), 2u);
     EXPECT_TRUE(Popups().PopupNoInternet->IsShowing());

@@ -6,9 +6,9 @@
 
 #include <climits>
 
-#include "data/CONST.h"
+#include "data/GameConstants.h"
 #include "data/GameConfig.h"
-#include "data/ISCONST.h"
+#include "data/IntegrationValues.h"
 #include "data/RemoteConfigController.h"
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
@@ -189,7 +189,7 @@ TEST_F(MainControllerTest, ProbeResponsesCountOnlyForStatus200To298AndOnlyTheFir
 
 TEST_F(MainControllerTest, TheProbeNeedsItsMarkerWithinTheFirst80Characters) {
     auto& main = StartMain();
-    const std::string marker = ISCONST::General::ProbeMarker;
+    const std::string marker = IntegrationValues::General::ProbeMarker;
     struct Case {
         const char* name;
         engine::FakeHttpTransport::Answer answer;
@@ -205,7 +205,7 @@ TEST_F(MainControllerTest, TheProbeNeedsItsMarkerWithinTheFirst80Characters) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        http->Set(ISCONST::General::ProbeUrl, c.answer);
+        http->Set(IntegrationValues::General::ProbeUrl, c.answer);
         log->Clear();
         main.CheckInternetConnect();
         Frames(3);
@@ -217,7 +217,7 @@ TEST_F(MainControllerTest, TheProbeNeedsItsMarkerWithinTheFirst80Characters) {
 TEST_F(MainControllerTest, ASuccessAfterAFailedProbeReloadsTheAdsOnceAndHidesTheLoadingPopup) {
     auto& main = StartMain();
     const auto probe = [&](bool ok) {
-        http->Set(ISCONST::General::ProbeUrl, {ok ? 200L : 500L, "<html " + ISCONST::General::ProbeMarker + ">", ""});
+        http->Set(IntegrationValues::General::ProbeUrl, {ok ? 200L : 500L, "<html " + IntegrationValues::General::ProbeMarker + ">", ""});
         main.Popup->PopupLoading->Show();
         main.CheckInternetConnect();
         Frames(3);
@@ -251,8 +251,8 @@ TEST_F(MainControllerTest, StartUpSettingsReferenceSizeAndStoreLink) {
     engine::Screen::SetSleepAllowed(true);
     engine::Input::multiTouchEnabled = true;
     auto& main = StartMain();
-    EXPECT_EQ(Consts::CONST::SCREEN_WIDTH, 1080);
-    EXPECT_EQ(Consts::CONST::SCREEN_HEIGHT, 2400);
+    EXPECT_EQ(Consts::GameConstants::SCREEN_WIDTH, 1080);
+    EXPECT_EQ(Consts::GameConstants::SCREEN_HEIGHT, 2400);
     EXPECT_TRUE(log->Contains("1080x2400"));
     EXPECT_EQ(engine::Application::targetFrameRate(), 60);
     EXPECT_EQ(engine::Application::vSyncCount(), 0);
@@ -262,11 +262,11 @@ TEST_F(MainControllerTest, StartUpSettingsReferenceSizeAndStoreLink) {
     EXPECT_EQ(main.gameObject().scene(), &engine::SceneManager::persistentScene());
     EXPECT_FALSE(main.IngameDebugLog->activeSelf());  // release settings: no console
     // The store page: the desktop's web address; without one, the mobile link, which is refused.
-    ISCONST::General::StoreUrl = "https://store.example/roost";
+    IntegrationValues::General::StoreUrl = "https://store.example/roost";
     main.OpenAppInStore();
     ASSERT_FALSE(engine::Application::openedUrls().empty());
     EXPECT_EQ(engine::Application::openedUrls().back(), "https://store.example/roost");
-    ISCONST::General::StoreUrl.clear();
+    IntegrationValues::General::StoreUrl.clear();
     const auto opened = engine::Application::openedUrls().size();
     main.OpenAppInStore();
     EXPECT_EQ(engine::Application::openedUrls().size(), opened);

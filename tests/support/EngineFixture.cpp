@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <stdlib.h>
 
-#include "crosspromo/ISCrossPromo.h"
-#include "crosspromo/ISDownloader.h"
+#include "crosspromo/PromoStore.h"
+#include "crosspromo/PromoDownloader.h"
 #include "crosspromo/ServerCommunication.h"
 #include "engine/core/Application.h"
 #include "engine/net/Http.h"
@@ -24,9 +24,9 @@ EngineFixture::EngineFixture() {
     engine::Resources::SetRoot(ROOST_ASSETS_DIR);
     engine::Screen::SetSize(1080, 1920);
     // Each test is a new process for the services that make themselves on first use.
-    ISPlugins::CrossPromo::ServerCommunication::ResetForTests();
-    ISPlugins::CrossPromo::ISDownloader::ResetForTests();
-    ISPlugins::CrossPromo::ISCrossPromo::ResetForTests();
+    CrossPromotion::ServerCommunication::ResetForTests();
+    CrossPromotion::PromoDownloader::ResetForTests();
+    CrossPromotion::PromoStore::ResetForTests();
     runtime = std::make_unique<engine::Runtime>();
     scene = &engine::SceneManager::CreateScene("Test");
 }

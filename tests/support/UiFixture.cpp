@@ -4,7 +4,7 @@
 
 #include "ads/AdController.h"
 #include "analytics/AppsFlyerAnalysticController.h"
-#include "data/ISCONST.h"
+#include "data/IntegrationValues.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"

@@ -14,7 +14,7 @@
 #include "levels/LevelCatalogue.h"
 #include "engine/ui/EventSystem.h"
 #include "ui/ButtonAd.h"
-#include "core/MyFunc.h"
+#include "core/Helpers.h"
 #include "ui/PopupAlert.h"
 #include "ui/PopupChallengeMode.h"
 #include "ui/PopupDebug.h"
@@ -104,7 +104,7 @@ TEST_F(PopupTest, TwoRewardsInARowEndOnTheRealBalance) {
     main->Wallet().AddSilent(1000);
     complete().EffCoinFlying(1000, complete().transform().position());
     Advance(3);
-    EXPECT_EQ(GemLabel(), MyFunc::FormatMoney(1025));
+    EXPECT_EQ(GemLabel(), Helpers::FormatMoney(1025));
 }
 
 TEST_F(PopupTest, CoinsAreReusedAndThePoolKeepsAtMostTwenty) {

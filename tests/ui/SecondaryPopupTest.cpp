@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/UiFixture.h"
-#include "data/ISCONST.h"
+#include "data/IntegrationValues.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -68,7 +68,7 @@ TEST_F(SecondaryPopupTest, ChallengePlayStartsTheChallengeSeriesWithItsOwnAdPosi
 }
 
 TEST_F(SecondaryPopupTest, UpdateOpensTheStorePageAndTheDialogStays) {
-    ISCONST::General::StoreUrl = "https://store.example/roost";
+    IntegrationValues::General::StoreUrl = "https://store.example/roost";
     Build();
     auto& popup = *popups->PopupUpdateNewVersion;
     popup.Show();
@@ -78,7 +78,7 @@ TEST_F(SecondaryPopupTest, UpdateOpensTheStorePageAndTheDialogStays) {
     ASSERT_EQ(engine::Application::openedUrls().size(), before + 1);
     EXPECT_EQ(engine::Application::openedUrls().back(), "https://store.example/roost");
     EXPECT_TRUE(popup.IsShowing());
-    ISCONST::General::StoreUrl.clear();
+    IntegrationValues::General::StoreUrl.clear();
 }
 
 TEST_F(SecondaryPopupTest, RateCloseIsNotNowAndEveryShowStartsWithNoStar) {

@@ -19,7 +19,7 @@
 #include "ui/CanvasHelper.h"
 #include "ui/FPSDisplay.h"
 #include "ui/GemBox.h"
-#include "core/MyFunc.h"
+#include "core/Helpers.h"
 #include "ui/TabButton.h"
 #include "ui/TabGroup.h"
 #include "ui/UIButtonEffect.h"
@@ -28,33 +28,33 @@
 namespace ui_test {
 namespace {
 
-TEST(MyFunc, FormatMoneyGroupsThousands) {
+TEST(Helpers, FormatMoneyGroupsThousands) {
     const std::pair<long long, const char*> table[] = {
         {1234567, "1,234,567"}, {0, "0"}, {999, "999"}, {1000, "1,000"}, {-1234, "-1,234"}, {100000, "100,000"}};
-    for (auto [amount, text] : table) EXPECT_EQ(MyFunc::FormatMoney(amount), text);
+    for (auto [amount, text] : table) EXPECT_EQ(Helpers::FormatMoney(amount), text);
 }
 
-class MyFuncRandom : public roost_test::EngineFixture {};
+class HelpersRandom : public roost_test::EngineFixture {};
 
-TEST_F(MyFuncRandom, ShuffleKeepsOneItemAndReachesEveryOrderOfThree) {
+TEST_F(HelpersRandom, ShuffleKeepsOneItemAndReachesEveryOrderOfThree) {
     std::vector<int> one{7};
-    MyFunc::Shuffle(one);
+    Helpers::Shuffle(one);
     EXPECT_EQ(one, std::vector<int>{7});
     engine::Random::InitState(12345);
     std::set<std::vector<int>> seen;
     for (int i = 0; i < 300; ++i) {
         std::vector<int> v{1, 2, 3};
-        MyFunc::Shuffle(v);
+        Helpers::Shuffle(v);
         seen.insert(v);
     }
     EXPECT_EQ(seen.size(), 6u);
 }
 
-TEST(MyFunc, InsertToBottomKeepsTheOthersInOrder) {
+TEST(Helpers, InsertToBottomKeepsTheOthersInOrder) {
     std::stack<char> s;
     s.push('A');
     s.push('B');
-    MyFunc::InsertToBottom(s, 'C');
+    Helpers::InsertToBottom(s, 'C');
     std::string topDown;
     while (!s.empty()) {
         topDown += s.top();
@@ -62,19 +62,19 @@ TEST(MyFunc, InsertToBottomKeepsTheOthersInOrder) {
     }
     EXPECT_EQ(topDown, "BAC") << "bottom to top: C, A, B";
     std::stack<char> empty;
-    MyFunc::InsertToBottom(empty, 'X');
+    Helpers::InsertToBottom(empty, 'X');
     EXPECT_EQ(empty.top(), 'X');
 }
 
-TEST(MyFunc, SplitMakesChunksWithAShorterLastOne) {
+TEST(Helpers, SplitMakesChunksWithAShorterLastOne) {
     const std::vector<int> seven{1, 2, 3, 4, 5, 6, 7};
-    const auto chunks = MyFunc::Split(seven, 3);
+    const auto chunks = Helpers::Split(seven, 3);
     ASSERT_EQ(chunks.size(), 3u);
     EXPECT_EQ(chunks[0], (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(chunks[2], (std::vector<int>{7}));
-    EXPECT_EQ(MyFunc::Split(std::vector<int>{1, 2, 3, 4, 5, 6}, 3).size(), 2u);
-    EXPECT_TRUE(MyFunc::Split(seven, 0).empty());
-    EXPECT_TRUE(MyFunc::Split(std::vector<int>{}, 3).empty());
+    EXPECT_EQ(Helpers::Split(std::vector<int>{1, 2, 3, 4, 5, 6}, 3).size(), 2u);
+    EXPECT_TRUE(Helpers::Split(seven, 0).empty());
+    EXPECT_TRUE(Helpers::Split(std::vector<int>{}, 3).empty());
 }
 
 TEST(ViewportHandlerRule, TheCameraFitsANineBySixteenStrip) {

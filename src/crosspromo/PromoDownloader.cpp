@@ -1,4 +1,4 @@
-#include "crosspromo/ISDownloader.h"
+#include "crosspromo/PromoDownloader.h"
 
 #include <algorithm>
 #include <map>
@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 
 #include "crosspromo/CrossPromoGuard.h"
-#include "crosspromo/ISCrossPromo.h"
+#include "crosspromo/PromoStore.h"
 #include "engine/core/Application.h"
 #include "engine/core/Digest.h"
 #include "engine/core/Log.h"
@@ -16,7 +16,7 @@
 #include "engine/render/ImageFile.h"
 #include "engine/ui/RectTransform.h"
 
-namespace ISPlugins::CrossPromo {
+namespace CrossPromotion {
 
 namespace fs = std::filesystem;
 
@@ -31,7 +31,7 @@ std::string FirstBytes(const std::string& path, size_t count) {
 }
 
 // Whether the file that arrived is the medium the entry promises; the reason otherwise.
-std::string CheckMedium(const ISDownloader::Request& r, const std::string& contentType) {
+std::string CheckMedium(const PromoDownloader::Request& r, const std::string& contentType) {
     if (r.entry.type == CrossPromoData::TYPE_VIDEO) {
         if (contentType != "video/mp4") return fmt::format("unexpected content type \"{}\" for a video", contentType);
         const std::string head = FirstBytes(r.path, 12);
@@ -51,7 +51,7 @@ std::string CheckMedium(const ISDownloader::Request& r, const std::string& conte
 
 }  // namespace
 
-std::string ISDownloader::CreateMD5(std::string_view input) {
+std::string PromoDownloader::CreateMD5(std::string_view input) {
     // As ASCII: each character outside it, however many bytes its UTF-8 form takes, becomes '?'.
     std::string ascii;
     ascii.reserve(input.size());
@@ -70,15 +70,15 @@ std::string ISDownloader::CreateMD5(std::string_view input) {
     return engine::Digest::Hex(digest.data(), digest.size(), true);
 }
 
-std::string ISDownloader::CacheName(const CrossPromoData& entry) {
+std::string PromoDownloader::CacheName(const CrossPromoData& entry) {
     return CreateMD5(entry.url_asset) + (entry.type > 0 ? ".mp4" : "");
 }
 
-std::string ISDownloader::CacheFolder() {
+std::string PromoDownloader::CacheFolder() {
     return (fs::path(engine::Application::persistentDataPath()) / CACHE_FOLDER).string();
 }
 
-bool ISDownloader::CacheFolderUsable(std::string* why) {
+bool PromoDownloader::CacheFolderUsable(std::string* why) {
     std::error_code ec;
     const auto status = fs::symlink_status(CacheFolder(), ec);
     if (ec || status.type() == fs::file_type::not_found || status.type() == fs::file_type::directory) return true;
@@ -86,25 +86,25 @@ bool ISDownloader::CacheFolderUsable(std::string* why) {
     return false;
 }
 
-std::optional<std::string> ISDownloader::CachePath(std::string_view uniqueHash) {
+std::optional<std::string> PromoDownloader::CachePath(std::string_view uniqueHash) {
     if (!CrossPromoGuard::IsCacheName(uniqueHash)) return std::nullopt;
     return (fs::path(CacheFolder()) / std::string(uniqueHash)).string();
 }
 
-bool ISDownloader::CacheFileExists(std::string_view uniqueHash) {
+bool PromoDownloader::CacheFileExists(std::string_view uniqueHash) {
     const auto path = CachePath(uniqueHash);
     if (!path || !CacheFolderUsable()) return false;
     std::error_code ec;
     return fs::symlink_status(*path, ec).type() == fs::file_type::regular;
 }
 
-bool ISDownloader::IsQueuedOrDownloading(const std::string& uniqueHash) const {
+bool PromoDownloader::IsQueuedOrDownloading(const std::string& uniqueHash) const {
     return std::find(_inFlight.begin(), _inFlight.end(), uniqueHash) != _inFlight.end() ||
            std::any_of(urlsToDownload.begin(), urlsToDownload.end(),
                        [&](const CrossPromoData& q) { return q.unique_hash == uniqueHash; });
 }
 
-void ISDownloader::Download(const std::vector<CrossPromoData>& fileURLs) {
+void PromoDownloader::Download(const std::vector<CrossPromoData>& fileURLs) {
     for (const auto& entry : fileURLs) {
         if (!CrossPromoGuard::IsCacheName(entry.unique_hash)) {
             engine::Log::Warning(fmt::format("[ISDownloader] Refused cache name \"{}\"",
@@ -125,7 +125,7 @@ void ISDownloader::Download(const std::vector<CrossPromoData>& fileURLs) {
     if (!_running && !urlsToDownload.empty()) StartCoroutine(DownloadFiles());
 }
 
-std::size_t ISDownloader::CacheBytes() {
+std::size_t PromoDownloader::CacheBytes() {
     std::size_t total = 0;
     std::error_code ec;
     if (!CacheFolderUsable()) return 0;
@@ -138,11 +138,11 @@ std::size_t ISDownloader::CacheBytes() {
     return total;
 }
 
-bool ISDownloader::HasRoomFor(std::size_t downloads) const {
+bool PromoDownloader::HasRoomFor(std::size_t downloads) const {
     return CacheBytes() + downloads * MAX_MEDIUM_BYTES <= MAX_CACHE_BYTES;
 }
 
-std::shared_ptr<ISDownloader::Request> ISDownloader::StartRequest(const CrossPromoData& entry) {
+std::shared_ptr<PromoDownloader::Request> PromoDownloader::StartRequest(const CrossPromoData& entry) {
     auto r = std::make_shared<Request>();
     r->entry = entry;
     r->path = CachePath(entry.unique_hash).value_or("");
@@ -164,7 +164,7 @@ std::shared_ptr<ISDownloader::Request> ISDownloader::StartRequest(const CrossPro
         return CrossPromoGuard::IsAllowedAddress(url, reason);
     };
     std::weak_ptr<Request> weak = r;
-    engine::Ref<ISDownloader> self = this;
+    engine::Ref<PromoDownloader> self = this;
     r->id = engine::Http::Get(request, [weak, self](const engine::HttpResponse& response) {
         auto req = weak.lock();
         if (!req) return;
@@ -177,10 +177,10 @@ std::shared_ptr<ISDownloader::Request> ISDownloader::StartRequest(const CrossPro
     return r;
 }
 
-engine::Routine ISDownloader::DownloadFiles() {
+engine::Routine PromoDownloader::DownloadFiles() {
     _running = true;
     struct Running {
-        ISDownloader* self;
+        PromoDownloader* self;
         std::vector<std::shared_ptr<Request>> batch;
         ~Running() {
             // Ended early (the downloader destroyed): nothing may call back into it.
@@ -213,13 +213,13 @@ engine::Routine ISDownloader::DownloadFiles() {
     }
 }
 
-bool ISDownloader::AllRequestsDone(const std::vector<std::shared_ptr<Request>>& requests) {
+bool PromoDownloader::AllRequestsDone(const std::vector<std::shared_ptr<Request>>& requests) {
     return std::all_of(requests.begin(), requests.end(), [](const auto& r) { return r->done; });
 }
 
-bool ISDownloader::RequestHasError(const Request& request) { return !request.error.empty(); }
+bool PromoDownloader::RequestHasError(const Request& request) { return !request.error.empty(); }
 
-void ISDownloader::FinishRequest(Request& r) {
+void PromoDownloader::FinishRequest(Request& r) {
     if (r.handled) return;
     r.handled = true;
     if (!r.path.empty()) engine::ImageFile::Forget(r.path);  // a new file: decode it afresh
@@ -231,7 +231,7 @@ void ISDownloader::FinishRequest(Request& r) {
         if (!r.path.empty() && fs::symlink_status(r.path, ec).type() == fs::file_type::regular) fs::remove(r.path, ec);
         return;
     }
-    ISCrossPromo* promo = ISCrossPromo::Instance();
+    PromoStore* promo = PromoStore::Instance();
     if (!promo) return;
     // Marked at once, so that its tile can show while the rest of the batch still comes.
     for (auto& [id, saved] : promo->SavePromoData.DicCrossPromo) {
@@ -242,15 +242,15 @@ void ISDownloader::FinishRequest(Request& r) {
     EnforceCacheBound();
 }
 
-void ISDownloader::HandleAllRequestsWhenFinished(const std::vector<std::shared_ptr<Request>>& requests) {
+void PromoDownloader::HandleAllRequestsWhenFinished(const std::vector<std::shared_ptr<Request>>& requests) {
     for (const auto& r : requests) FinishRequest(*r);
     engine::Log::Info(fmt::format("All Download Finish, remaining {}", urlsToDownload.size()));
     if (urlsToDownload.empty()) AllDownloadDoneCallback.Invoke();
-    if (ISCrossPromo* promo = ISCrossPromo::Instance()) promo->SaveData(nullptr);
+    if (PromoStore* promo = PromoStore::Instance()) promo->SaveData(nullptr);
 }
 
-void ISDownloader::NoteShown(const std::string& uniqueHash) {
-    ISCrossPromo* promo = ISCrossPromo::Instance();
+void PromoDownloader::NoteShown(const std::string& uniqueHash) {
+    PromoStore* promo = PromoStore::Instance();
     if (!promo || !CrossPromoGuard::IsCacheName(uniqueHash)) return;
     auto& order = promo->SavePromoData.ShownOrder;
     std::erase(order, uniqueHash);
@@ -258,10 +258,10 @@ void ISDownloader::NoteShown(const std::string& uniqueHash) {
     promo->SaveData(nullptr);
 }
 
-void ISDownloader::EnforceCacheBound() {
+void PromoDownloader::EnforceCacheBound() {
     std::size_t total = CacheBytes();
     if (total <= MAX_CACHE_BYTES) return;
-    ISCrossPromo* promo = ISCrossPromo::Instance();
+    PromoStore* promo = PromoStore::Instance();
     if (!promo) return;
     auto& saved = promo->SavePromoData.DicCrossPromo;
     auto& order = promo->SavePromoData.ShownOrder;
@@ -287,8 +287,8 @@ void ISDownloader::EnforceCacheBound() {
     promo->SaveData(nullptr);
 }
 
-void ISDownloader::RemoveStrays() {
-    ISCrossPromo* promo = ISCrossPromo::Instance();
+void PromoDownloader::RemoveStrays() {
+    PromoStore* promo = PromoStore::Instance();
     if (!promo || !CacheFolderUsable()) return;
     std::set<std::string> known;
     for (const auto& [id, e] : promo->SavePromoData.DicCrossPromo) known.insert(e.unique_hash);
@@ -305,7 +305,7 @@ void ISDownloader::RemoveStrays() {
     std::erase_if(promo->SavePromoData.ShownOrder, [&](const std::string& n) { return !known.contains(n); });
 }
 
-std::optional<engine::Worker::JobId> ISDownloader::LoadPicture(
+std::optional<engine::Worker::JobId> PromoDownloader::LoadPicture(
     const std::string& uniqueHash, int fitW, int fitH,
     std::function<void(std::shared_ptr<engine::Sprite>, const std::string&)> done) {
     const auto path = CachePath(uniqueHash);
@@ -322,7 +322,7 @@ std::optional<engine::Worker::JobId> ISDownloader::LoadPicture(
     options.fitHeight = fitH;
     options.maxSide = engine::ImageFile::kMaxSide;
     options.maxSeconds = MAX_DECODE_SECONDS;
-    engine::Ref<ISDownloader> self = this;
+    engine::Ref<PromoDownloader> self = this;
     return engine::ImageFile::LoadAsync(
         *path, options, [self, uniqueHash, done = std::move(done)](std::shared_ptr<engine::Sprite> sprite, const std::string& error) {
             if (!sprite)
@@ -331,7 +331,7 @@ std::optional<engine::Worker::JobId> ISDownloader::LoadPicture(
         });
 }
 
-bool ISDownloader::SetImage(engine::ui::Image* image, const std::string& uniqueHash) {
+bool PromoDownloader::SetImage(engine::ui::Image* image, const std::string& uniqueHash) {
     engine::Log::Info("[ISDownloader] Start loading image.");
     if (!image) return false;
     engine::Ref<engine::ui::Image> target = image;
@@ -345,10 +345,10 @@ bool ISDownloader::SetImage(engine::ui::Image* image, const std::string& uniqueH
            }).has_value();
 }
 
-void ISDownloader::DiscardBroken(const std::string& uniqueHash, const std::string& reason) {
+void PromoDownloader::DiscardBroken(const std::string& uniqueHash, const std::string& reason) {
     engine::Log::Error(fmt::format("[ISDownloader] {}: the cached file is deleted and fetched again", reason));
     DeleteFile(uniqueHash);
-    ISCrossPromo* promo = ISCrossPromo::Instance();
+    PromoStore* promo = PromoStore::Instance();
     if (!promo) return;
     for (auto& [id, e] : promo->SavePromoData.DicCrossPromo)
         if (e.unique_hash == uniqueHash) e.download_success = false;
@@ -356,7 +356,7 @@ void ISDownloader::DiscardBroken(const std::string& uniqueHash, const std::strin
     promo->SaveData(nullptr);
 }
 
-bool ISDownloader::DeleteFile(const std::string& uniqueHash) {
+bool PromoDownloader::DeleteFile(const std::string& uniqueHash) {
     const auto path = CachePath(uniqueHash);
     if (!path) {
         engine::Log::Warning(fmt::format("[ISDownloader] Refused to delete \"{}\"", CrossPromoGuard::ForLog(uniqueHash, 100)));
@@ -377,4 +377,4 @@ bool ISDownloader::DeleteFile(const std::string& uniqueHash) {
     return type == fs::file_type::regular;
 }
 
-}  // namespace ISPlugins::CrossPromo
+}  // namespace CrossPromotion

@@ -7,9 +7,9 @@
 #include "core/PersistentLazySingleton.h"
 #include "crosspromo/CrossPromoSaveData.h"
 
-namespace ISPlugins::CrossPromo {
+namespace CrossPromotion {
 
-class ISCrossPromo : public PersistentLazySingleton<ISCrossPromo> {
+class PromoStore : public PersistentLazySingleton<PromoStore> {
 public:
     static constexpr const char* kTypeName = "ISPlugins.CrossPromo.ISCrossPromo";
     static constexpr const char* PLAYER_PREF_SAVE_PROMO = "ISCrossPromoData";
@@ -33,4 +33,4 @@ private:
     bool _imported = false;
 };
 
-}  // namespace ISPlugins::CrossPromo
+}  // namespace CrossPromotion

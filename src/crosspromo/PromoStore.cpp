@@ -1,4 +1,4 @@
-#include "crosspromo/ISCrossPromo.h"
+#include "crosspromo/PromoStore.h"
 
 #include <fmt/format.h>
 
@@ -8,11 +8,11 @@
 #include "sdk/appsflyer/AppsFlyer.h"
 #include "sdk/launcher/Launcher.h"
 
-namespace ISPlugins::CrossPromo {
+namespace CrossPromotion {
 
-void ISCrossPromo::Init() { ImportData(); }
+void PromoStore::Init() { ImportData(); }
 
-void ISCrossPromo::ImportData() {
+void PromoStore::ImportData() {
     SavePromoData = {};
     if (auto stored = engine::Preferences::Get(PLAYER_PREF_SAVE_PROMO)) {
         std::vector<std::string> problems;
@@ -29,14 +29,14 @@ void ISCrossPromo::ImportData() {
     SaveData(nullptr);
 }
 
-void ISCrossPromo::SaveData(const CrossPromoSaveData* data) {
+void PromoStore::SaveData(const CrossPromoSaveData* data) {
     // Before the record was read, writing it would replace what is stored with an empty one.
     if (!data && !_imported) return;
     if (data) SavePromoData = *data;
     engine::Preferences::SetString(PLAYER_PREF_SAVE_PROMO, SavePromoData.ToJsonText());
 }
 
-void ISCrossPromo::OpenOtherApp(const std::string& appId) {
+void PromoStore::OpenOtherApp(const std::string& appId) {
     if (appId.empty()) return;
     if (!CrossPromoGuard::IsPackageId(appId)) {
         engine::Log::Warning(fmt::format("Cross promo: refused to open \"{}\"", CrossPromoGuard::ForLog(appId, 200)));
@@ -46,4 +46,4 @@ void ISCrossPromo::OpenOtherApp(const std::string& appId) {
     appsflyer::AppsFlyer::AttributeAndOpenStore(appId, CAMPAIGN, {});
 }
 
-}  // namespace ISPlugins::CrossPromo
+}  // namespace CrossPromotion

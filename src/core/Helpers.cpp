@@ -1,6 +1,6 @@
-#include "core/MyFunc.h"
+#include "core/Helpers.h"
 
-std::string MyFunc::FormatMoney(long long amount) {
+std::string Helpers::FormatMoney(long long amount) {
     const bool negative = amount < 0;
     // The magnitude as unsigned, so the most negative value does not overflow.
     const unsigned long long magnitude =
@@ -15,7 +15,7 @@ std::string MyFunc::FormatMoney(long long amount) {
     return negative ? "-" + out : out;
 }
 
-std::string MyFunc::RandomValue(const std::vector<std::string>& input) {
+std::string Helpers::RandomValue(const std::vector<std::string>& input) {
     if (input.empty()) return {};
     return input[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(input.size())))];
 }

@@ -2,7 +2,7 @@
 // Names of the events the game reports. Names ending in '_' are completed with a number.
 namespace Consts {
 
-struct ANALYTIC_EVENT {
+struct AnalyticEvents {
     static constexpr const char* TUTORIAL_BEGIN = "tutorial_begin";
     static constexpr const char* TUTORIAL_COMPLETE = "tutorial_complete";
     static constexpr const char* LEVEL_START = "level_start";

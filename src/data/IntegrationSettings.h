@@ -1,7 +1,7 @@
 #pragma once
-// The integration settings asset, packaged as "IntegrationSettings.ISSettings" (its type's full
-// name): ad unit ids, links, ad and rating frequencies, debug switches. Chosen at build time;
-// IntegrationSettingManager copies it into ISCONST and PLUGIN_ID at start.
+// The integration settings asset, packaged as "IntegrationSettings.ISSettings" (a stored
+// name that stays): ad unit ids, links, ad and rating frequencies, debug switches. Chosen at build time;
+// IntegrationSettingManager copies it into IntegrationValues and AdUnitIds at start.
 #include <memory>
 #include <string>
 
@@ -9,7 +9,7 @@
 
 namespace IntegrationSettings {
 
-class ISSettings {
+class SettingsAsset {
 public:
     struct GeneralSettings {
         std::string _PackageNameIOS;
@@ -105,20 +105,20 @@ public:
     static constexpr const char* kResourcePath = "IntegrationSettings.ISSettings";
     /// The asset, loaded on the first call; null (with an error logged) when it is missing or not
     /// a JSON object. The class-wide properties then read empty values.
-    static const ISSettings* Get();
+    static const SettingsAsset* Get();
     /// Forgets the loaded asset; the next Get() loads it again.
     static void Unload();
 
     /// Unknown members are ignored; a member of the wrong type keeps its default (with a warning).
-    static ISSettings FromJson(const engine::Json& json);
+    static SettingsAsset FromJson(const engine::Json& json);
     /// The asset's JSON, sections and members in declared order.
     engine::Json ToJson() const;
 
 private:
     /// The asset's sections and members in stored order.
     static auto Fields();
-    static const ISSettings& OrEmpty();
-    static std::unique_ptr<ISSettings> _Settings;
+    static const SettingsAsset& OrEmpty();
+    static std::unique_ptr<SettingsAsset> _Settings;
     static bool _triedLoad;
 };
 

@@ -6,7 +6,7 @@
 
 #include "data/AdKeyEntity.h"
 
-struct ISCONST {
+struct IntegrationValues {
     static inline AdKeyEntity MaxKey;
     static inline AdKeyEntity AdmobKey;
 

@@ -10,7 +10,7 @@
 
 #include "engine/core/Runtime.h"
 
-struct MyFunc {
+struct Helpers {
     /// Whole number with "," between groups of three digits: 1234567 -> "1,234,567".
     static std::string FormatMoney(long long amount);
 

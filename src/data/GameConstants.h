@@ -2,7 +2,7 @@
 // Built-in constants of the game.
 namespace Consts {
 
-struct CONST {
+struct GameConstants {
     static constexpr int CANVAS_WIDTH = 1080;
     static constexpr int CANVAS_HEIGHT = 1920;
     /// Reference screen size, set at start-up from the real screen (0 until then).

@@ -1,5 +1,5 @@
 #pragma once
-// Keeps the promoted applications' media in the cache folder <data folder>/ISCrossPromo: downloads
+// Keeps the promoted applications' media in the cache folder <data folder>/PromoStore: downloads
 // queued entries a few at a time (one routine; a new Download merges into its queue), marks each
 // entry of the saved record as soon as its file arrived, saves the record after every batch, and
 // decodes cached pictures off the main thread. Every cache read, write and delete goes through
@@ -29,9 +29,9 @@
 #include "engine/ui/Event.h"
 #include "engine/ui/Image.h"
 
-namespace ISPlugins::CrossPromo {
+namespace CrossPromotion {
 
-class ISDownloader : public PersistentLazySingleton<ISDownloader> {
+class PromoDownloader : public PersistentLazySingleton<PromoDownloader> {
 public:
     static constexpr const char* kTypeName = "ISPlugins.CrossPromo.ISDownloader";
     static constexpr const char* CACHE_FOLDER = "ISCrossPromo";
@@ -122,4 +122,4 @@ private:
     std::set<std::string> _failedDownloads;
 };
 
-}  // namespace ISPlugins::CrossPromo
+}  // namespace CrossPromotion

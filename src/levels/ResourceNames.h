@@ -2,9 +2,9 @@
 // Resource names of the game.
 namespace Puzzle {
 
-struct DATA_RESOURCES {
-    static constexpr const char* CLASSIC_LEVEL_QGD = "ClassicLevelQGD";
-    static constexpr const char* CHALLENGE_LEVEL_QGD = "ChallengeLevelQGD";
+struct ResourceNames {
+    static constexpr const char* CLASSIC_SERIES = "ClassicLevelQGD";
+    static constexpr const char* CHALLENGE_SERIES = "ChallengeLevelQGD";
     /// Fingerprints of the series as shipped before the player's bests kept their boards.
     static constexpr const char* EARLIER_BOARDS = "EarlierBoards";
     /// Folder under assets/ holding the two level series.

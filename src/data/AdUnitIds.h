@@ -2,7 +2,7 @@
 // Ad unit id slots, filled from the integration settings at start.
 #include <string>
 
-struct PLUGIN_ID {
+struct AdUnitIds {
     static inline std::string MAX_ANDROID_SDK_KEY;
     static inline std::string MAX_ANDROID_BANNER;
     static inline std::string MAX_ANDROID_INTERSTITIAL;
