@@ -9,7 +9,7 @@
 #include "ads/GoogleAdMobController.h"
 #include "ads/RewardRequester.h"
 #include "analytics/AnalyticController.h"
-#include "analytics/AppsFlyerAnalysticController.h"
+#include "analytics/AppsFlyerAnalyticController.h"
 #include "core/GameInfo.h"
 #include "data/ConfigGame.h"
 #include "data/DataManager.h"
@@ -39,9 +39,9 @@ AnalyticController* AdController::Analytics() const {
     return parent ? parent->gameObject().GetComponentInChildren<AnalyticController>(true) : nullptr;
 }
 
-AppsFlyerAnalysticController* AdController::AppsFlyer() const {
+AppsFlyerAnalyticController* AdController::AppsFlyer() const {
     auto* parent = transform().parent();
-    return parent ? parent->gameObject().GetComponentInChildren<AppsFlyerAnalysticController>(true) : nullptr;
+    return parent ? parent->gameObject().GetComponentInChildren<AppsFlyerAnalyticController>(true) : nullptr;
 }
 
 void AdController::Awake() {
@@ -303,28 +303,28 @@ void AdController::InitTime() {
     const bool c2 = !tc.contains(2) || save.UserActiveSession >= tc.at(2);
     Log::Info(fmt::format("Condition1: {} - Condition2: {}", c1, c2));
     if (!c1 || !c2) return;
-    _condition12 = true;
+    _activityReached = true;
     Log::Info(fmt::format("Requirement meet! Will delay? {}", tc.contains(0)));
     if (tc.contains(0)) {
         Log::Info(fmt::format("Delay {}", tc.at(0)));
-        StartCoroutine(WaitCondition0(tc.at(0)));
+        StartCoroutine(WaitForDelay(tc.at(0)));
     } else {
-        _condition0 = true;
+        _delayElapsed = true;
     }
 }
 
-engine::Routine AdController::WaitCondition0(double seconds) {
+engine::Routine AdController::WaitForDelay(double seconds) {
     const double until = Now() + seconds;
     while (Now() < until) co_await engine::NextFrame();
-    _condition0 = true;
+    _delayElapsed = true;
 }
 
 void AdController::ShowApplovinFullAdsIfPossible(std::function<void()> closeCallback) {
     Log::Info("Show app lovin ads if possible");
     const auto& tc = GameConfig::Instance().TimeConfig;
-    _condition3 = !tc.contains(3) || DataManager::Instance().UserData.CurrentLevel() >= tc.at(3) - 1;
-    Log::Info(fmt::format("Condition: 1: {} 2: {} 3: {}", _condition0, _condition12, _condition3));
-    if (!(_condition0 && _condition12 && _condition3)) return;
+    _levelReached = !tc.contains(3) || DataManager::Instance().UserData.CurrentLevel() >= tc.at(3) - 1;
+    Log::Info(fmt::format("Condition: 1: {} 2: {} 3: {}", _delayElapsed, _activityReached, _levelReached));
+    if (!(_delayElapsed && _activityReached && _levelReached)) return;
 
     auto* m = AppLovinController.get();
     if (m && InterRulesAllow("==> Show Applovin Full Ads Delay")) {

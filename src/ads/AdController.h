@@ -19,7 +19,7 @@
 #include "engine/core/Routine.h"
 
 class AnalyticController;
-class AppsFlyerAnalysticController;
+class AppsFlyerAnalyticController;
 class GoogleAdMobController;
 namespace Controllers {
 class AppLovinController;
@@ -94,7 +94,7 @@ public:
 
     // What the networks report through us.
     AnalyticController* Analytics() const;
-    AppsFlyerAnalysticController* AppsFlyer() const;
+    AppsFlyerAnalyticController* AppsFlyer() const;
     /// An interstitial / rewarded display with its milestones ("campaign_ad_..._view_N").
     static void CountInterView(bool totalMilestone, AnalyticController* analytics);
     static void CountVideoView(bool totalMilestone, AnalyticController* analytics);
@@ -103,7 +103,8 @@ public:
     double lastTimeShowAds() const { return _lastTimeShowAds; }
     double lastTimeShowVideoAds() const { return _lastTimeShowVideoAds; }
     bool isUseRewardInter() const { return _isUseRewardInter; }
-    bool conditions(int which) const { return which == 0 ? _condition0 : which == 12 ? _condition12 : _condition3; }
+    /// The player has played on enough days and sessions for the AppLovin full-screen ad.
+    bool activityReached() const { return _activityReached; }
     bool bannerReturnPending() const { return _bannerPending; }
     /// The button of the last rewarded request while it lives (null for none, or another kind).
     engine::Component* rewardRequester() const { return _requester.get(); }
@@ -127,12 +128,14 @@ private:
     void StopWaitingLook();
     bool RequesterOnScreen() const;
     engine::Routine DelayShowBanner();
-    engine::Routine WaitCondition0(double seconds);
+    engine::Routine WaitForDelay(double seconds);
     double TimeStart() const;
 
     double _lastTimeShowAds = kNever;
     double _lastTimeShowVideoAds = kNever;
-    bool _condition0 = false, _condition12 = false, _condition3 = false;
+    // The AppLovin full-screen ad's time rules: its start delay has run out, enough active days
+    // and sessions, the level reached.
+    bool _delayElapsed = false, _activityReached = false, _levelReached = false;
     engine::RoutineHandle _delayedBanner;
     bool _bannerPending = false;
     bool _isUseRewardInter = false;

@@ -6,7 +6,7 @@
 
 #include "ads/AdController.h"
 #include "analytics/AnalyticController.h"
-#include "analytics/AppsFlyerAnalysticController.h"
+#include "analytics/AppsFlyerAnalyticController.h"
 #include "core/GameInfo.h"
 #include "data/IntegrationValues.h"
 #include "data/AdUnitIds.h"

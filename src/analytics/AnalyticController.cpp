@@ -149,7 +149,7 @@ void AnalyticController::LogAppsFlyerEvent(std::string_view eventName, const Str
 
 void AnalyticController::LogLoadingStart() { LogEvent(AnalyticEvents::LOADING_START); }
 
-void AnalyticController::LogFirstOpen() { LogEvent(AnalyticEvents::CAMPAIN_FIRST_OPEN); }
+void AnalyticController::LogFirstOpen() { LogEvent(AnalyticEvents::CAMPAIGN_FIRST_OPEN); }
 
 void AnalyticController::LogLoadingEnd(int loadingTime) {
     LogEvent(AnalyticEvents::LOADING_END, "loading_time", loadingTime);
@@ -160,11 +160,11 @@ void AnalyticController::LogGeneralUserActive(int day, int session) {
 }
 
 void AnalyticController::LogCampaignDay(int day) {
-    LogEvent(fmt::format("{}{}", AnalyticEvents::CAMPAIN_DAY, day));
+    LogEvent(fmt::format("{}{}", AnalyticEvents::CAMPAIGN_DAY, day));
 }
 
 void AnalyticController::LogCampaignSession(int session) {
-    LogEvent(fmt::format("{}{}", AnalyticEvents::CAMPAIN_SESSION, session));
+    LogEvent(fmt::format("{}{}", AnalyticEvents::CAMPAIGN_SESSION, session));
 }
 
 void AnalyticController::LogLevelStart(int level, EMode mode) {

@@ -5,11 +5,11 @@ struct GameInfo {
     /// When the loading screen started, on the engine clock's monotonic count (seconds).
     static inline double TimeLoadingStart = 0;
     /// This run began a new calendar day of activity, or is the first run.
-    static inline bool IsCampainDayChange = false;
+    static inline bool IsCampaignDayChange = false;
     /// The last reachability query found no network.
-    static inline bool IsLastestCheckNetworkFail = false;
+    static inline bool IsLatestCheckNetworkFail = false;
     /// The last internet probe failed.
-    static inline bool IsLastestCheckInternetFail = false;
+    static inline bool IsLatestCheckInternetFail = false;
     /// The no-internet popup is on screen.
     static inline bool IsPopupNoInternetShow = false;
     /// A full-screen ad of ours put the app in the background; its return is not a resume.
@@ -22,9 +22,9 @@ struct GameInfo {
     /// Back to the start-of-process values (tests run many "processes" in one).
     static void Reset() {
         TimeLoadingStart = 0;
-        IsCampainDayChange = false;
-        IsLastestCheckNetworkFail = false;
-        IsLastestCheckInternetFail = false;
+        IsCampaignDayChange = false;
+        IsLatestCheckNetworkFail = false;
+        IsLatestCheckInternetFail = false;
         IsPopupNoInternetShow = false;
         IsPauseByShowOtherAds = false;
         IsFirstRun = false;

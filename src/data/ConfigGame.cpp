@@ -23,7 +23,7 @@ void ConfigGame::Apply(const engine::Json& j) {
     json_fields::Read(j, "EnableAds", EnableAds, p);
     json_fields::Read(j, "EnableRemoteConfig", EnableRemoteConfig, p);
     json_fields::Read(j, "EnableFCM", EnableFCM, p);
-    json_fields::Read(j, "LastestVersionCode", LastestVersionCode, p);
+    json_fields::Read(j, "LastestVersionCode", LatestVersionCode, p);
     json_fields::Read(j, "ShowInterWhenClickButton", ShowInterWhenClickButton, p);
     json_fields::Read(j, "LevelStartCheckInternet", LevelStartCheckInternet, p);
     json_fields::Read(j, "CheckOnlyInternetReachAbility", CheckOnlyInternetReachAbility, p);

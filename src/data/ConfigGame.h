@@ -13,7 +13,7 @@ struct ConfigGame {
     /// Starts the outside services at all.
     static inline bool EnableFCM = true;
 
-    static inline int LastestVersionCode = 1;
+    static inline int LatestVersionCode = 1;
     static inline bool ShowInterWhenClickButton = false;
     static inline int LevelStartCheckInternet = 5;
     static inline bool CheckOnlyInternetReachAbility = true;

@@ -24,7 +24,7 @@ using enum Default;
 
 const std::array kTable{
     // The general group.
-    Entry{"latest_version_code", General, &ConfigGame::LastestVersionCode, Empty, "UIGameController (the update popup)"},
+    Entry{"latest_version_code", General, &ConfigGame::LatestVersionCode, Empty, "UIGameController (the update popup)"},
     Entry{"rate_show_inter_reward", General, &R::RateShowRewardInter, Holder, "AdController (rewarded interstitial share)"},
     Entry{"first_time_show_inter", General, &R::LevelStartForShowInterAd, Holder, "AdController (first interstitial level)"},
     Entry{"show_inter_when_click_button", General, &ConfigGame::ShowInterWhenClickButton, Holder,

@@ -7,7 +7,7 @@
 
 #include "ads/AdController.h"
 #include "analytics/AnalyticController.h"
-#include "analytics/AppsFlyerAnalysticController.h"
+#include "analytics/AppsFlyerAnalyticController.h"
 #include "board/GameController.h"
 #include "core/IPopups.h"
 #include "data/GameConstants.h"
@@ -67,7 +67,7 @@ void MainController::Awake() {
         engine::Ref<MainController> self(this);
         AnalyticController->ServicesUp = [self] { return self && self->IsFirebaseInitialized; };
     }
-    AppsFlyerAnalysticController = go.GetComponentInChildren<::AppsFlyerAnalysticController>(true);
+    AppsFlyerAnalyticController = go.GetComponentInChildren<::AppsFlyerAnalyticController>(true);
     RemoteConfigController = go.GetComponentInChildren<::RemoteConfigController>(true);
     _rewarded.ads = AdController;
     _rewarded.analytics = AnalyticController;
@@ -172,9 +172,9 @@ void MainController::CalculateUserActive() {
     const DateTime today = DateTime::Today();
     if (!save.LastActiveDateTime.IsMinValue() && today > save.LastActiveDateTime) {
         save.UserActiveDay += 1;
-        GameInfo::IsCampainDayChange = true;
+        GameInfo::IsCampaignDayChange = true;
     }
-    if (save.LastActiveDateTime.IsMinValue()) GameInfo::IsCampainDayChange = true;
+    if (save.LastActiveDateTime.IsMinValue()) GameInfo::IsCampaignDayChange = true;
     if (today < save.LastActiveDateTime) {
         // The device's date went back: keep the later day, or it would be counted a second time.
         engine::Log::Warning("User Active: today " + today.ToIso8601() + " is before the last active day; kept");
@@ -200,7 +200,7 @@ void MainController::HandleFirstOpen() {
 bool MainController::CheckInternetReachable() {
     const bool ok = engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
     if (!ok) engine::Log::Info("Error. Check internet connection!");
-    GameInfo::IsLastestCheckNetworkFail = !ok;
+    GameInfo::IsLatestCheckNetworkFail = !ok;
     return ok;
 }
 
@@ -233,8 +233,8 @@ void MainController::ApplyProbeResult(const std::string& html) {
         engine::Log::Info("Not Found Connection!");
     }
     if (auto* popups = Popups()) popups->Hide(PopupKind::Loading);
-    const bool wasFailing = GameInfo::IsLastestCheckInternetFail;
-    GameInfo::IsLastestCheckInternetFail = failed;
+    const bool wasFailing = GameInfo::IsLatestCheckInternetFail;
+    GameInfo::IsLatestCheckInternetFail = failed;
     if (!failed && wasFailing && AdController) AdController->ReloadRewardAndInterAds();
 }
 

@@ -27,7 +27,7 @@ class PopupController;
 class LevelSceneManager;
 class AdController;
 class AnalyticController;
-class AppsFlyerAnalysticController;
+class AppsFlyerAnalyticController;
 class RemoteConfigController;
 
 class MainController : public IMainController {
@@ -44,7 +44,7 @@ public:
     engine::Ref<::LevelSceneManager> LevelSceneManager;
     engine::Ref<::AdController> AdController;
     engine::Ref<::AnalyticController> AnalyticController;
-    engine::Ref<::AppsFlyerAnalysticController> AppsFlyerAnalysticController;
+    engine::Ref<::AppsFlyerAnalyticController> AppsFlyerAnalyticController;
     engine::Ref<::RemoteConfigController> RemoteConfigController;
 
     /// The in-game log console; shown only in debug builds with the debug switches on.

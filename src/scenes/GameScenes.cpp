@@ -4,7 +4,7 @@
 #include "ads/AppLovinController.h"
 #include "ads/GoogleAdMobController.h"
 #include "analytics/AnalyticController.h"
-#include "analytics/AppsFlyerAnalysticController.h"
+#include "analytics/AppsFlyerAnalyticController.h"
 #include "data/IntegrationSettingManager.h"
 #include "data/RemoteConfigController.h"
 #include "engine/core/GameObject.h"
@@ -87,7 +87,7 @@ void BuildMainController() {
     Child(*adsObject, "AppLovinController")->AddComponent<Controllers::AppLovinController>();
     auto* ads = adsObject->AddComponent<AdController>();
     Child(*go, "AnalyticController")->AddComponent<AnalyticController>();
-    Child(*go, "AppsFlyerAnalysticController")->AddComponent<AppsFlyerAnalysticController>();
+    Child(*go, "AppsFlyerAnalysticController")->AddComponent<AppsFlyerAnalyticController>();
     Child(*go, "RemoteConfigController")->AddComponent<RemoteConfigController>();
     // The controller comes after its service children, so that its Awake finds them, and before
     // the popups, which are given the services it holds.

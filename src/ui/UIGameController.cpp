@@ -125,7 +125,7 @@ void UIGameController::Start() {
     if (auto* b = BtnChallenge.get()) b->onRefusedClick.AddListener(*this, [this] { PulseChallengeLock(); });
 
     if (auto* popups = Popups()) popups->HideAll();
-    if (ConfigGame::LastestVersionCode > Consts::GameConstants::VERSION_CODE)
+    if (ConfigGame::LatestVersionCode > Consts::GameConstants::VERSION_CODE)
         if (auto* popups = Popups()) ShowPopup(popups->PopupUpdateNewVersion);
     SetActive(BtnDebug, IntegrationValues::Debugging::EnableDebug && IntegrationValues::Debugging::EnableButtonDebug);
     if (ConfigGame::EnableCrossPromo)

@@ -32,11 +32,11 @@ AnalyticsFixture::AnalyticsFixture() {
         engine::GameObject* root = engine::GameObject::Create("MainController");
         engine::GameObject::Create("AnalyticController", &root->transform())->AddComponent<AnalyticController>();
         engine::GameObject::Create("AppsFlyerAnalysticController", &root->transform())
-            ->AddComponent<AppsFlyerAnalysticController>();
+            ->AddComponent<AppsFlyerAnalyticController>();
         main = root->AddComponent<MainController>();
     }
     analytics = main->AnalyticController.get();
-    revenue = main->AppsFlyerAnalysticController.get();
+    revenue = main->AppsFlyerAnalyticController.get();
     main->IsFirebaseInitialized = true;
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "analytics/AnalyticController.h"
-#include "analytics/AppsFlyerAnalysticController.h"
+#include "analytics/AppsFlyerAnalyticController.h"
 #include "engine/core/Json.h"
 #include "flow/MainController.h"
 #include "support/EngineFixture.h"
@@ -27,7 +27,7 @@ protected:
     std::filesystem::path dataDir;
     MainController* main = nullptr;
     AnalyticController* analytics = nullptr;
-    AppsFlyerAnalysticController* revenue = nullptr;
+    AppsFlyerAnalyticController* revenue = nullptr;
 };
 
 }  // namespace roost_test

@@ -35,7 +35,7 @@ protected:
         engine::Http::SetTransport(nullptr);
         using Consts::ConfigGame;
         ConfigGame::EnableRemoteConfig = true;
-        ConfigGame::LastestVersionCode = 1;
+        ConfigGame::LatestVersionCode = 1;
         ConfigGame::ShowInterWhenClickButton = false;
         ConfigGame::LevelStartCheckInternet = 5;
         ConfigGame::CheckOnlyInternetReachAbility = true;

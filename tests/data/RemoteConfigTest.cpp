@@ -193,7 +193,7 @@ TEST_F(RemoteConfigTest, SuccessAppliesBothGroups) {
     ASSERT_TRUE(controller->IsLoaded());
     EXPECT_FALSE(controller->_isPending);
 
-    EXPECT_EQ(ConfigGame::LastestVersionCode, 3);
+    EXPECT_EQ(ConfigGame::LatestVersionCode, 3);
     EXPECT_EQ(IntegrationValues::RemoteConfig::RateShowRewardInter, 55);
     EXPECT_EQ(IntegrationValues::RemoteConfig::LevelStartForShowInterAd, 2);
     EXPECT_TRUE(ConfigGame::ShowInterWhenClickButton);
@@ -300,7 +300,7 @@ TEST_F(RemoteConfigTest, KeysWithoutARemoteValueTakeTheirDefaults) {
     EXPECT_EQ(IntegrationValues::RemoteConfig::FirstLevelShowRate, 6) << "the asset value, registered as default";
     EXPECT_EQ(GameConfig::Instance().FreeUndo, 5);
     EXPECT_TRUE(GameConfig::Instance().SwapBranchEachLevel);
-    EXPECT_EQ(ConfigGame::LastestVersionCode, 0) << "its registered default is 0, not the switch's value";
+    EXPECT_EQ(ConfigGame::LatestVersionCode, 0) << "its registered default is 0, not the switch's value";
 }
 
 TEST_F(RemoteConfigTest, TheFetchArrivesAfterItsLatency) {

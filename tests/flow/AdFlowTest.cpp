@@ -498,7 +498,7 @@ TEST_F(AdFlowTest, AnUnmetDayRequirementKeepsTheBranchSelectionInterstitialOffFo
     Ads().ShowApplovinFullAdsIfPossible(nullptr);
     Advance(1);
     EXPECT_EQ(sim.onScreen(), nullptr);
-    EXPECT_FALSE(Ads().conditions(12));
+    EXPECT_FALSE(Ads().activityReached());
 }
 
 TEST(AdRulesTest, TheRewardedInterstitialShareAndTheMaxRetryWaits) {

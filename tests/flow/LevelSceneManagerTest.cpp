@@ -289,7 +289,7 @@ TEST_F(LevelSceneManagerTest, DayAndSessionEventsStopAfterThirty) {
         SCOPED_TRACE(c.day);
         Save().UserActiveDay = c.day;
         Save().UserActiveSession = c.session;
-        GameInfo::IsCampainDayChange = c.dayChange;
+        GameInfo::IsCampaignDayChange = c.dayChange;
         const std::string day = "campaign_day_" + std::to_string(c.day);
         const std::string session = "campaign_session_" + std::to_string(c.session);
         const int daysBefore = Count(day), sessionsBefore = Count(session);
@@ -347,7 +347,7 @@ TEST_F(LevelSceneManagerTest, WithTheRealProbeTheFirstProbeComesAMinuteIntoTheWa
     Advance(60);
     EXPECT_EQ(http->requested().size(), 2u);
     EXPECT_TRUE(Popups().PopupNoInternet->IsShowing());
-    EXPECT_TRUE(GameInfo::IsLastestCheckInternetFail);
+    EXPECT_TRUE(GameInfo::IsLatestCheckInternetFail);
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST_F(MainControllerTest, SessionsCountRunsAndDaysCountLaterCalendarDays) {
         probe->CalculateUserActive();
         EXPECT_EQ(Save().UserActiveDay, c.wantDay);
         EXPECT_EQ(Save().UserActiveSession, c.wantSession);
-        EXPECT_EQ(GameInfo::IsCampainDayChange, c.wantDayChange);
+        EXPECT_EQ(GameInfo::IsCampaignDayChange, c.wantDayChange);
         EXPECT_EQ(Save().LastActiveDateTime, c.wantLast);
         EXPECT_EQ(log->CountContaining(fmt::format("User Active: Session - {}, Day - {}, DateTime - ", c.session, c.day)), 1);
         runtime->DestroyImmediate(&probe->gameObject());
@@ -98,19 +98,19 @@ TEST_F(MainControllerTest, CountersSurviveRunsThroughTheStatisticsRecordWrittenO
     StartMain();
     EXPECT_EQ(Save().UserActiveSession, 1);
     EXPECT_EQ(Save().UserActiveDay, 0);
-    EXPECT_TRUE(GameInfo::IsCampainDayChange);
+    EXPECT_TRUE(GameInfo::IsCampaignDayChange);
     Restart();  // quits: the record is written
     StartMain();
     EXPECT_EQ(Save().UserActiveSession, 2);
     EXPECT_EQ(Save().UserActiveDay, 0);
-    EXPECT_FALSE(GameInfo::IsCampainDayChange);
+    EXPECT_FALSE(GameInfo::IsCampaignDayChange);
     // The stored record moves to yesterday: the next run is a new day.
     Save().LastActiveDateTime = DateTime::Today().AddDays(-1);
     Restart();
     StartMain();
     EXPECT_EQ(Save().UserActiveSession, 3);
     EXPECT_EQ(Save().UserActiveDay, 1);
-    EXPECT_TRUE(GameInfo::IsCampainDayChange);
+    EXPECT_TRUE(GameInfo::IsCampaignDayChange);
 }
 
 TEST_F(MainControllerTest, GoingToTheBackgroundWritesTheStatisticsRecordAndComingBackDoesNot) {
@@ -210,7 +210,7 @@ TEST_F(MainControllerTest, TheProbeNeedsItsMarkerWithinTheFirst80Characters) {
         main.CheckInternetConnect();
         Frames(3);
         EXPECT_TRUE(log->Contains(c.line));
-        EXPECT_EQ(GameInfo::IsLastestCheckInternetFail, c.failed);
+        EXPECT_EQ(GameInfo::IsLatestCheckInternetFail, c.failed);
     }
 }
 
@@ -237,11 +237,11 @@ TEST_F(MainControllerTest, ReachabilityFollowsThePlatformAndRecordsTheResult) {
     auto& main = StartMain();
     engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
     EXPECT_FALSE(main.CheckInternetReachable());
-    EXPECT_TRUE(GameInfo::IsLastestCheckNetworkFail);
+    EXPECT_TRUE(GameInfo::IsLatestCheckNetworkFail);
     EXPECT_TRUE(log->Contains("Error. Check internet connection!"));
     engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaCarrierDataNetwork);
     EXPECT_TRUE(main.CheckInternetReachable());
-    EXPECT_FALSE(GameInfo::IsLastestCheckNetworkFail);
+    EXPECT_FALSE(GameInfo::IsLatestCheckNetworkFail);
 }
 
 TEST_F(MainControllerTest, StartUpSettingsReferenceSizeAndStoreLink) {

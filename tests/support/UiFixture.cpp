@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "ads/AdController.h"
-#include "analytics/AppsFlyerAnalysticController.h"
+#include "analytics/AppsFlyerAnalyticController.h"
 #include "data/IntegrationValues.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Screen.h"
@@ -36,7 +36,7 @@ UiFixture::UiFixture() {
     ConfigGame::ShowInterWhenClickButton = false;
     ConfigGame::EnableCrossPromo = true;
     ConfigGame::LevelForStartShowCrossPromo = 5;
-    ConfigGame::LastestVersionCode = 1;
+    ConfigGame::LatestVersionCode = 1;
     GameConfig::ResetInstance();
     GameConfig::Instance().SwapBranchEachLevel = false;
     GameConfig::Instance().RandomBirdEachLevel = false;
@@ -80,7 +80,7 @@ void UiFixture::Build() {
         engine::GameObject::Create("AdController", &root->transform())->AddComponent<AdController>();
         engine::GameObject::Create("AnalyticController", &root->transform())->AddComponent<AnalyticController>();
         engine::GameObject::Create("AppsFlyerAnalysticController", &root->transform())
-            ->AddComponent<AppsFlyerAnalysticController>();
+            ->AddComponent<AppsFlyerAnalyticController>();
         main = root->AddComponent<MainController>();
         popups = Scenes::BuildPopups(*root, main->Services());
         Scenes::RegisterUITemplates();

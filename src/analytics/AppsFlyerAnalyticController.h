@@ -8,7 +8,7 @@
 #include "core/BaseController.h"
 #include "sdk/appsflyer/AppsFlyer.h"
 
-class AppsFlyerAnalysticController : public BaseController {
+class AppsFlyerAnalyticController : public BaseController {
 public:
     /// network: the mediation network; mediation: the monetization network's name; adType goes
     /// into the additional parameters as "type".

@@ -1,4 +1,4 @@
-#include "analytics/AppsFlyerAnalysticController.h"
+#include "analytics/AppsFlyerAnalyticController.h"
 
 #include <exception>
 #include <string>
@@ -6,7 +6,7 @@
 #include "data/ConfigGame.h"
 #include "engine/core/Log.h"
 
-void AppsFlyerAnalysticController::LogRevenue(appsflyer::MediationNetwork network, std::string_view mediation,
+void AppsFlyerAnalyticController::LogRevenue(appsflyer::MediationNetwork network, std::string_view mediation,
                                               std::string_view adType, double value, std::string_view currencyCode) {
     if (!Consts::ConfigGame::EnableAnalytics) return;
     try {
