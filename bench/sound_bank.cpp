@@ -1,10 +1,10 @@
 // Synthesis time of the generated sounds: each clip is made on its first load.
 #include <benchmark/benchmark.h>
 
-#include "scenes/SoundBank.h"
+#include "sound/SoundBank.h"
 
 static void BM_GenerateClip(benchmark::State& state, const char* name) {
-    for (auto _ : state) benchmark::DoNotOptimize(Scenes::SoundBank::Generate(name));
+    for (auto _ : state) benchmark::DoNotOptimize(Sound::SoundBank::Generate(name));
 }
 BENCHMARK_CAPTURE(BM_GenerateClip, Tweet1, "Sounds/Tweet1")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GenerateClip, Flap2, "Sounds/Flap2")->Unit(benchmark::kMillisecond);
@@ -17,6 +17,6 @@ BENCHMARK_CAPTURE(BM_GenerateClip, Music3, "Sounds/Music3")->Unit(benchmark::kMi
 
 static void BM_GenerateAll(benchmark::State& state) {
     for (auto _ : state)
-        for (const auto& name : Scenes::SoundBank::Names()) benchmark::DoNotOptimize(Scenes::SoundBank::Generate(name));
+        for (const auto& name : Sound::SoundBank::Names()) benchmark::DoNotOptimize(Sound::SoundBank::Generate(name));
 }
 BENCHMARK(BM_GenerateAll)->Unit(benchmark::kMillisecond);

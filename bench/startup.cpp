@@ -23,7 +23,7 @@
 #include "flow/LevelSceneManager.h"
 #include "flow/MainController.h"
 #include "scenes/GameScenes.h"
-#include "scenes/SoundBank.h"
+#include "sound/SoundBank.h"
 #include "sdk/firebase/FirebaseMessaging.h"
 #include "sdk/firebase/RemoteConfig.h"
 
@@ -53,7 +53,7 @@ StartFigures ColdStart() {
     const auto begin = Clock::now();
     {
         engine::Runtime runtime;
-        Scenes::SoundBank::Install();
+        Sound::SoundBank::Install();
         Scenes::RegisterGameScenes();
         engine::SceneManager::LoadScene(Scenes::BOOT);
         bool sawLoading = false;

@@ -40,7 +40,7 @@
 #include "flow/MainController.h"
 #include "scenes/BoardContent.h"
 #include "scenes/GameScenes.h"
-#include "scenes/SoundBank.h"
+#include "sound/SoundBank.h"
 #include "sdk/EventLog.h"
 
 namespace {
@@ -285,7 +285,7 @@ int main(int argc, char** argv) {
     engine::Application::AddUrlListener([](const std::string& url) {
         sdk::EventLog::AppendFields("system", "open_url", engine::Json{{"url", url}});
     });
-    Scenes::SoundBank::Install();  // the game's sounds are synthesised on first use
+    Sound::SoundBank::Install();  // the game's sounds are synthesised on first use
 
     // Headless, the calendar steps with the frames (from --now or the wall clock); a window
     // follows the wall clock.

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/Resources.h"
-#include "scenes/SoundBank.h"
+#include "sound/SoundBank.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -37,7 +37,7 @@ float Rms(const std::vector<float>& s) {
 }  // namespace
 
 TEST_F(SoundBankTest, EveryGameSoundLoadsByNameWithASaneLengthAndNoClipping) {
-    Scenes::SoundBank::Install();
+    Sound::SoundBank::Install();
     for (const auto& e : kSounds) {
         auto clip = engine::Resources::LoadAudioClip(e.name);
         ASSERT_NE(clip, nullptr) << e.name;
@@ -69,13 +69,13 @@ TEST_F(SoundBankTest, EveryGameSoundLoadsByNameWithASaneLengthAndNoClipping) {
     }
     // A second load is the cached clip, not a new synthesis.
     EXPECT_EQ(engine::Resources::LoadAudioClip("Sounds/Win"), engine::Resources::LoadAudioClip("Sounds/Win"));
-    EXPECT_EQ(Scenes::SoundBank::Names().size(), std::size(kSounds));
+    EXPECT_EQ(Sound::SoundBank::Names().size(), std::size(kSounds));
 }
 
 TEST_F(SoundBankTest, MusicLoopsJoinWithoutAClick) {
     // The step from the last sample back to the first must be no larger than the steps inside.
     for (const char* name : {"Sounds/Music1", "Sounds/Music2", "Sounds/Music3"}) {
-        auto clip = Scenes::SoundBank::Generate(name);
+        auto clip = Sound::SoundBank::Generate(name);
         ASSERT_NE(clip, nullptr);
         const auto& s = clip->samples;
         float largest = 0;
@@ -89,12 +89,12 @@ TEST_F(SoundBankTest, MusicLoopsJoinWithoutAClick) {
 }
 
 TEST_F(SoundBankTest, SoundsAreTheSameOnEveryRunAndDifferBetweenNames) {
-    const auto a = Scenes::SoundBank::Generate("Sounds/Flap2"), b = Scenes::SoundBank::Generate("Sounds/Flap2");
+    const auto a = Sound::SoundBank::Generate("Sounds/Flap2"), b = Sound::SoundBank::Generate("Sounds/Flap2");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->samples, b->samples);
-    EXPECT_NE(Scenes::SoundBank::Generate("Sounds/Tweet1")->samples, Scenes::SoundBank::Generate("Sounds/Tweet2")->samples);
-    EXPECT_EQ(Scenes::SoundBank::Generate("Sounds/Nope"), nullptr);
-    Scenes::SoundBank::Install();
+    EXPECT_NE(Sound::SoundBank::Generate("Sounds/Tweet1")->samples, Sound::SoundBank::Generate("Sounds/Tweet2")->samples);
+    EXPECT_EQ(Sound::SoundBank::Generate("Sounds/Nope"), nullptr);
+    Sound::SoundBank::Install();
     EXPECT_EQ(engine::Resources::LoadAudioClip("Sounds/Nope"), nullptr);
     EXPECT_TRUE(log->Contains("Audio clip not found: Sounds/Nope"));
 }
@@ -169,11 +169,11 @@ double EnergyShareAbove(const std::vector<float>& s, double hz) {
 TEST_F(SoundBankTest, NoEffectIsLouderThanTheMusicAndNothingHissesAbove16kHz) {
     double quietestMusic = 0;
     for (const char* name : {"Sounds/Music1", "Sounds/Music2", "Sounds/Music3"}) {
-        const double l = GatedLoudness(Scenes::SoundBank::Generate(name)->samples);
+        const double l = GatedLoudness(Sound::SoundBank::Generate(name)->samples);
         quietestMusic = quietestMusic == 0 ? l : std::min(quietestMusic, l);
     }
-    for (const auto& name : Scenes::SoundBank::Names()) {
-        const auto clip = Scenes::SoundBank::Generate(name);
+    for (const auto& name : Sound::SoundBank::Names()) {
+        const auto clip = Sound::SoundBank::Generate(name);
         const auto& s = clip->samples;
         const bool music = name.rfind("Sounds/Music", 0) == 0;
         const double loud = GatedLoudness(s), hiss = EnergyShareAbove(s, 16000);

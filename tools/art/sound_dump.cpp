@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "scenes/SoundBank.h"
+#include "sound/SoundBank.h"
 
 namespace {
 void Put32(std::ofstream& f, std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); }
@@ -20,8 +20,8 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path dir = argv[1];
     std::filesystem::create_directories(dir);
-    for (const auto& name : Scenes::SoundBank::Names()) {
-        auto clip = Scenes::SoundBank::Generate(name);
+    for (const auto& name : Sound::SoundBank::Names()) {
+        auto clip = Sound::SoundBank::Generate(name);
         const auto file = dir / (std::filesystem::path(name).filename().string() + ".wav");
         std::ofstream f(file, std::ios::binary);
         const auto bytes = static_cast<std::uint32_t>(clip->samples.size() * 2);

@@ -9,7 +9,7 @@
 
 #include "engine/audio/AudioClip.h"
 
-namespace Scenes {
+namespace Sound {
 
 class SoundBank {
 public:
@@ -26,4 +26,4 @@ public:
     static std::shared_ptr<engine::AudioClip> Load(const std::string& name);
 };
 
-}  // namespace Scenes
+}  // namespace Sound

@@ -1,4 +1,4 @@
-#include "scenes/SoundBank.h"
+#include "sound/SoundBank.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 
 #include "engine/core/Resources.h"
 
-namespace Scenes {
+namespace Sound {
 
 namespace {
 
@@ -536,4 +536,4 @@ std::shared_ptr<engine::AudioClip> SoundBank::Generate(const std::string& name) 
     return nullptr;
 }
 
-}  // namespace Scenes
+}  // namespace Sound
