@@ -65,8 +65,8 @@ void AdController::OnDestroy() {
 
 void AdController::Start() {
     // The first app-open load waits for InitAds: no ad is asked for before the consent answer.
-    auto& open = AppOpenAdManager::Instance();
-    open.acceptConsent = DataManager::Instance().UserData.IsAcceptGDPR();
+    auto& open = _appOpen;
+    open.acceptConsent = _records.UserData.IsAcceptGDPR();
     engine::Ref<AdController> self(this);
     open.ShowCallback.push_back([self] {
         if (auto* c = self.get()) c->HideBannerAds();
@@ -108,7 +108,7 @@ void AdController::Start() {
 
 void AdController::Update() {
     // Consent follows the player's answer: a changed answer is told to every network at once.
-    if (_adsInitialised && _declaredConsent != DataManager::Instance().UserData.IsAcceptGDPR()) SetGDPR();
+    if (_adsInitialised && _declaredConsent != _records.UserData.IsAcceptGDPR()) SetGDPR();
     if (IsWaitLoadDoneAndShowReward && RewardCloseCallback) {
         if (Now() - _waitStartedAt > kRewardWaitSeconds) GiveUpWaitingReward("the load took too long", true);
         // The player left that screen: an alert would land on the next one, about a button gone.
@@ -140,7 +140,7 @@ void AdController::InitAds() {
     }
     if (auto* m = AppLovinController.get()) m->Init();
     // A first impression is the game, not an ad: the first run never loads an app-open ad.
-    if (!GameInfo::IsFirstRun) AppOpenAdManager::Instance().LoadAd();
+    if (!GameInfo::IsFirstRun) _appOpen.LoadAd();
     if (_bannerWanted) {
         _bannerWanted = false;
         LoadBannerBotWhenLoadSceneGameDone();
@@ -149,11 +149,11 @@ void AdController::InitAds() {
 
 void AdController::SetGDPR() {
     // Every network is told what the player answered; no answer yet is no consent.
-    const bool accepted = DataManager::Instance().UserData.IsAcceptGDPR();
+    const bool accepted = _records.UserData.IsAcceptGDPR();
     _declaredConsent = accepted;
     if (auto* g = GoogleAdMobController.get()) g->SetConsent(accepted);
     if (auto* m = AppLovinController.get()) m->consent = accepted;
-    AppOpenAdManager::Instance().acceptConsent = accepted;
+    _appOpen.acceptConsent = accepted;
     using namespace admob::mediation;
     SetConsentMetadata("gdpr.consent", accepted);
     AppLovinSetHasUserConsent(accepted);
@@ -246,7 +246,7 @@ void AdController::SetSizeBannerAd(float heightPx) {
 
 bool AdController::InterRulesAllow(const char* logLine) {
     if (!AdsOn() || !_adsInitialised) return false;
-    if (DataManager::Instance().UserData.CurrentLevel() < IntegrationValues::RemoteConfig::LevelStartForShowInterAd) return false;
+    if (_records.UserData.CurrentLevel() < IntegrationValues::RemoteConfig::LevelStartForShowInterAd) return false;
     const double now = Now();
     const double gap = IntegrationValues::RemoteConfig::WaitTimeBetweenShowInterAd;
     // Gaps are whole microseconds of the clock: 30 s after a close is exactly 30, whatever the
@@ -291,13 +291,13 @@ void AdController::HandleInterAdShowFail() {
 }
 
 void AdController::InitTime() {
-    auto& config = GameConfig::Instance();
+    const auto& config = _config;
     Log::Info(fmt::format("Enable time: {}", config.EnableTime));
     if (!config.EnableTime) return;
     std::string map = "{";
     for (const auto& [k, v] : config.TimeConfig) map += fmt::format("{}{}: {}", map.size() > 1 ? ", " : "", k, v);
     Log::Info("Time config: " + map + "}");
-    const auto& save = DataManager::Instance().SaveGameData;
+    const auto& save = _records.SaveGameData;
     const auto& tc = config.TimeConfig;
     const bool c1 = !tc.contains(1) || save.UserActiveDay >= tc.at(1);
     const bool c2 = !tc.contains(2) || save.UserActiveSession >= tc.at(2);
@@ -321,8 +321,8 @@ engine::Routine AdController::WaitForDelay(double seconds) {
 
 void AdController::ShowApplovinFullAdsIfPossible(std::function<void()> closeCallback) {
     Log::Info("Show app lovin ads if possible");
-    const auto& tc = GameConfig::Instance().TimeConfig;
-    _levelReached = !tc.contains(3) || DataManager::Instance().UserData.CurrentLevel() >= tc.at(3) - 1;
+    const auto& tc = _config.TimeConfig;
+    _levelReached = !tc.contains(3) || _records.UserData.CurrentLevel() >= tc.at(3) - 1;
     Log::Info(fmt::format("Condition: 1: {} 2: {} 3: {}", _delayElapsed, _activityReached, _levelReached));
     if (!(_delayElapsed && _activityReached && _levelReached)) return;
 
@@ -510,7 +510,7 @@ void AdController::OnApplicationPause(bool paused) {
     // Not before the ads started (the consent answer), and never on a player's first run.
     if (!_adsInitialised || GameInfo::IsFirstRun) return;
     Log::Info("APP OPEN SHOW AD IF AVAILABLE <--");
-    AppOpenAdManager::Instance().ShowAdIfAvailable();
+    _appOpen.ShowAdIfAvailable();
 }
 
 void AdController::HandleOnPaidOpenAd(const std::string& currency, std::int64_t micros, const std::string& precision) {
@@ -532,24 +532,25 @@ namespace {
 void Milestone(AnalyticController* analytics, const char* prefix, int value) {
     if (analytics && value > 0 && value % 5 == 0 && value <= 50) analytics->LogCampaignEvent(fmt::format("{}{}", prefix, value));
 }
-void TotalMilestone(AnalyticController* analytics) {
-    const auto& save = DataManager::Instance().SaveGameData;
-    Milestone(analytics, "campaign_ad_total_view_", save.NumInterAdView + save.NumVideoAdView);
-}
 }  // namespace
 
-void AdController::CountInterView(bool totalMilestone, AnalyticController* analytics) {
-    auto& save = DataManager::Instance().SaveGameData;
-    save.NumInterAdView += 1;
-    Milestone(analytics, "campaign_ad_inter_view_", save.NumInterAdView);
-    if (totalMilestone) TotalMilestone(analytics);
+void AdController::TotalMilestone() {
+    const auto& save = _records.SaveGameData;
+    Milestone(Analytics(), "campaign_ad_total_view_", save.NumInterAdView + save.NumVideoAdView);
 }
 
-void AdController::CountVideoView(bool totalMilestone, AnalyticController* analytics) {
-    auto& save = DataManager::Instance().SaveGameData;
+void AdController::CountInterView(bool totalMilestone) {
+    auto& save = _records.SaveGameData;
+    save.NumInterAdView += 1;
+    Milestone(Analytics(), "campaign_ad_inter_view_", save.NumInterAdView);
+    if (totalMilestone) TotalMilestone();
+}
+
+void AdController::CountVideoView(bool totalMilestone) {
+    auto& save = _records.SaveGameData;
     save.NumVideoAdView += 1;
-    Milestone(analytics, "campaign_ad_video_view_", save.NumVideoAdView);
-    if (totalMilestone) TotalMilestone(analytics);
+    Milestone(Analytics(), "campaign_ad_video_view_", save.NumVideoAdView);
+    if (totalMilestone) TotalMilestone();
 }
 
 // --- the dump ---
@@ -565,7 +566,7 @@ engine::Json AdController::DumpState() const {
     admob["interstitial"] = g && g->IsInterstitialAdLoaded();
     admob["rewarded"] = g && g->IsRewardAdsLoaded();
     admob["rewarded_interstitial"] = g && g->IsRewardInterLoaded();
-    admob["app_open"] = AppOpenAdManager::Instance().IsAdAvailable();
+    admob["app_open"] = _appOpen.IsAdAvailable();
     engine::Json max = engine::Json::object();
     max["interstitial"] = m && m->IsInterstitialAdLoaded();
     max["rewarded"] = m && m->IsRewardAdsLoaded();

@@ -10,6 +10,8 @@
 // What it needs from the screens above it (the alert, the banner area, the network check, the
 // start time) comes through `host`, which the scenes connect; the button that asked for a
 // rewarded video comes with the request and shows its loading look itself (RewardRequester).
+// The records (consent answer, level, view counts), the configuration (time gates) and the
+// app-open slot it works with are given when it is built.
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +22,11 @@
 
 class AnalyticController;
 class AppsFlyerAnalyticController;
+class AppOpenAdManager;
+class DataManager;
+namespace Consts {
+class GameConfig;
+}
 class GoogleAdMobController;
 namespace Controllers {
 class AppLovinController;
@@ -27,6 +34,10 @@ class AppLovinController;
 
 class AdController : public BaseController {
 public:
+    /// All three must outlive the controller.
+    AdController(DataManager& records, const Consts::GameConfig& config, AppOpenAdManager& appOpen)
+        : _records(records), _config(config), _appOpen(appOpen) {}
+
     /// What the controller asks of the screens above it; unset members do nothing.
     struct Host {
         std::function<bool()> CheckInternetReachable;
@@ -96,8 +107,10 @@ public:
     AnalyticController* Analytics() const;
     AppsFlyerAnalyticController* AppsFlyer() const;
     /// An interstitial / rewarded display with its milestones ("campaign_ad_..._view_N").
-    static void CountInterView(bool totalMilestone, AnalyticController* analytics);
-    static void CountVideoView(bool totalMilestone, AnalyticController* analytics);
+    void CountInterView(bool totalMilestone);
+    void CountVideoView(bool totalMilestone);
+    /// The app-open ad slot it shows from.
+    AppOpenAdManager& AppOpen() const { return _appOpen; }
 
     // State for the dump and tests.
     double lastTimeShowAds() const { return _lastTimeShowAds; }
@@ -114,6 +127,11 @@ public:
     static bool ChooseRewardInter(int r, int rate) { return r < rate; }
 
 private:
+    DataManager& _records;
+    const Consts::GameConfig& _config;
+    AppOpenAdManager& _appOpen;
+
+    void TotalMilestone();
     bool InterRulesAllow(const char* logLine);
     void HandleInterAdClose();
     void ShowRewardVideoAds(std::function<void()> closeCallback);

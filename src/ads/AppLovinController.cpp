@@ -122,7 +122,7 @@ void AppLovinController::Init() {
         auto* an = Analytics(c);
         if (an) an->LogAdInterShow();
         Log("OnInterstitialDisplayedEvent: " + i.ToString());
-        AdController::CountInterView(false, an);
+        if (auto* ads = Parent(c)) ads->CountInterView(false);
         InvokeAction(c.ShowCallback);
     });
     I::OnAdDisplayFailedEvent = disp([](AppLovinController& c, const AdInfo& i) {
@@ -167,7 +167,7 @@ void AppLovinController::Init() {
         Log("OnRewardedAdDisplayedEvent: " + i.ToString());
         auto* an = Analytics(c);
         if (an) an->LogShowVideoAd();
-        AdController::CountVideoView(true, an);
+        if (auto* ads = Parent(c)) ads->CountVideoView(true);
         MaxSdk::SetMuted(true);
         InvokeAction(c.ShowCallback);
     });

@@ -223,7 +223,7 @@ void GoogleAdMobController::HandleInterShown() {
     Log::Info("==> Handle On Ad Show");
     AdController* ads = Ads();
     if (auto* an = ads ? ads->Analytics() : nullptr) an->LogAdInterShow();
-    AdController::CountInterView(true, ads ? ads->Analytics() : nullptr);
+    if (ads) ads->CountInterView(true);
 }
 
 void GoogleAdMobController::HandleInterShowFailed() {
@@ -306,7 +306,7 @@ void GoogleAdMobController::HandleRewardOpened() {
         an->IsRewardUseInterAd = false;
         an->LogShowVideoAd();
     }
-    AdController::CountVideoView(true, ads ? ads->Analytics() : nullptr);
+    if (ads) ads->CountVideoView(true);
 }
 
 void GoogleAdMobController::HandleRewardShowFailed() {
@@ -390,7 +390,7 @@ void GoogleAdMobController::RequestAndLoadRewardedInterstitialAd() {
                     an->IsRewardUseInterAd = true;
                     an->LogShowRewardInterAd();
                 }
-                AdController::CountVideoView(true, ads ? ads->Analytics() : nullptr);
+                if (ads) ads->CountVideoView(true);
             });
         };
         ad->OnAdDidDismissFullScreenContent = [self] {

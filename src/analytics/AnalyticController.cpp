@@ -83,7 +83,7 @@ void AnalyticController::Both(std::string_view eventName, const std::vector<Para
 
 void AnalyticController::WithDayAndSession(std::string_view eventName, std::vector<Parameter> parameters) {
     if (!Consts::ConfigGame::EnableAnalytics) return;
-    const ::SaveGameData& save = DataManager::Instance().SaveGameData;
+    const ::SaveGameData& save = _records.SaveGameData;
     parameters.emplace_back("day", save.UserActiveDay);
     parameters.emplace_back("session", save.UserActiveSession);
     Both(eventName, parameters);

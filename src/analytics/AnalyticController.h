@@ -26,8 +26,13 @@
 #include "sdk/appsflyer/AppsFlyer.h"
 #include "sdk/firebase/FirebaseAnalytics.h"
 
+class DataManager;
+
 class AnalyticController : public BaseController {
 public:
+    /// The player's day and session counts come from `records`, which must outlive it.
+    explicit AnalyticController(const DataManager& records) : _records(records) {}
+
     using Parameter = firebase::analytics::Parameter;
     /// Entries in the order given.
     using StringMap = std::vector<std::pair<std::string, std::string>>;
@@ -113,6 +118,7 @@ public:
     static std::string ToText(const Value& value);
 
 private:
+    const DataManager& _records;
     // One event: to the analytics service when `analytics` is given, to the attribution
     // service when `attribution` is given, then the console line.
     void Dispatch(std::string_view eventName, const std::vector<Parameter>* analytics,

@@ -16,13 +16,13 @@ void RemoteConfigController::Awake() {
     if (!Consts::ConfigGame::EnableRemoteConfig) _isFetchDone = true;
 }
 
-rc::ConfigDefaults RemoteConfigController::GeneralDefaults() {
-    return remote_values::Defaults(remote_values::Group::General, Consts::GameConfig::Instance());
+rc::ConfigDefaults RemoteConfigController::GeneralDefaults() const {
+    return remote_values::Defaults(remote_values::Group::General, _config);
 }
 
 void RemoteConfigController::InitializeFirebase() {
     rc::ConfigDefaults defaults = GeneralDefaults();
-    for (auto& entry : remote_values::Defaults(remote_values::Group::Game, Consts::GameConfig::Instance()))
+    for (auto& entry : remote_values::Defaults(remote_values::Group::Game, _config))
         defaults.push_back(std::move(entry));
     engine::Ref<RemoteConfigController> self(this);
     rc::FirebaseRemoteConfig::DefaultInstance().SetDefaultsAsync(defaults, [self] {
@@ -81,10 +81,10 @@ void RemoteConfigController::FetchComplete(const rc::FetchTask& fetchTask) {
 
 bool RemoteConfigController::InitGeneralConfig() {
     return remote_values::Apply(remote_values::Group::General, rc::FirebaseRemoteConfig::DefaultInstance(),
-                                Consts::GameConfig::Instance());
+                                _config);
 }
 
 bool RemoteConfigController::InitGameConfig() {
     return remote_values::Apply(remote_values::Group::Game, rc::FirebaseRemoteConfig::DefaultInstance(),
-                                Consts::GameConfig::Instance());
+                                _config);
 }

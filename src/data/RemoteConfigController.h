@@ -6,8 +6,15 @@
 #include "core/BaseController.h"
 #include "sdk/firebase/RemoteConfig.h"
 
+namespace Consts {
+class GameConfig;
+}
+
 class RemoteConfigController : public BaseController {
 public:
+    /// The game group's holder; it must outlive the controller.
+    explicit RemoteConfigController(Consts::GameConfig& config) : _config(config) {}
+
     /// The remote values have been applied, or will not come.
     bool _isFetchDone = false;
     /// The last fetch was still pending when it reported.
@@ -28,5 +35,8 @@ public:
     void SetFetchDone(bool flag) { _isFetchDone = flag; }
 
     /// The general group of keys with their defaults (the current holder values), in order.
-    static firebase::remote_config::ConfigDefaults GeneralDefaults();
+    firebase::remote_config::ConfigDefaults GeneralDefaults() const;
+
+private:
+    Consts::GameConfig& _config;
 };

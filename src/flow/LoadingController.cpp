@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ads/AdController.h"
 #include "ads/AppOpenAdManager.h"
 #include "data/RemoteConfigController.h"
 #include "engine/core/Clock.h"
@@ -58,8 +59,9 @@ engine::Routine LoadingController::LoadGameScene() {
 
 void LoadingController::Update() {
     // An ad is held only once the ads started, which waits for the consent answer.
-    if (!_isShowOpenAdsFirstTime && AppOpenAdManager::Instance().IsAdAvailable() && MainController::AppOpenAllowedAtStart()) {
-        AppOpenAdManager::Instance().ShowAdIfAvailable();
+    auto* ads = _main ? _main->AdController.get() : nullptr;
+    if (!_isShowOpenAdsFirstTime && ads && ads->AppOpen().IsAdAvailable() && MainController::AppOpenAllowedAtStart()) {
+        ads->AppOpen().ShowAdIfAvailable();
         _isShowOpenAdsFirstTime = true;
     }
     if (_tick > kTimeOut) _isTimeOut = true;

@@ -1,6 +1,7 @@
 #include "scenes/GameScenes.h"
 
 #include "ads/AdController.h"
+#include "ads/AppOpenAdManager.h"
 #include "ads/AppLovinController.h"
 #include "ads/GoogleAdMobController.h"
 #include "analytics/AnalyticController.h"
@@ -80,15 +81,18 @@ static void ConnectAds(AdController& ads, MainController& main) {
 }
 
 void BuildMainController() {
+    // The service children work with the process's records and configuration (the ad controller
+    // also with its one app-open ad slot).
+    const GameServices process = GameServices::OfProcess();
     GameObject* go = GameObject::Create("MainController");
     go->AddComponent<IntegrationSettings::IntegrationSettingManager>();
     GameObject* adsObject = Child(*go, "AdController");
     Child(*adsObject, "GoogleAdMobController")->AddComponent<GoogleAdMobController>();
     Child(*adsObject, "AppLovinController")->AddComponent<Controllers::AppLovinController>();
-    auto* ads = adsObject->AddComponent<AdController>();
-    Child(*go, "AnalyticController")->AddComponent<AnalyticController>();
+    auto* ads = adsObject->AddComponent<AdController>(*process.records, *process.config, AppOpenAdManager::Instance());
+    Child(*go, "AnalyticController")->AddComponent<AnalyticController>(*process.records);
     Child(*go, "AppsFlyerAnalysticController")->AddComponent<AppsFlyerAnalyticController>();
-    Child(*go, "RemoteConfigController")->AddComponent<RemoteConfigController>();
+    Child(*go, "RemoteConfigController")->AddComponent<RemoteConfigController>(*process.config);
     // The controller comes after its service children, so that its Awake finds them, and before
     // the popups, which are given the services it holds.
     auto* main = go->AddComponent<MainController>();

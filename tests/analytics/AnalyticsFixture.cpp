@@ -30,7 +30,7 @@ AnalyticsFixture::AnalyticsFixture() {
     {
         engine::Runtime::BuildGuard guard;
         engine::GameObject* root = engine::GameObject::Create("MainController");
-        engine::GameObject::Create("AnalyticController", &root->transform())->AddComponent<AnalyticController>();
+        engine::GameObject::Create("AnalyticController", &root->transform())->AddComponent<AnalyticController>(DataManager::Instance());
         engine::GameObject::Create("AppsFlyerAnalysticController", &root->transform())
             ->AddComponent<AppsFlyerAnalyticController>();
         main = root->AddComponent<MainController>();

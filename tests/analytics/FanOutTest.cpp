@@ -285,7 +285,7 @@ TEST_F(FanOutTest, WithoutAMainControllerOnlyAttributionIsSent) {
     engine::Destroy(&main->gameObject());
     Frames(1);
     ASSERT_EQ(BaseController::MainController(), nullptr);
-    auto* orphan = engine::GameObject::Create("Analytics")->AddComponent<AnalyticController>();
+    auto* orphan = engine::GameObject::Create("Analytics")->AddComponent<AnalyticController>(DataManager::Instance());
     orphan->LogLevelStart(1, EMode::Classic);
     const auto all = Events();
     ASSERT_EQ(all.size(), 1u);

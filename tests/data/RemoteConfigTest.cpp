@@ -28,7 +28,7 @@ protected:
     RemoteConfigController* Boot() {
         auto* go = engine::GameObject::Create("MainController");
         go->AddComponent<IntegrationSettings::IntegrationSettingManager>();
-        auto* controller = go->AddComponent<RemoteConfigController>();
+        auto* controller = go->AddComponent<RemoteConfigController>(GameConfig::Instance());
         Frames(1);
         return controller;
     }
@@ -171,7 +171,7 @@ TEST_F(RemoteConfigTest, MissingAssetsLeaveTheDefaults) {
 TEST_F(RemoteConfigTest, DisabledRemoteConfigIsDoneAtOnce) {
     ConfigGame::EnableRemoteConfig = false;
     auto* go = engine::GameObject::Create("rc");
-    auto* controller = go->AddComponent<RemoteConfigController>();
+    auto* controller = go->AddComponent<RemoteConfigController>(GameConfig::Instance());
     EXPECT_TRUE(controller->IsLoaded());
     EXPECT_EQ(log->CountContaining("Fetch"), 0);
 }

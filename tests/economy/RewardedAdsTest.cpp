@@ -5,6 +5,9 @@
 #include <string>
 
 #include "ads/AdController.h"
+#include "data/GameConfig.h"
+#include "data/DataManager.h"
+#include "ads/AppOpenAdManager.h"
 #include "analytics/AnalyticController.h"
 #include "data/DataFixture.h"
 #include "economy/RewardedAds.h"
@@ -25,8 +28,8 @@ TEST_F(RewardedAdsTest, TheOfferNamesThePositionHandsItsButtonToTheAdControllerA
     engine::Component* plain = nullptr;
     {
         engine::Runtime::BuildGuard guard;
-        analytics = engine::GameObject::Create("AnalyticController")->AddComponent<AnalyticController>();
-        ads = engine::GameObject::Create("AdController")->AddComponent<AdController>();
+        analytics = engine::GameObject::Create("AnalyticController")->AddComponent<AnalyticController>(DataManager::Instance());
+        ads = engine::GameObject::Create("AdController")->AddComponent<AdController>(DataManager::Instance(), Consts::GameConfig::Instance(), AppOpenAdManager::Instance());
         auto* go = engine::GameObject::Create("BtnMoreGem");
         go->AddComponent<engine::ui::Button>();
         button = go->AddComponent<ButtonAd>();

@@ -3,7 +3,10 @@
 #include <fstream>
 
 #include "ads/AdController.h"
+#include "ads/AppOpenAdManager.h"
 #include "analytics/AppsFlyerAnalyticController.h"
+#include "data/DataManager.h"
+#include "data/GameConfig.h"
 #include "data/IntegrationValues.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Screen.h"
@@ -77,8 +80,8 @@ void UiFixture::Build() {
     {
         engine::Runtime::BuildGuard guard;
         engine::GameObject* root = engine::GameObject::Create("MainController");
-        engine::GameObject::Create("AdController", &root->transform())->AddComponent<AdController>();
-        engine::GameObject::Create("AnalyticController", &root->transform())->AddComponent<AnalyticController>();
+        engine::GameObject::Create("AdController", &root->transform())->AddComponent<AdController>(DataManager::Instance(), Consts::GameConfig::Instance(), AppOpenAdManager::Instance());
+        engine::GameObject::Create("AnalyticController", &root->transform())->AddComponent<AnalyticController>(DataManager::Instance());
         engine::GameObject::Create("AppsFlyerAnalysticController", &root->transform())
             ->AddComponent<AppsFlyerAnalyticController>();
         main = root->AddComponent<MainController>();
