@@ -41,9 +41,7 @@ bool InLevel() {
 bool NoFlightPending() {
     auto* game = Board();
     if (!game) return true;
-    for (const auto& [bird, flying] : game->BirdFlyingStatus())
-        if (flying) return false;
-    return true;
+    return game->PendingFlights() == 0;
 }
 
 std::string Stacks(const std::vector<std::vector<int>>& stacks) {
@@ -71,7 +69,7 @@ bool AllSettled() {
     auto* game = Board();
     if (!game) return false;
     for (int i = 0; i < game->BranchCount(); ++i)
-        if (!game->GetBranch(i)->CanClick() && !game->GetBranch(i)->IsEmpty()) return false;
+        if (!game->TakesTaps(game->GetBranch(i)) && !game->GetBranch(i)->IsEmpty()) return false;
     return true;
 }
 
@@ -197,7 +195,8 @@ std::string Autoplay::SolveLevel() {
             if (classic && !driver_.StepUntil(NoFlightPending, kPatience)) return "the birds never came to rest";
             engine::Ref<Puzzle::Branch> source(game->GetBranch(move.from));
             // A source is selectable again once its last landing settled.
-            if (!driver_.StepUntil([source] { return !source || source->CanClick(); }, kPatience))
+            engine::Ref<Puzzle::GameController> board(game);
+            if (!driver_.StepUntil([board, source] { return !source || !board || board->CanTap(source.get()); }, kPatience))
                 return fmt::format("branch {} never became selectable", move.from);
             if (auto error = DismissPopups(); !error.empty()) return error;
             engine::Log::Info(fmt::format("Autoplay: branch {} -> branch {}", move.from, move.to));

@@ -170,7 +170,7 @@ engine::Json GameDump() {
             branches.push_back(std::move(birds));
             if (branch && branch == game->SelectedBranch()) selected = i;
         }
-        for (const auto& [bird, inFlight] : game->BirdFlyingStatus()) flying += inFlight && bird ? 1 : 0;
+        flying = game->PendingFlights();
     }
     d["screen"] = Json::array({engine::Screen::width(), engine::Screen::height()});
     // Where each branch takes taps and where its birds are drawn, on the screen.

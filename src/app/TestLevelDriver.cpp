@@ -107,7 +107,7 @@ engine::Routine TestLevelDriver::Autoplay() {
         if (!game) co_return;
         Puzzle::Branch* from = game->GetBranch(a);
         // A source is selectable again once its last landing settled.
-        for (int f = 0; f < 600 && from && !from->CanClick() && game->IsPlaying(); ++f) co_await engine::NextFrame();
+        for (int f = 0; f < 600 && from && !game->CanTap(from) && game->IsPlaying(); ++f) co_await engine::NextFrame();
         game->OnClickHandle(from);
         co_await engine::WaitForSeconds(0.25f);  // long enough to see the selection
         game->OnClickHandle(game->GetBranch(b));

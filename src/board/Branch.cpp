@@ -105,7 +105,6 @@ bool Branch::Add(Bird* bird, bool randomness, float delay, std::optional<float> 
         return false;
     }
     _stacks.emplace_back(bird);
-    _eventEnable = false;
     const int index = Size() - 1;
     engine::GameObject* slot = Slot(index);
     bird->SetOrder(index + 5);
@@ -171,8 +170,8 @@ void Branch::Land(Bird& bird, int index) {
 
 void Branch::Settle(const engine::Ref<Bird>& bird) {
     engine::Ref<Branch> self(this);
-    // A branch whose birds are being released stays unselectable until it is empty.
-    if (!_isReleasing) _eventEnable = true;
+    if (OnSettle) OnSettle(this);
+    if (!self) return;
     if (_animator) {
         _animator->SetTrigger(BirdTrigger);
         _animator->SetInteger(BirdCountTrigger, Size());
@@ -181,7 +180,6 @@ void Branch::Settle(const engine::Ref<Bird>& bird) {
     if (OnFlyingFinish && bird && Contains(bird.get()) && !bird->isFlying) OnFlyingFinish(bird.get());
     if (!self || !gameObject().activeInHierarchy()) return;
     if (CanAction() && IsSolve()) {
-        _eventEnable = false;
         if (freeAfterSolve) {
             if (OnSolve) OnSolve(this);
             if (self && gameObject().activeInHierarchy()) StartCoroutine(FreeAllBirdRoutine());
@@ -223,7 +221,7 @@ engine::Routine Branch::FreeAllBirdRoutine() {
         co_await engine::WaitForSeconds(0.05);
     }
     _isReleasing = false;
-    _eventEnable = true;
+    if (OnSettle) OnSettle(this);
 }
 
 engine::Routine Branch::FreeAllBirdDelayRoutine(float delay) {
@@ -363,7 +361,6 @@ void Branch::OnDespawned() {
     StopAllCoroutines();
     _isReleasing = false;
     _stacks.clear();
-    _eventEnable = true;
     // A tutorial's hold on this spawn ends with it (its Ref reads null from now on).
     OnClickTutorial = nullptr;
     if (_animator) _animator->SetInteger(BirdCountTrigger, 0);

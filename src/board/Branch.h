@@ -2,8 +2,9 @@
 // One perch of the board: a stack of at most four birds, their slots, the tap events, the
 // fly-in, settle and solve steps, and the release of all birds off the screen.
 //
-// The stack changes at once; the flights on screen follow. Game logic reads only the stack
-// and the flags, never the screen.
+// The stack changes at once; the flights on screen follow. Game logic reads only the stack,
+// never the screen. Whether the branch may be tapped is the board's answer (GameController::
+// CanTap), not the branch's: the branch tells the board when its birds settle.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,6 +41,9 @@ public:
     std::function<void(Bird*)> OnFlyingFinish;
     /// Where a bird's flap sound comes from; the board sets it (null: a silent flight).
     engine::Ref<BirdManager> birds;
+    /// Raised at every settle after a landing and when a release has taken the last of its
+    /// birds: the birds sent here so far stand still (or are gone).
+    std::function<void(Branch*)> OnSettle;
     bool freeAfterSolve = true;
     engine::Ref<engine::GameObject> target;
     std::vector<std::shared_ptr<engine::Sprite>> variants;
@@ -57,12 +61,10 @@ public:
     std::vector<Bird*> GetContinuousBird() const;
     bool IsHomogenous() const;
     bool IsSolve() const { return IsFull() && IsHomogenous(); }
+    /// No bird on the branch is still in the air.
     bool CanAction() const;
-    bool CanClick() const { return _eventEnable; }
     /// True while the release is taking birds off this branch.
     bool IsReleasing() const { return _isReleasing; }
-    void EnableEvent() { _eventEnable = true; }
-    void DisableEvent() { _eventEnable = false; }
     Stack Snapshot() const { return _stacks; }
     const Stack& Birds() const { return _stacks; }
     bool Contains(const Bird* bird) const;
@@ -117,7 +119,6 @@ private:
     engine::Ref<engine::SortingGroup> _sortingGroup;
     Stack _stacks;
     engine::Ref<engine::Animator> _animator;
-    bool _eventEnable = true;
     bool _isReleasing = false;
     bool _refusing = false;
     float _refusalRestX = 0;

@@ -26,11 +26,17 @@ namespace Puzzle {
 namespace {
 constexpr engine::Vec3 kOffRight{2, 2, 0};
 constexpr engine::Vec3 kOffLeft{-2, 2, 0};
+
+/// What the rule book reads of a branch.
+MoveRules::Stack View(const Branch& branch) {
+    const Bird* top = branch.Top();
+    return {branch.Size(), top ? top->id : 0, static_cast<int>(branch.GetContinuousBird().size())};
+}
 }  // namespace
 
 void GameController::Awake() {
     _branches.reserve(MAX_BRANCH);
-    _birdFlyingStatus.reserve(MAX_BRANCH * Branch::STACK_SIZE);
+    _flights.Reserve(MAX_BRANCH * Branch::STACK_SIZE, MAX_BRANCH);
     if (!_levelBase) _levelBase = engine::FindObjectOfType<LevelBase>(true);
 }
 
@@ -174,7 +180,7 @@ void GameController::InitLevel(LevelData& levelData) {
                 bird->direction = branch.direction;
             }
             branch.Add(bird, true);
-            _birdFlyingStatus.emplace_back(bird, false);
+            _flights.TakeOff(bird, &branch, /*pending=*/false);
         }
     }
     // Par: the shortest solution of the level as the player meets it, found off the main thread.
@@ -204,8 +210,7 @@ void GameController::BoardChanged() {
 
 bool GameController::IsSettled() const {
     if (!_isPlaying || IsSolved()) return false;
-    for (const auto& [bird, pending] : _birdFlyingStatus)
-        if (pending) return false;
+    if (_flights.PendingCount() > 0) return false;
     return std::all_of(_branches.begin(), _branches.end(), [](const engine::Ref<Branch>& b) {
         return !b || (!b->IsReleasing() && b->CanAction());
     });
@@ -253,12 +258,13 @@ void GameController::Reset() {
     _isShowMoveHint = false;
     if (_winRoutine) StopCoroutine(_winRoutine);
     _winRoutine = {};
-    for (auto& [bird, pending] : _birdFlyingStatus) {
+    for (auto& [bird, pending] : _flights.Birds()) {
         if (!bird) continue;
         bird->transform().SetPosition(engine::Vec3::Zero());
         engine::Pool::Despawn(&bird->gameObject());
     }
-    _birdFlyingStatus.clear();
+    _flights.Clear();
+    _held.clear();
     for (auto& branch : _branches) {
         if (!branch) continue;
         branch->transform().SetPosition(engine::Vec3::Zero());
@@ -290,7 +296,6 @@ void GameController::SetupBranch(Branch& branch, BranchDirection direction) {
     if (_levelBase)
         branch.target = direction == BranchDirection::RIGHT ? _levelBase->leftFlyingPos : _levelBase->rightFlyingPos;
     branch.UpdateStatus();
-    branch.EnableEvent();
     // Branches live in the pool longer than this controller: listen through a weak reference.
     engine::Ref<GameController> self(this);
     branch.OnClick = [self](Branch* b) {
@@ -301,6 +306,9 @@ void GameController::SetupBranch(Branch& branch, BranchDirection direction) {
     };
     branch.OnFlyingFinish = [self](Bird* b) {
         if (self) self->OnFlyingFinishHandle(b);
+    };
+    branch.OnSettle = [self](Branch* b) {
+        if (self) self->OnSettleHandle(b);
     };
 }
 
@@ -321,7 +329,7 @@ void GameController::MakeMove(Branch* start, Branch* end, float delay) {
     Bird* bird = start->Pop();
     if (!bird) return;
     end->Add(bird, false, delay, LaneX());
-    SetPending(bird, true);
+    _flights.TakeOff(bird, end, /*pending=*/true);
     if (auto* listener = Tell()) listener->OnAidsChanged();
 }
 
@@ -333,7 +341,7 @@ void GameController::OnClickHandle(Branch* branch) {
         return;
     }
     if (_isShuffleMode) {
-        if (branch->CanClick()) {
+        if (CanTap(branch)) {
             Shuffle(*branch);
             _isShuffleMode = false;
         }
@@ -342,7 +350,7 @@ void GameController::OnClickHandle(Branch* branch) {
     Branch* selected = _selectBranch.get();
     if (!selected) {
         _selectBranch.reset();
-        if (!branch->CanClick()) return;
+        if (!CanTap(branch)) return;
         _selectBranch = branch;
         branch->HighlightBirds();
         if (auto* audio = IAudio::Player())
@@ -387,35 +395,40 @@ void GameController::Refuse(Branch& branch) {
     if (auto* audio = IAudio::Player()) audio->PlayOneShot(REFUSED_SOUND, 1);
 }
 
-bool GameController::IsPending(const Bird* bird) const {
-    for (const auto& [b, pending] : _birdFlyingStatus)
-        if (b.raw() == bird) return pending;
-    return false;
+bool GameController::TakesTaps(const Branch* branch) const {
+    if (!branch || !_isPlaying || branch->IsReleasing()) return false;
+    if (_flights.Awaits(*branch)) return false;
+    if (!MoveRules::CanLeave(_flights.AsSettled(*branch), Rule())) return false;
+    return !(_isShuffleMode && branch->Size() < 2);
 }
 
-void GameController::SetPending(Bird* bird, bool pending) {
-    if (!bird) return;
-    for (auto& entry : _birdFlyingStatus)
-        if (entry.first.raw() == bird) {
-            entry.second = pending;
-            return;
-        }
-    _birdFlyingStatus.emplace_back(bird, pending);
+void GameController::Hold(const Branch& branch, bool held) {
+    const auto at = std::find(_held.begin(), _held.end(), engine::Ref<const Branch>(&branch));
+    if (held && at == _held.end()) _held.emplace_back(&branch);
+    if (!held && at != _held.end()) _held.erase(at);
+}
+
+bool GameController::IsHeld(const Branch* branch) const {
+    return branch && std::find(_held.begin(), _held.end(), engine::Ref<const Branch>(branch)) != _held.end();
 }
 
 void GameController::OnFlyingFinishHandle(Bird* bird) {
     if (!bird) return;
-    for (auto& entry : _birdFlyingStatus)
-        if (entry.first.raw() == bird) {
-            entry.second = false;
-            break;
-        }
+    _flights.Finished(bird);
     if (auto* listener = Tell()) listener->OnUndoAvailable(CanUndo());
+}
+
+void GameController::OnSettleHandle(Branch* branch) {
+    if (!branch) return;
+    // The rule book judges the branch as it stands once every bird on it is down; a settle
+    // while one is still in the air, or of a branch out of play, keeps it to nothing.
+    const bool still = branch->gameObject().activeInHierarchy() && branch->CanAction();
+    _flights.Settled(*branch, still ? View(*branch) : MoveRules::Stack{});
 }
 
 void GameController::OnSolveHandle(Branch* branch) {
     if (freeBranchAfterSolve && branch) {
-        for (const auto& bird : branch->Snapshot()) SetPending(bird.get(), true);
+        for (const auto& bird : branch->Snapshot()) _flights.TakeOff(bird.get(), nullptr, /*pending=*/true);
         if (auto* listener = Tell()) listener->OnUndoAvailable(false);
     }
     if (IsSolved()) Victory();
@@ -434,11 +447,9 @@ void GameController::Victory() {
     _stuckCheckDue = false;
     SetStuck(false);
     if (auto* listener = Tell()) listener->OnVictory();
-    for (auto& branch : _branches) {
-        if (!branch) continue;
-        branch->DisableEvent();
-        if (!freeBranchAfterSolve) branch->FreeAllBirdDelay(1);
-    }
+    if (!freeBranchAfterSolve)
+        for (auto& branch : _branches)
+            if (branch) branch->FreeAllBirdDelay(1);
     if (_isHasMainController) {
         if (auto* listener = Tell()) listener->OnLevelEnd(_services.records ? _services.records->UserData.CurrentLevel() : 0);
         _winRoutine = StartCoroutine(WinRoutine());
@@ -479,17 +490,16 @@ void GameController::UpdateBranchSkin() {
 }
 
 void GameController::UpdateBirdSkin() {
-    if (!_services.birdSkins || _birdFlyingStatus.empty()) return;
+    if (!_services.birdSkins || _flights.Birds().empty()) return;
     const std::string skin = _services.birdSkins->Current().skinName;
-    for (auto& [bird, pending] : _birdFlyingStatus)
+    for (auto& [bird, pending] : _flights.Birds())
         if (bird) bird->ChangeSkin(skin);
 }
 
 // --- aids ---
 
 bool GameController::CanUndo() const {
-    if (!_isPlaying || _histories.empty()) return false;
-    return std::none_of(_birdFlyingStatus.begin(), _birdFlyingStatus.end(), [](const auto& e) { return e.second; });
+    return _isPlaying && !_histories.empty() && _flights.PendingCount() == 0;
 }
 
 bool GameController::Undo() {
@@ -515,8 +525,8 @@ void GameController::UndoMove(const MoveHistory& record) {
             if (!bird) return;
             bird->DisableParticleEffect();
             bird->transform().SetPosition(LaneEntry());
-            SetPending(bird, true);
             to.Add(bird, false, COME_BACK_GAP * static_cast<float>(order++), LaneX());
+            _flights.TakeOff(bird, &to, /*pending=*/true);
         };
         for (auto it = record.endSnapshot.rbegin(); it != record.endSnapshot.rend(); ++it) comeBack(it->get(), *end);
         const int k = std::clamp(static_cast<int>(record.startSnapshot.size()) - start->Size(), 0,
@@ -530,8 +540,8 @@ void GameController::UndoMove(const MoveHistory& record) {
     for (int i = 0; i < k; ++i) {
         Bird* bird = end->Pop();
         if (!bird) break;
-        SetPending(bird, true);
         start->Add(bird, false, RUN_GAP * static_cast<float>(i), LaneX());
+        _flights.TakeOff(bird, start, /*pending=*/true);
     }
 }
 
@@ -542,18 +552,14 @@ void GameController::ToggleShuffleMode() {
         if (!branch) continue;
         if (_isShuffleMode) {
             branch->EnableSortingLayer();
-            if (branch->IsEmpty()) {
-                branch->UpdateSortingLayer(-1);
-                branch->DisableEvent();
-            } else {
-                branch->UpdateSortingLayer(1);
-                if (branch->Size() == 1) branch->DisableEvent();
-            }
+            // Above the overlay what can be shuffled; CanTap passes over what has less than two birds.
+            branch->UpdateSortingLayer(branch->IsEmpty() ? -1 : 1);
         } else {
             branch->DisableSortingLayer();
             branch->UpdateSortingLayer(0);
-            // A solved branch stays locked: picking it up again mid-release would lose birds.
-            if (!branch->IsReleasing() && !branch->IsSolve()) branch->EnableEvent();
+            // Leaving the mode lets every branch go as a settle does, but a solved branch:
+            // picking it up again mid-release would lose birds.
+            if (!branch->IsReleasing() && !branch->IsSolve()) _flights.Settled(*branch, View(*branch));
         }
     }
 }

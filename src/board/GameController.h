@@ -14,6 +14,7 @@
 #include "board/BoardServices.h"
 #include "board/Branch.h"
 #include "board/BranchDirection.h"
+#include "board/Flights.h"
 #include "board/LevelBase.h"
 #include "board/MoveHistory.h"
 #include "board/SolverWorker.h"
@@ -53,7 +54,19 @@ public:
     /// waits for one branch); the tutorial listener still hears them.
     std::function<bool(const Branch*)> tapGuard;
     void OnFlyingFinishHandle(Bird* bird);
+    void OnSettleHandle(Branch* branch);
     void OnSolveHandle(Branch* branch);
+    /// May `branch` be tapped to pick up its birds (or, in shuffle mode, to shuffle it)? Not
+    /// once the level is won, nor while birds sent to it have not settled or it releases its
+    /// birds, nor when the rule book keeps it where it stood as it last settled (solved, under
+    /// the challenge rule), nor in shuffle mode with less than two birds, nor while the tutorial
+    /// holds it. A destination is never refused for any of these.
+    bool CanTap(const Branch* branch) const { return TakesTaps(branch) && !IsHeld(branch); }
+    /// The board's own answer, leaving the tutorial's hold aside.
+    bool TakesTaps(const Branch* branch) const;
+    /// The tutorial's hold: a held branch cannot be tapped until it is let go (or the board resets).
+    void Hold(const Branch& branch, bool held);
+    bool IsHeld(const Branch* branch) const;
     bool IsSolved() const;
     void Victory();
     Branch* GetBranch(int index) const;
@@ -87,8 +100,10 @@ public:
     int HistoryCount() const { return static_cast<int>(_histories.size()); }
     bool IsMoveHintOn() const { return _isShowMoveHint; }
     /// Every bird of the level in the order it was built, with its pending-flight flag.
-    const std::vector<std::pair<engine::Ref<Bird>, bool>>& BirdFlyingStatus() const { return _birdFlyingStatus; }
-    bool IsPending(const Bird* bird) const;
+    const Flights::Status& BirdFlyingStatus() const { return _flights.Birds(); }
+    bool IsPending(const Bird* bird) const { return _flights.IsPending(bird); }
+    /// Birds whose move, undo or release flight has not ended yet.
+    int PendingFlights() const { return _flights.PendingCount(); }
     LevelBase* levelBase() const { return _levelBase.get(); }
     void SetLevelBase(LevelBase* stage) { _levelBase = stage; }
 
@@ -144,7 +159,6 @@ private:
     void PlaceColumns();
     /// The listener while the board is connected to an application controller, else null.
     BoardListener* Tell() const { return _isHasMainController ? _listener : nullptr; }
-    void SetPending(Bird* bird, bool pending);
     /// The answer to a tap that does nothing: an invalid move, or a tap the tutorial holds back.
     void Refuse(Branch& branch);
     void PlaceOffScreen(Bird& bird, const Branch& branch) const;
@@ -169,8 +183,8 @@ private:
     std::vector<int> _levelEntries;
     int _builtBranches = 0;  // the branches the level was built with  // per board position: the level data entry it was built from
     int _levelSerial = 0;
-    // Insertion-ordered so that every walk over the birds is the same from run to run.
-    std::vector<std::pair<engine::Ref<Bird>, bool>> _birdFlyingStatus;
+    Flights _flights;
+    std::vector<engine::Ref<const Branch>> _held;
     engine::Ref<Branch> _selectBranch;
     std::vector<MoveHistory> _histories;
     engine::RoutineHandle _winRoutine;

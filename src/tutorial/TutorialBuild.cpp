@@ -132,16 +132,16 @@ std::function<bool()> MakeCondition(const Json& c, const TutorialBuildContext& c
         return [game, count] { return game && game->HistoryCount() >= count; };
     }
     // NoBirdInFlight: every bird has landed, and every move's birds have settled.
-    // BoardSettled: that, and every unsolved branch takes taps again (the level's fly-in is over).
+    // BoardSettled: that, and every unsolved branch takes taps again (the level's fly-in is over;
+    // what the tutorial holds counts as taking them).
     const bool settled = name == "BoardSettled";
     return [game, settled] {
         if (!game) return false;
-        for (const auto& [bird, pending] : game->BirdFlyingStatus())
-            if (pending) return false;
+        if (game->PendingFlights() > 0) return false;
         for (int i = 0; i < game->BranchCount(); ++i) {
             auto* b = game->GetBranch(i);
             if (b && !b->CanAction()) return false;
-            if (settled && b && !b->CanClick() && !b->IsSolve()) return false;
+            if (settled && b && !game->TakesTaps(b) && !b->IsSolve()) return false;
         }
         return true;
     };

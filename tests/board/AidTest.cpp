@@ -51,7 +51,7 @@ TEST_F(AidTest, UndoInAClassicLevelBringsAReleasedBranchBackFromBeyondTheEdges) 
     EXPECT_EQ(B(0).Birds()[2], startBefore[1]);
     Advance(2);
     EXPECT_FALSE(AnyPending());
-    EXPECT_TRUE(B(1).CanClick());
+    EXPECT_TRUE(CanTap(1));
     for (int b = 0; b < 2; ++b)
         for (size_t i = 0; i < B(b).Birds().size(); ++i)
             EXPECT_TRUE(engine::NearlyEqual(B(b).Birds()[i]->transform().position(), B(b).birdPos[i]->transform().position(), 1e-3f));
@@ -62,13 +62,30 @@ TEST_F(AidTest, UndoInAChallengeLevelFliesTheMovedBirdsBackAndKeepsTheBranchLock
     Move(0, 1);
     Advance(2);
     ASSERT_EQ(B(1).Size(), 4);
-    ASSERT_FALSE(B(1).CanClick());
+    ASSERT_FALSE(CanTap(1));
     ASSERT_TRUE(game->Undo());
     EXPECT_EQ(Ids(B(0)), (std::vector<int>{1, 0, 0}));
     EXPECT_EQ(Ids(B(1)), (std::vector<int>{0, 0}));
     Advance(2);
-    EXPECT_FALSE(B(1).CanClick());
-    EXPECT_TRUE(B(0).CanClick());
+    EXPECT_FALSE(CanTap(1));
+    EXPECT_TRUE(CanTap(0));
+}
+
+TEST_F(AidTest, AnUndoInMidAirLeavesNoBranchWaitingForABirdThatNeverComes) {
+    // The undo offered after an advert does not ask CanUndo again: the birds may still be flying.
+    Build({{1, 2, 2}, {}, {3}});
+    Move(0, 1);
+    Advance(0.3);
+    ASSERT_FALSE(CanTap(1));
+    ASSERT_TRUE(game->Undo());
+    EXPECT_TRUE(B(1).IsEmpty());
+    EXPECT_TRUE(CanTap(1)) << "nothing is on its way to it any more";
+    EXPECT_FALSE(CanTap(0)) << "its birds are flying back";
+    Advance(2);
+    EXPECT_TRUE(CanTap(0));
+    EXPECT_FALSE(AnyPending());
+    Move(2, 1);
+    EXPECT_EQ(Ids(B(1)), (std::vector<int>{3}));
 }
 
 TEST_F(AidTest, UndoIsRefusedWhileAMovedUndoneOrReleasedBirdIsOnItsWay) {
@@ -133,7 +150,7 @@ TEST_F(AidTest, ShuffleModeLiftsBranchesWithBirdsAboveTheOverlayAndLocksTheRest)
         SCOPED_TRACE(i);
         EXPECT_TRUE(B(i).sortingGroup()->enabled());
         EXPECT_EQ(B(i).sortingGroup()->sortingOrder, order[i]);
-        EXPECT_EQ(B(i).CanClick(), clickable[i]);
+        EXPECT_EQ(CanTap(i), clickable[i]);
     }
     Tap(1);
     Tap(2);
@@ -142,7 +159,7 @@ TEST_F(AidTest, ShuffleModeLiftsBranchesWithBirdsAboveTheOverlayAndLocksTheRest)
     for (int i = 0; i < 4; ++i) {
         EXPECT_FALSE(B(i).sortingGroup()->enabled());
         EXPECT_EQ(B(i).sortingGroup()->sortingOrder, 0);
-        EXPECT_TRUE(B(i).CanClick());
+        EXPECT_TRUE(CanTap(i));
     }
 }
 
@@ -165,7 +182,7 @@ TEST_F(AidTest, ABirdStillFlyingInWhenItsBranchIsShuffledLandsInItsNewSlot) {
     Advance(0.6);
     Move(1, 2);
     Advance(0.95);  // the first one settled: branch 2 is selectable, the second is still flying
-    ASSERT_TRUE(B(2).CanClick());
+    ASSERT_TRUE(CanTap(2));
     ASSERT_TRUE(B(2).Top()->isFlying);
     game->ToggleShuffleMode();
     Tap(2);
@@ -188,7 +205,7 @@ TEST_F(AidTest, TheExtraBranchGoesToTheBottomOfItsColumnUpToTwelveBranches) {
     Branch& added = B(10);
     EXPECT_FALSE(added.gameObject().activeSelf());
     EXPECT_EQ(added.direction, BranchDirection::LEFT);
-    EXPECT_TRUE(added.CanClick());
+    EXPECT_TRUE(game->CanTap(&added));
     EXPECT_TRUE(game->IsSolved() == false);
     Advance(0.3);
     const Branches& left = *game->levelBase()->leftBranches;

@@ -82,6 +82,7 @@ protected:
         return board;
     }
     Puzzle::Branch& B(int i) { return *game->GetBranch(i); }
+    bool CanTap(int i) const { return game->CanTap(game->GetBranch(i)); }
     void Tap(int i) { game->OnClickHandle(game->GetBranch(i)); }
     void Move(int from, int to) {
         Tap(from);

@@ -34,7 +34,7 @@ protected:
         for (size_t i = from; i < trace.size(); ++i) out += "\n  " + trace[i];
         out += "\n  board:";
         for (int i = 0; i < game->BranchCount(); ++i)
-            out += fmt::format("\n    {} {}{}{}", i, game->GetBranch(i)->ToString(), game->GetBranch(i)->CanClick() ? "" : " (locked)",
+            out += fmt::format("\n    {} {}{}{}", i, game->GetBranch(i)->ToString(), game->CanTap(game->GetBranch(i)) ? "" : " (locked)",
                                game->GetBranch(i)->IsReleasing() ? " (releasing)" : "");
         return out;
     }
@@ -80,7 +80,7 @@ protected:
             for (int d = 0; d < game->BranchCount(); ++d) {
                 Branch* from = game->GetBranch(s);
                 Branch* to = game->GetBranch(d);
-                if (!from->CanClick() || !game->IsValidMove(from, to)) continue;
+                if (!game->CanTap(from) || !game->IsValidMove(from, to)) continue;
                 if (to->IsEmpty() && from->IsHomogenous()) continue;
                 good.emplace_back(s, d);
             }

@@ -96,7 +96,7 @@ TEST_F(BranchTest, PopAndEmptyQueriesGiveNothingOnAnEmptyBranch) {
     EXPECT_EQ(snap.size(), 1u);  // a snapshot does not follow later changes
 }
 
-TEST_F(BranchTest, WithoutFreeAfterSolveAFullBranchOnlyTurnsUnselectable) {
+TEST_F(BranchTest, WithoutFreeAfterSolveAFullBranchKeepsItsBirds) {
     Branch* b = NewBranch();
     b->freeAfterSolve = false;
     int solves = 0, finished = 0;
@@ -107,7 +107,7 @@ TEST_F(BranchTest, WithoutFreeAfterSolveAFullBranchOnlyTurnsUnselectable) {
     EXPECT_EQ(finished, 4);
     EXPECT_EQ(solves, 0);
     EXPECT_EQ(b->Size(), 4);
-    EXPECT_FALSE(b->CanClick());
+    EXPECT_FALSE(b->IsReleasing());
 }
 
 TEST_F(BranchTest, FreeAllBirdReleasesAfterOneSecondOfGameTime) {
@@ -125,7 +125,7 @@ TEST_F(BranchTest, FreeAllBirdReleasesAfterOneSecondOfGameTime) {
     EXPECT_TRUE(b->IsEmpty());
 }
 
-TEST_F(BranchTest, ABranchBackFromThePoolStartsEmptySelectableAndWithoutItsIcon) {
+TEST_F(BranchTest, ABranchBackFromThePoolStartsEmptyAndWithoutItsIcon) {
     Branch* b = Filled({1, 2});
     b->SetStatus(true);
     b->transform().SetLocalPosition({3, 4, 0});
@@ -135,15 +135,14 @@ TEST_F(BranchTest, ABranchBackFromThePoolStartsEmptySelectableAndWithoutItsIcon)
     Branch* again = NewBranch();
     EXPECT_EQ(again, b);  // the same object, reused
     EXPECT_TRUE(again->IsEmpty());
-    EXPECT_TRUE(again->CanClick());
     EXPECT_FALSE(again->status->enabled());
     // The birds it held were still flying in: their landings must not reach the reused branch.
-    int finished = 0;
+    int finished = 0, settles = 0;
     again->OnFlyingFinish = [&](Bird*) { ++finished; };
-    again->DisableEvent();
+    again->OnSettle = [&](Branch*) { ++settles; };
     Advance(2);
     EXPECT_EQ(finished, 0);
-    EXPECT_FALSE(again->CanClick());
+    EXPECT_EQ(settles, 0);
     EXPECT_EQ(animator->TriggerCount(Branch::BirdTrigger), 0);
 }
 

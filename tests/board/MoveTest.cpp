@@ -75,7 +75,7 @@ TEST_F(MoveTest, AMovedBirdFliesOneSecondLandsAndSettlesHalfASecondLaterOnRealTi
     ASSERT_NE(bird, nullptr);
     EXPECT_TRUE(bird->isFlying);
     EXPECT_EQ(bird->GetOrder(), 5);
-    EXPECT_FALSE(B(2).CanClick());
+    EXPECT_FALSE(CanTap(2));
     EXPECT_TRUE(game->IsPending(bird));
     Advance(0.95);
     EXPECT_TRUE(bird->isFlying);
@@ -84,13 +84,13 @@ TEST_F(MoveTest, AMovedBirdFliesOneSecondLandsAndSettlesHalfASecondLaterOnRealTi
     EXPECT_EQ(bird->GetOrder(), 1);
     EXPECT_EQ(bird->CurrentAnimation(), "grounding");
     EXPECT_EQ(bird->direction, BranchDirection::LEFT);  // branch 2 stands on the left
-    EXPECT_FALSE(B(2).CanClick());
+    EXPECT_FALSE(CanTap(2));
     EXPECT_TRUE(game->IsPending(bird));
     const int triggers = B(2).animator()->TriggerCount(Branch::BirdTrigger);
     // The settle counts real time: a stopped game clock does not hold it back.
     runtime->timeScale = 0;
     Advance(0.55);
-    EXPECT_TRUE(B(2).CanClick());
+    EXPECT_TRUE(CanTap(2));
     EXPECT_FALSE(game->IsPending(bird));
     EXPECT_EQ(B(2).animator()->TriggerCount(Branch::BirdTrigger), triggers + 1);
     EXPECT_EQ(B(2).animator()->GetInteger(Branch::BirdCountTrigger), 1);
@@ -116,7 +116,7 @@ TEST_F(MoveTest, ABirdRedirectedInMidAirNeverLandsOnItsFirstBranch) {
     Move(3, 1);  // x, would land at 1.9
     Bird* x = B(1).Top();
     Advance(0.7);  // y has settled: branch 1 is selectable while x is still in the air
-    ASSERT_TRUE(B(1).CanClick());
+    ASSERT_TRUE(CanTap(1));
     ASSERT_TRUE(x->isFlying);
     engine::Animator* first = B(1).animator();
     const int firstLandings = first->TriggerCount(Branch::BirdTrigger);
@@ -139,7 +139,7 @@ TEST_F(MoveTest, UndoStaysRefusedUntilAMovedBirdHasReallySettledOnItsNewBranch) 
     Advance(0.9);
     Move(3, 1);
     Advance(1.05);  // x has landed on 1 (at 1.9); its settle there is due at 2.4
-    ASSERT_TRUE(B(1).CanClick());
+    ASSERT_TRUE(CanTap(1));
     Move(1, 2);
     Advance(0.5);  // the stale settle on branch 1 passes here
     EXPECT_FALSE(game->CanUndo());
@@ -156,11 +156,11 @@ TEST_F(MoveTest, AClassicBranchSolvesAtTheSettleAndReleasesOneBirdEvery50ms) {
     Advance(0.12);  // the settle at about 1.52 s found it solved and started the release
     EXPECT_LT(B(0).Size(), 4);
     EXPECT_GT(B(0).Size(), 0);
-    EXPECT_FALSE(B(0).CanClick());
+    EXPECT_FALSE(CanTap(0));
     EXPECT_FALSE(game->CanUndo());  // released birds are on their way
     Advance(0.2);
     EXPECT_TRUE(B(0).IsEmpty());
-    EXPECT_TRUE(B(0).CanClick());
+    EXPECT_TRUE(CanTap(0));
     Advance(1.2);  // the last bird is still flying until about 3.2 s
     EXPECT_FALSE(game->CanUndo());
     Advance(0.4);
@@ -182,7 +182,7 @@ TEST_F(MoveTest, AChallengeBranchFullOfOneColourOnlyTurnsUnselectable) {
     Move(1, 0);
     Advance(3);
     EXPECT_EQ(B(0).Size(), 4);
-    EXPECT_FALSE(B(0).CanClick());
+    EXPECT_FALSE(CanTap(0));
     EXPECT_EQ(solves, 0);
     EXPECT_TRUE(game->IsPlaying());
 }
@@ -192,10 +192,11 @@ TEST_F(MoveTest, TheMoveThatCompletesTheBoardWinsAtOnce) {
     Move(1, 0);
     EXPECT_FALSE(game->IsPlaying());
     EXPECT_TRUE(game->IsSolved());
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(B(i).CanClick());
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(CanTap(i));
     // Classic: the solved branch still releases by itself at its settle.
     Advance(1.8);
     EXPECT_TRUE(B(0).IsEmpty());
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(CanTap(i)) << "a settle after the win frees branch " << i;
     // The winning selection stays; every later tap is ignored.
     EXPECT_EQ(game->SelectedBranch(), &B(1));
     Tap(2);
@@ -329,6 +330,27 @@ TEST_F(SoundTest, SelectingPlaysATweetAndEveryTakeOffAFlap) {
         EXPECT_EQ(audio().events()[i].clip.rfind("Sounds/Flap", 0), 0u);
         EXPECT_EQ(audio().events()[i].volume, 1.0f);
     }
+}
+
+TEST_F(SoundTest, AHeldBranchTakesBirdsButNoTapPicksItUpUntilItIsLetGo) {
+    Build({{1, 2}, {2}, {}});
+    game->Hold(B(1), true);
+    EXPECT_FALSE(CanTap(1));
+    EXPECT_TRUE(game->TakesTaps(game->GetBranch(1))) << "the board itself has nothing against it";
+    audio().Clear();
+    Tap(1);
+    EXPECT_EQ(game->SelectedBranch(), nullptr);
+    EXPECT_TRUE(audio().events().empty()) << "a held branch is passed over, not refused";
+    Move(0, 1);  // still a destination
+    EXPECT_EQ(Ids(B(1)), (std::vector<int>{2, 2}));
+    Advance(2);
+    EXPECT_FALSE(CanTap(1)) << "the settle of its new birds does not let it go";
+    game->Hold(B(1), false);
+    EXPECT_TRUE(CanTap(1));
+    // A new level holds nothing, even on a branch the pool hands out again.
+    game->Hold(B(0), true);
+    Build({{1, 2}, {2}, {}});
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(game->IsHeld(game->GetBranch(i))) << i;
 }
 
 TEST_F(SoundTest, ARefusedMoveShakesTheDestinationWithACrossAndSaysNoThenComesBackToRest) {
@@ -513,9 +535,9 @@ TEST_F(MoveTest, LeavingShuffleModeKeepsSolvedAndReleasingBranchesLocked) {
         while (classic && B(0).Size() == 4) Frames(1);  // the release has begun
         game->ToggleShuffleMode();
         game->ToggleShuffleMode();
-        EXPECT_FALSE(B(0).CanClick());
-        EXPECT_TRUE(B(1).CanClick());
-        EXPECT_TRUE(B(2).CanClick());
+        EXPECT_FALSE(CanTap(0));
+        EXPECT_TRUE(CanTap(1));
+        EXPECT_TRUE(CanTap(2));
         Tap(0);
         EXPECT_EQ(game->SelectedBranch(), nullptr);
     }

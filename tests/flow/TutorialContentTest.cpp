@@ -85,7 +85,7 @@ TEST_P(TutorialContentOnScreenTest, EveryPackagedTutorialTeachesSensibleTapsAndR
                 if (auto* from = game.SelectedBranch())
                     EXPECT_TRUE(game.IsValidMove(from, pointed)) << "the hand shows a move that is not one";
                 else
-                    EXPECT_TRUE(!pointed->IsEmpty() && pointed->CanClick()) << "the hand shows nothing to pick up";
+                    EXPECT_TRUE(!pointed->IsEmpty() && game.CanTap(pointed)) << "the hand shows nothing to pick up";
                 // The fingertip is on its branch; the middle of the hand is on no other one.
                 engine::ui::Canvas::UpdateAll();
                 engine::Vec2 corners[4];
@@ -109,7 +109,7 @@ TEST_P(TutorialContentOnScreenTest, EveryPackagedTutorialTeachesSensibleTapsAndR
         EXPECT_EQ(taps, name == "TutorialLevel1" ? 6 : name == "TutorialLevel2" ? 4 : 0);
         EXPECT_TRUE(game.IsPlaying()) << "the player makes the last move";
         for (int i = 0; i < game.BranchCount(); ++i)
-            EXPECT_TRUE(game.GetBranch(i)->CanClick() || game.GetBranch(i)->IsSolve()) << "branch " << i << " stays locked";
+            EXPECT_TRUE(game.CanTap(game.GetBranch(i)) || game.GetBranch(i)->IsSolve()) << "branch " << i << " stays locked";
     }
 }
 

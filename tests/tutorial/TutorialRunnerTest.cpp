@@ -119,7 +119,7 @@ TEST_F(TutorialRunnerTest, AReplayEndsTheRunAndTheNewRunAdvancesOncePerTap) {
     EXPECT_FALSE(Only().IsActiveRun());
     EXPECT_FALSE(oldFirst->OnClickTutorial) << "a pooled branch keeps no listener of the old run";
     EXPECT_FALSE(handObject->activeSelf());
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(B(i).CanClick()) << "branch " << i;
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(CanTap(i)) << "branch " << i;
 
     manager->CheckTutorial(1);
     manager->CheckTutorial(1);  // a second start while running replaces the run, it does not double it
@@ -134,11 +134,11 @@ TEST_F(TutorialRunnerTest, GoingHomeEndsTheRunRestoresTheBranchesAndCancelsADueS
     BuildLevelOne();
     Load(kPointAndWait);
     manager->CheckTutorial(1);
-    EXPECT_FALSE(B(1).CanClick());
+    EXPECT_FALSE(CanTap(1));
     manager->EndAll();  // the lobby
     EXPECT_FALSE(Only().IsActiveRun());
     for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(B(i).CanClick()) << "branch " << i;
+        EXPECT_TRUE(CanTap(i)) << "branch " << i;
         EXPECT_FALSE(B(i).OnClickTutorial) << "branch " << i;
     }
     manager->CheckTutorial(1);  // the start planned 0.25 s after the level was built

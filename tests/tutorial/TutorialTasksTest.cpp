@@ -176,13 +176,13 @@ TEST_F(TutorialTasksTest, SwitchingStepsCompleteAtOnce) {
             {"kind": "TutorialEnableComponent", "object": "BtnUndo", "component": "Button"},)" +
          Toggle(0, true) + R"(, {"kind": "TutorialWait", "waitTime": 30})");
     manager->CheckTutorial(1);
-    EXPECT_FALSE(B(0).CanClick());
+    EXPECT_FALSE(CanTap(0));
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_FALSE(button->enabled());
     EXPECT_EQ(Only().currentTask(), 3);
     Advance(30.1);
     EXPECT_TRUE(button->enabled());
-    EXPECT_TRUE(B(0).CanClick());
+    EXPECT_TRUE(CanTap(0));
     EXPECT_EQ(Only().currentTask(), 6);
 }
 

@@ -8,23 +8,21 @@ namespace Tutorial::Tasks {
 
 void TutorialToggleClickOnBranch::Process() {
     auto* branch = ResolveBranch(getBranch);
-    if (!branch) return;
-    if (enable) {
-        branch->EnableEvent();
-    } else {
-        branch->DisableEvent();
+    auto* game = getBranch.game.get();
+    if (!branch || !game) return;
+    game->Hold(*branch, !enable);
+    if (!enable)
         if (auto* tutorial = owner.get()) {
-            // Only on the same level still in play: a reset branch is already selectable, and a
-            // won level keeps every branch locked.
+            // Only on the same level: a reset board holds nothing, and its branch may be another
+            // level's by now.
             engine::Ref<Puzzle::Branch> ref(branch);
-            engine::Ref<Puzzle::GameController> game = getBranch.game;
-            const int serial = game ? game->LevelSerial() : 0;
-            tutorial->AddRestore([ref, game, serial] {
-                auto* g = game.get();
-                if (auto* b = ref.get(); b && g && g->LevelSerial() == serial && g->IsPlaying()) b->EnableEvent();
+            engine::Ref<Puzzle::GameController> board = getBranch.game;
+            const int serial = game->LevelSerial();
+            tutorial->AddRestore([ref, board, serial] {
+                auto* g = board.get();
+                if (auto* b = ref.get(); b && g && g->LevelSerial() == serial) g->Hold(*b, false);
             });
         }
-    }
     Complete();
 }
 

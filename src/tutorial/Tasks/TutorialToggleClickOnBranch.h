@@ -1,6 +1,6 @@
 #pragma once
-// Makes a branch selectable or unselectable and completes. A branch made unselectable is made
-// selectable again when the run ends while its level is still being played.
+// Holds a branch on the board (no tap picks it up; it still takes birds) or lets it go, and
+// completes. A branch held is let go when the run ends while its level is still on the board.
 #include "tutorial/GetBranch.h"
 #include "tutorial/TutorialTask.h"
 
