@@ -359,8 +359,10 @@ void BoardContent::FrameWith(UIGameController* hud) {
 
 void BoardContent::RegisterBoardTestScene(int level) {
     engine::SceneManager::Register(BOARD_TEST_SCENE, [level](engine::Scene&) {
-        if (!AudioController::Instance()) engine::GameObject::Create("AudioController")->AddComponent<AudioController>();
-        AddBoard(GameServices::OfProcess(), true, level);
+        const GameServices services = GameServices::OfProcess();
+        if (!IAudio::Player())
+            engine::GameObject::Create("AudioController")->AddComponent<AudioController>(*services.records);
+        AddBoard(services, true, level);
     });
 }
 

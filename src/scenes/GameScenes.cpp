@@ -63,7 +63,7 @@ void BuildGame() {
     } else {
         engine::Log::Error("Game scene: no main controller, so no HUD");
     }
-    if (!AudioController::Instance()) GameObject::Create("AudioController")->AddComponent<AudioController>();
+    if (!IAudio::Player()) GameObject::Create("AudioController")->AddComponent<AudioController>(*services.records);
 }
 
 }  // namespace

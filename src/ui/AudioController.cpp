@@ -9,26 +9,25 @@
 
 namespace {
 constexpr const char* CLICK = "Sounds/Click";
-const SettingData& Settings() { return DataManager::Instance().SettingData; }
 }  // namespace
+
+const SettingData& AudioController::Settings() const { return _records.SettingData; }
 
 void AudioController::Awake() {
     BaseController::Awake();
     if (!transform().parent()) engine::SceneManager::DontDestroyOnLoad(&gameObject());
-    _instance = this;
     SetPlayer(this, this);
 }
 
 void AudioController::Start() {
     engine::Ref<AudioController> self = this;
-    DataManager::Instance().OnSettingChangeCallback.push_back([self] {
+    _records.OnSettingChangeCallback.push_back([self] {
         if (auto* audio = self.get()) audio->OnSettingChangeCallback();
     });
 }
 
 void AudioController::OnDestroy() {
     BaseController::OnDestroy();
-    if (_instance.get() == this) _instance.reset();
     if (Player() == this) SetPlayer(nullptr, nullptr);
 }
 

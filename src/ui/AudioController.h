@@ -14,11 +14,14 @@
 #include "core/BaseController.h"
 #include "core/IAudio.h"
 
+class DataManager;
+class SettingData;
+
 class AudioController : public BaseController, public IAudio {
 public:
-    static inline engine::Ref<AudioController> _instance;
-    /// Null when the scene has no audio controller.
-    static AudioController* Instance() { return _instance.get(); }
+    /// Plays by the music and sound settings of `records`, which must outlive the controller.
+    /// While it lives it is the game's sound player (IAudio::Player()).
+    explicit AudioController(DataManager& records) : _records(records) {}
 
     /// Clips loaded by resource name so far.
     std::map<std::string, std::shared_ptr<engine::AudioClip>> AudioClips;
@@ -51,6 +54,9 @@ private:
     engine::Routine LoopSoundEffect(std::string audioName, float volume);
     void MarkOtherSound();
 
+    const SettingData& Settings() const;
+
+    DataManager& _records;
     engine::Ref<engine::AudioSource> _audioSource;
     bool _isPlaying = false;
     bool _haveOtherSoundPlay = false;

@@ -45,7 +45,7 @@ protected:
             engine::Resources::RegisterAudioClip(name, Clip(name));
         {
             engine::Runtime::BuildGuard guard;
-            if (withAudio) engine::GameObject::Create("AudioController")->AddComponent<AudioController>();
+            if (withAudio) engine::GameObject::Create("AudioController")->AddComponent<AudioController>(records);
             game = Scenes::BoardContent::AddBoard(services, false, 1);
         }
         Frames(1);  // scene start: the columns go to the screen edges

@@ -294,8 +294,8 @@ TEST_F(BranchTest, ASkinSelectionOutsideTheListFallsBackToTheFirstAndIsLogged) {
 }
 
 TEST_F(BranchTest, ABackgroundWithOneMusicClipAlwaysPlaysIt) {
-    auto* audio = engine::GameObject::Create("AudioController")->AddComponent<AudioController>();
-    ASSERT_EQ(AudioController::Instance(), audio);
+    auto* audio = engine::GameObject::Create("AudioController")->AddComponent<AudioController>(records);
+    ASSERT_EQ(IAudio::Player(), audio);
     BackgroundManager* backgrounds = BackgroundManager::Instance();
     records.SaveGameData.selectedBackground = 1;
     for (int i = 0; i < 5; ++i) {

@@ -92,7 +92,7 @@ void UiFixture::Build() {
         game = Scenes::BoardContent::AddBoard(main->Services(), false, 1);
         hud = Scenes::BuildHud(main->Services());
         Scenes::BoardContent::FrameWith(hud);
-        engine::GameObject::Create("AudioController")->AddComponent<AudioController>();
+        engine::GameObject::Create("AudioController")->AddComponent<AudioController>(*main->Services().records);
     }
     // As the game scene's builders do once the controller is awake.
     main->Popup = popups;

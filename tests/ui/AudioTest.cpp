@@ -19,10 +19,9 @@ protected:
         engine::Resources::RegisterAudioClip("Sounds/Beep", Clip("Sounds/Beep", 0.5f));
         {
             engine::Runtime::BuildGuard guard;
-            engine::GameObject::Create("AudioController")->AddComponent<AudioController>();
+            audio = engine::GameObject::Create("AudioController")->AddComponent<AudioController>(DataManager::Instance());
         }
         Frames(1);
-        audio = AudioController::Instance();
         engine::Audio::headless()->Clear();
     }
     std::vector<double> TimesOf(const std::string& clip, engine::HeadlessAudio::Event::Kind kind = Kind::OneShot) const {

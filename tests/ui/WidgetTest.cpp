@@ -188,7 +188,7 @@ TEST_F(WidgetTest, ThePressEffectClicksAndSqueezesOnlyAnInteractableButton) {
     UIButtonEffect* effect = nullptr;
     {
         engine::Runtime::BuildGuard guard;
-        engine::GameObject::Create("AudioController")->AddComponent<AudioController>();
+        engine::GameObject::Create("AudioController")->AddComponent<AudioController>(DataManager::Instance());
         auto* go = engine::GameObject::Create("Btn");
         button = go->AddComponent<engine::ui::Button>();
         effect = go->AddComponent<UIButtonEffect>();
