@@ -12,6 +12,7 @@ class GameConfig;
 
 namespace Puzzle {
 
+class BackgroundManager;
 class BirdManager;
 class BirdSkinManager;
 class BranchManager;
@@ -23,6 +24,9 @@ struct BoardServices {
     engine::Ref<BirdManager> birds;
     engine::Ref<BranchManager> branches;
     engine::Ref<BirdSkinManager> birdSkins;
+    /// The backgrounds built with the board: the board does not use them, the shop shows them
+    /// beside the other two catalogues and puts a new one in use.
+    engine::Ref<BackgroundManager> backgrounds;
 };
 
 }  // namespace Puzzle

@@ -4,9 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "board/BackgroundManager.h"
-#include "board/BirdSkinManager.h"
-#include "board/BranchManager.h"
 #include "data/DataManager.h"
 #include "data/GameConfig.h"
 #include "engine/core/Log.h"
@@ -54,22 +51,6 @@ const Consts::UnlockRequirementDictionary& Unlocks::RequirementTable(ShopType ty
         case ShopType::Background: break;
     }
     return config.BackgroundManagerConfig;
-}
-
-int Unlocks::CatalogueSize(ShopType type) {
-    switch (type) {
-        case ShopType::BirdSkin: {
-            auto* m = Puzzle::BirdSkinManager::Instance();
-            return m ? static_cast<int>(m->skins.size()) : 0;
-        }
-        case ShopType::Branch: {
-            auto* m = Puzzle::BranchManager::Instance();
-            return m ? static_cast<int>(m->skins.size()) : 0;
-        }
-        case ShopType::Background: break;
-    }
-    auto* m = Puzzle::BackgroundManager::Instance();
-    return m ? static_cast<int>(m->backgrounds.size()) : 0;
 }
 
 bool Unlocks::IsOwned(ShopType type, int id) {

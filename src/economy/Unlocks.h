@@ -20,8 +20,6 @@ public:
     static int& Selected(ShopType type);
     static AdUnlockCount& VideoCounter(ShopType type);
     static const Consts::UnlockRequirementDictionary& RequirementTable(ShopType type);
-    /// How many skins the kind's catalogue holds (0 while the catalogue is absent).
-    static int CatalogueSize(ShopType type);
 
     static bool IsOwned(ShopType type, int id);
     static bool IsSelected(ShopType type, int id) { return Selected(type) == id; }

@@ -331,8 +331,8 @@ engine::Camera* BoardContent::AddCamera() {
 GameController* BoardContent::AddBoard(const GameServices& services, bool isTest, int level) {
     engine::Camera* camera = AddCamera();
     const DataManager& records = *services.records;
-    AddBackgroundManager(records);
     BoardServices parts;
+    parts.backgrounds = AddBackgroundManager(records);
     parts.records = services.records;
     parts.config = services.config;
     parts.birds = AddBirdManager();

@@ -7,6 +7,7 @@
 #include "board/BackgroundManager.h"
 #include "board/BirdSkinManager.h"
 #include "board/BranchManager.h"
+#include "board/GameController.h"
 #include "core/IPopups.h"
 #include "data/ConfigGame.h"
 #include "engine/core/Log.h"
@@ -29,17 +30,19 @@ namespace {
 
 AnalyticController* Analytics(const GameServices* services) { return services ? services->analytics.get() : nullptr; }
 
-std::shared_ptr<engine::Sprite> IconOf(Components::ShopType type, int i) {
+// The icon of skin i in the catalogues built with the board (i is below their size).
+std::shared_ptr<engine::Sprite> IconOf(const Puzzle::GameController& game, Components::ShopType type, int i) {
     const auto index = static_cast<size_t>(i);
+    const auto& looks = game.Services();
     switch (type) {
         case Components::ShopType::Background:
-            if (auto* m = Puzzle::BackgroundManager::Instance()) return m->backgrounds[index].icon;
+            if (auto* m = looks.backgrounds.get()) return m->backgrounds[index].icon;
             break;
         case Components::ShopType::BirdSkin:
-            if (auto* m = Puzzle::BirdSkinManager::Instance()) return m->skins[index].icon;
+            if (auto* m = looks.birdSkins.get()) return m->skins[index].icon;
             break;
         case Components::ShopType::Branch:
-            if (auto* m = Puzzle::BranchManager::Instance()) return m->skins[index].icon;
+            if (auto* m = looks.branches.get()) return m->skins[index].icon;
             break;
     }
     return nullptr;
@@ -98,7 +101,8 @@ engine::GameObject* PopupShop::Page(ShopType type) const {
 void PopupShop::BuildPage(ShopType type) {
     engine::GameObject* page = Page(type);
     if (!page || !shopItemTemplate) return;
-    const int count = ShopProgress::CatalogueSize(type);
+    const Puzzle::GameController* game = Board();
+    const int count = ShopProgress::CatalogueSize(type, game);
     const auto requirements = ShopProgress::CheckedRequirements(type, count);
     for (int i = 0; i < count; ++i) {
         engine::GameObject* go = shopItemTemplate.Instantiate(&page->transform());
@@ -109,7 +113,7 @@ void PopupShop::BuildPage(ShopType type) {
         }
         go->SetName(fmt::format("Shop{}{}", Components::ShopTypeName(type), i));
         item->id = i;
-        if (auto* image = item->icon.get()) image->sprite = IconOf(type, i);
+        if (auto* image = item->icon.get()) image->sprite = IconOf(*game, type, i);
         item->type = type;
         item->services = services;
         if (auto it = requirements.find(i); it != requirements.end()) {

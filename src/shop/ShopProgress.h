@@ -14,6 +14,8 @@ public:
     /// Shows a new selection: the background at once; branches and birds only while a level is
     /// played on `game` (otherwise the next level is laid out with it).
     static void ApplyLook(ShopType type, Puzzle::GameController* game);
+    /// How many skins of the kind the catalogues built with `game` hold (0 without a board).
+    static int CatalogueSize(ShopType type, const Puzzle::GameController* game);
 };
 
 }  // namespace Components
