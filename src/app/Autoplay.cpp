@@ -50,9 +50,15 @@ std::string Stacks(const std::vector<std::vector<int>>& stacks) {
     return text;
 }
 
+// The game scene's tutorial runner, as level progression was handed it; null while absent.
+Tutorial::TutorialManager* Tutorials() {
+    auto* main = Scenes::RunningMain();
+    return main && main->LevelSceneManager ? main->LevelSceneManager->tutorials.get() : nullptr;
+}
+
 // The board index of the branch the running tutorial waits for a tap on, or -1.
 int TutorialBranch() {
-    auto* tutorials = Tutorial::TutorialManager::Instance();
+    auto* tutorials = Tutorials();
     auto* tutorial = tutorials ? tutorials->Current() : nullptr;
     auto* task = tutorial ? tutorial->RunningTask() : nullptr;
     auto* game = Board();
@@ -60,7 +66,7 @@ int TutorialBranch() {
 }
 
 bool TutorialRunning() {
-    auto* tutorials = Tutorial::TutorialManager::Instance();
+    auto* tutorials = Tutorials();
     auto* tutorial = tutorials ? tutorials->Current() : nullptr;
     return tutorial && tutorial->IsRunning();
 }

@@ -14,12 +14,15 @@ namespace Puzzle {
 
 class BackgroundManager;
 class BirdManager;
+class LevelCatalogue;
 class BirdSkinManager;
 class BranchManager;
 
 struct BoardServices {
     DataManager* records = nullptr;
     const Consts::GameConfig* config = nullptr;
+    /// Where the test scene's board takes its level from.
+    const LevelCatalogue* catalogue = nullptr;
     /// Bird templates and their sounds; the branch styles; the bird skins. Null while absent.
     engine::Ref<BirdManager> birds;
     engine::Ref<BranchManager> branches;

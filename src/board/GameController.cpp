@@ -101,7 +101,7 @@ void GameController::LateUpdate() { PlaceColumns(); }
 void GameController::Start() {
     PlaceColumns();
     if (isTest) {
-        InitLevel(LevelCatalogue::Instance().GetClassicLevelData(level));
+        if (_services.catalogue) InitLevel(_services.catalogue->GetClassicLevelData(level));
         return;
     }
     if (!_isHasMainController || !_services.records) return;

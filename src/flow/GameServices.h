@@ -17,6 +17,9 @@ class DataManager;
 namespace Consts {
 class GameConfig;
 }
+namespace Puzzle {
+class LevelCatalogue;
+}
 class Wallet;
 class RewardedAds;
 class AdController;
@@ -29,6 +32,8 @@ struct GameServices {
     DataManager* records = nullptr;
     /// The game's configuration (the tuning asset with the remote values over it).
     Consts::GameConfig* config = nullptr;
+    /// The classic and challenge level series.
+    const Puzzle::LevelCatalogue* catalogue = nullptr;
     /// The player's gems: every change of the balance goes through it.
     ::Wallet* wallet = nullptr;
     /// Every rewarded video is asked for through it, with one offer.
@@ -42,9 +47,9 @@ struct GameServices {
     /// Level progression; set once the game scene built it.
     engine::Ref<::LevelSceneManager> levels;
 
-    /// The records and the configuration of this process alone (no application controller):
-    /// what a scene built without one (a board test scene, a tool) is given. The one place the
-    /// process-wide records and configuration are fetched for the game's parts.
+    /// The records, the configuration and the level catalogue of this process alone (no
+    /// application controller): what a scene built without one (a board test scene, a tool) is
+    /// given. The one place these process-wide objects are fetched for the game's parts.
     static GameServices OfProcess();
 
     /// The HUD and the popups through their core interfaces; null while the scene has none.

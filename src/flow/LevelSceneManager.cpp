@@ -61,17 +61,16 @@ void LevelSceneManager::LogStartEvents() {
     if (save.UserActiveSession <= 30) analytics.LogCampaignSession(save.UserActiveSession);
 }
 
-int LevelSceneManager::GetNumberClassicLevel() const { return Puzzle::LevelCatalogue::Instance().NumberClassicLevel(); }
+int LevelSceneManager::GetNumberClassicLevel() const { return _services.catalogue->NumberClassicLevel(); }
 int LevelSceneManager::GetNumberChallengeLevel() const {
-    return Puzzle::LevelCatalogue::Instance().NumberChallengeLevel();
+    return _services.catalogue->NumberChallengeLevel();
 }
 
-void LevelSceneManager::ForgetBestsOfChangedBoards(DataManager& data) {
+void LevelSceneManager::ForgetBestsOfChangedBoards(DataManager& data, const Puzzle::LevelCatalogue& catalogue) {
     // Once per run: a best won on a board the series no longer has would compare the player
     // with a level that is gone.
     if (data.bestBoardsChecked) return;
     data.bestBoardsChecked = true;
-    const auto& catalogue = Puzzle::LevelCatalogue::Instance();
     for (const auto& [mode, name] : {std::pair{EMode::Classic, "classic"}, std::pair{EMode::Challenge, "challenge"}}) {
         const std::vector<std::string> earlier = Puzzle::LevelCatalogue::EarlierBoards(name);
         const bool challenge = mode == EMode::Challenge;
@@ -89,8 +88,8 @@ void LevelSceneManager::LoadNextLevel() {
     auto* main = Main();
     auto* game = main ? main->Game.get() : nullptr;
     IHud* hud = main ? main->Hud() : nullptr;
-    auto* catalogue = &Puzzle::LevelCatalogue::Instance();
-    ForgetBestsOfChangedBoards(*_services.records);
+    const auto* catalogue = _services.catalogue;
+    ForgetBestsOfChangedBoards(*_services.records, *_services.catalogue);
 
     const bool challenge = mode == EMode::Challenge;
     const int index = challenge ? _currentChallengeLevel : _currentLevel;
@@ -112,9 +111,9 @@ void LevelSceneManager::LoadNextLevel() {
         // Only for the level built here: one replaced within the quarter second starts its own.
         engine::Ref<Puzzle::GameController> board(game);
         const int serial = game ? game->LevelSerial() : 0;
-        engine::Tweens::DelayedCall(this, 0.25f, [number, board, serial] {
+        engine::Tweens::DelayedCall(this, 0.25f, [this, number, board, serial] {
             if (board && board->LevelSerial() != serial) return;
-            if (auto* tutorial = Tutorial::TutorialManager::Instance()) tutorial->CheckTutorial(number);
+            if (auto* tutorial = tutorials.get()) tutorial->CheckTutorial(number);
         });
     }
 

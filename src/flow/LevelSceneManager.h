@@ -11,6 +11,9 @@
 #include "flow/GameServices.h"
 
 class DataManager;
+namespace Tutorial {
+class TutorialManager;
+}
 
 class LevelSceneManager : public BaseController {
 public:
@@ -19,6 +22,8 @@ public:
     /// before the controller found them serves as well.
     explicit LevelSceneManager(GameServices services) : _services(std::move(services)) {}
 
+    /// The game scene's tutorial runner, handed by each build of the scene; null while absent.
+    engine::Ref<Tutorial::TutorialManager> tutorials;
     /// A level was asked for past the last one of its series; stays set for the run.
     bool isFinished = false;
     /// The series the next load serves.
@@ -38,7 +43,7 @@ public:
     /// Drops the player's bests won on boards the series no longer has; done once, before
     /// the first level of a run is loaded.
     /// Once per run of the records: drops the bests won on boards the series no longer has.
-    static void ForgetBestsOfChangedBoards(DataManager& records);
+    static void ForgetBestsOfChangedBoards(DataManager& records, const Puzzle::LevelCatalogue& catalogue);
     void LoadNextLevel();
     void WinLevel();
     void CalculateCurrentLevel();

@@ -18,6 +18,7 @@
 #include "data/IntegrationValues.h"
 #include "data/RemoteConfigController.h"
 #include "flow/LevelSceneManager.h"
+#include "levels/LevelCatalogue.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Input.h"
@@ -50,6 +51,7 @@ GameServices GameServices::OfProcess() {
     GameServices services;
     services.records = &DataManager::Instance();
     services.config = &GameConfig::Instance();
+    services.catalogue = &Puzzle::LevelCatalogue::Instance();
     return services;
 }
 

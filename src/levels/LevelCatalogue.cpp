@@ -36,7 +36,13 @@ LevelCatalogue& LevelCatalogue::Instance() {
     return *_instance;
 }
 
-LevelCatalogue::LevelCatalogue() { ImportGameDataAsset(); }
+const LevelCatalogue& LevelCatalogue::Loaded() const {
+    if (!_loaded) {
+        _loaded = true;
+        ImportGameDataAsset();
+    }
+    return *this;
+}
 
 SheetAsset LevelCatalogue::LoadLevelAsset(const std::string& name) {
     LevelRow::Register();
@@ -87,15 +93,15 @@ std::vector<LevelRow> LevelCatalogue::ImportSeries(SheetAsset& asset, const std:
     return asset.GetSheet<LevelRow>(kLevelSheet);
 }
 
-void LevelCatalogue::ImportGameDataAsset() {
+void LevelCatalogue::ImportGameDataAsset() const {
     const auto& config = Consts::GameConfig::Instance();
-    ClassicDataAsset = LoadLevelAsset(ResourceNames::CLASSIC_SERIES);
-    _classicLevelDB = ImportSeries(ClassicDataAsset, config.CustomClassicLevel, "classic");
+    _classicDataAsset = LoadLevelAsset(ResourceNames::CLASSIC_SERIES);
+    _classicLevelDB = ImportSeries(_classicDataAsset, config.CustomClassicLevel, "classic");
     _numberClassicLevel = static_cast<int>(_classicLevelDB.size());
 
-    ChallengeDataAsset = LoadLevelAsset(ResourceNames::CHALLENGE_SERIES);
+    _challengeDataAsset = LoadLevelAsset(ResourceNames::CHALLENGE_SERIES);
     _challengeLevelDB =
-        ImportSeries(ChallengeDataAsset, config.CustomChallengeLevel, "challenge");
+        ImportSeries(_challengeDataAsset, config.CustomChallengeLevel, "challenge");
     _numberChallengeLevel = static_cast<int>(_challengeLevelDB.size());
 }
 
@@ -115,12 +121,12 @@ std::string LevelCatalogue::BoardFingerprint(const LevelData& level) {
 }
 
 std::optional<std::string> LevelCatalogue::ClassicBoard(int index) const {
-    if (index < 0 || index >= _numberClassicLevel) return std::nullopt;
+    if (index < 0 || index >= NumberClassicLevel()) return std::nullopt;
     return BoardFingerprint(GetClassicLevelData(index + 1));
 }
 
 std::optional<std::string> LevelCatalogue::ChallengeBoard(int index) const {
-    if (index < 0 || index >= _numberChallengeLevel) return std::nullopt;
+    if (index < 0 || index >= NumberChallengeLevel()) return std::nullopt;
     return BoardFingerprint(GetChallengeLevelData(index + 1));
 }
 
@@ -143,8 +149,10 @@ std::optional<LevelRow> LevelCatalogue::Find(const std::vector<LevelRow>& rows, 
     return std::nullopt;
 }
 
-std::optional<LevelRow> LevelCatalogue::ClassicLevelData(int level) const { return Find(_classicLevelDB, level); }
-std::optional<LevelRow> LevelCatalogue::ChallengeLevelData(int level) const { return Find(_challengeLevelDB, level); }
+std::optional<LevelRow> LevelCatalogue::ClassicLevelData(int level) const { return Find(Loaded()._classicLevelDB, level); }
+std::optional<LevelRow> LevelCatalogue::ChallengeLevelData(int level) const {
+    return Find(Loaded()._challengeLevelDB, level);
+}
 
 LevelData LevelCatalogue::GetClassicLevelData(int level) const {
     auto row = ClassicLevelData(level);

@@ -1,7 +1,8 @@
 #pragma once
-// The level catalogue: both numbered series, loaded once on first use from their packaged
-// sheet assets, or from the remote replacement texts of the game configuration when those are
-// set before first use. A remote text that cannot be read, or whose levels the board could
+// The level catalogue: both numbered series, loaded once on the first question asked of them
+// from their packaged sheet assets, or from the remote replacement texts of the game
+// configuration when those are set by then. Holding the catalogue loads nothing, so it can be
+// handed out before remote configuration has arrived. A remote text that cannot be read, or whose levels the board could
 // not build, is refused whole (logged) and the packaged series is kept.
 #include <optional>
 #include <set>
@@ -16,23 +17,19 @@ namespace Puzzle {
 
 class LevelCatalogue {
 public:
-    /// The one catalogue, created and loaded on first use.
+    /// The one catalogue of the process (the composition root hands it out).
     static LevelCatalogue& Instance();
+    /// A catalogue of its own; like the process's one it reads the series on the first question.
+    LevelCatalogue() = default;
 
-    /// Loads both series now (the catalogue itself is made through Instance()).
-    LevelCatalogue();
-
-    int NumberClassicLevel() const { return _numberClassicLevel; }
-    int NumberChallengeLevel() const { return _numberChallengeLevel; }
+    int NumberClassicLevel() const { return Loaded()._numberClassicLevel; }
+    int NumberChallengeLevel() const { return Loaded()._numberChallengeLevel; }
     /// The first row numbered `level`, or nothing.
     std::optional<LevelRow> ClassicLevelData(int level) const;
     std::optional<LevelRow> ChallengeLevelData(int level) const;
     /// The level data of that row; empty for a level that does not exist.
     LevelData GetClassicLevelData(int level) const;
     LevelData GetChallengeLevelData(int level) const;
-
-    SheetAsset ClassicDataAsset;
-    SheetAsset ChallengeDataAsset;
 
     /// Reads a packaged level series asset ("levels/<name>.json"): one "Level" sheet of
     /// LevelRow rows. Not yet deserialized.
@@ -51,14 +48,20 @@ public:
     static std::optional<std::string> WhyUnplayable(const std::vector<LevelRow>& rows, const std::set<int>& colourIds);
 
 private:
-    void ImportGameDataAsset();
+    /// The catalogue with both series read (on the first call).
+    const LevelCatalogue& Loaded() const;
+    void ImportGameDataAsset() const;
     static std::vector<LevelRow> ImportSeries(SheetAsset& asset, const std::string& custom, const char* series);
     static std::optional<LevelRow> Find(const std::vector<LevelRow>& rows, int level);
 
-    std::vector<LevelRow> _classicLevelDB;
-    std::vector<LevelRow> _challengeLevelDB;
-    int _numberClassicLevel = 0;
-    int _numberChallengeLevel = 0;
+    // Read on the first question (the lazy part of construction, hence mutable).
+    mutable SheetAsset _classicDataAsset;
+    mutable SheetAsset _challengeDataAsset;
+    mutable std::vector<LevelRow> _classicLevelDB;
+    mutable std::vector<LevelRow> _challengeLevelDB;
+    mutable int _numberClassicLevel = 0;
+    mutable int _numberChallengeLevel = 0;
+    mutable bool _loaded = false;
 };
 
 }  // namespace Puzzle

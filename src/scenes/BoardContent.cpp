@@ -335,6 +335,7 @@ GameController* BoardContent::AddBoard(const GameServices& services, bool isTest
     parts.backgrounds = AddBackgroundManager(records);
     parts.records = services.records;
     parts.config = services.config;
+    parts.catalogue = services.catalogue;
     parts.birds = AddBirdManager();
     parts.birdSkins = AddBirdSkinManager(records);
     parts.branches = AddBranchManager(records);

@@ -59,7 +59,7 @@ void BoardEffects::OnVictory() {
     auto& data = *_services.records;
     // The popup compares with the best before this win, so it is read before the win is kept.
     _earlierBest = data.BestMoves.Of(progression.mode, index);
-    const auto& catalogue = Puzzle::LevelCatalogue::Instance();
+    const auto& catalogue = *_services.catalogue;
     const auto board = challenge ? catalogue.ChallengeBoard(index) : catalogue.ClassicBoard(index);
     data.RecordBestMoves(progression.mode, index, main->Game->MovesMade(), board.value_or(""));
 }

@@ -19,6 +19,7 @@
 #include "flow/MainController.h"
 #include "scenes/BoardContent.h"
 #include "scenes/GameUIContent.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/AudioController.h"
 #include "ui/PopupChallengeMode.h"
 #include "ui/PopupAlert.h"
@@ -58,8 +59,10 @@ void BuildGame() {
         UIGameController* hud = main->UIGame ? main->UIGame.get() : BuildHud(main->Services());
         if (main->Popup) CoverHudCounter(*hud, *main->Popup);
         BoardContent::FrameWith(hud);
-        // Reads assets/Tutorials.json when the scene starts, with the board and the HUD's hand.
-        AddTutorials(game, *hud);
+        // Reads assets/Tutorials.json when the scene starts, with the board and the HUD's hand;
+        // level progression (which outlives the scene) checks this scene's runner.
+        Tutorial::TutorialManager* tutorials = AddTutorials(game, *hud);
+        if (main->LevelSceneManager) main->LevelSceneManager->tutorials = tutorials;
     } else {
         engine::Log::Error("Game scene: no main controller, so no HUD");
     }

@@ -84,6 +84,19 @@ TEST_F(LevelCatalogue, CustomTextReplacesTheSeriesAndIsLoggedWholeWhenShort) {
     EXPECT_FALSE(log->Contains("=== We has custom challenge level config"));
 }
 
+// The catalogue is handed out when the game is wired, before remote configuration arrives: a
+// replacement text set after that but before the first question is still the one played, and
+// the series read then stays for the rest of the run.
+TEST_F(LevelCatalogue, TheSeriesAreReadAtTheFirstQuestionNotWhenTheCatalogueIsMade) {
+    const std::string custom = R"({"Level":[{"Lv":"1","B1":"5,5,6,6","B2":"6,6,5,5","B3":"x"}]})";
+    Puzzle::LevelCatalogue catalogue;
+    Consts::GameConfig::Instance().CustomClassicLevel = custom;
+    EXPECT_EQ(catalogue.GetClassicLevelData(1), (LevelData{{5, 5, 6, 6}, {6, 6, 5, 5}, {}}));
+    Consts::GameConfig::Instance().CustomClassicLevel.clear();
+    EXPECT_EQ(catalogue.NumberClassicLevel(), 1) << "read once";
+    EXPECT_EQ(log->Count(engine::LogLevel::Info, "=== We has custom classic level config"), 1);
+}
+
 TEST_F(LevelCatalogue, LongCustomTextLogsItsLast200Characters) {
     std::string custom = R"({"Level":[)";
     for (int lv = 1; lv <= 12; ++lv)
