@@ -1,6 +1,9 @@
 #include "economy/Aids.h"
 
+#include <climits>
+
 #include "data/DataManager.h"
+#include "engine/core/Assert.h"
 
 namespace {
 int& AllowanceOf(Puzzle::Aid aid) {
@@ -8,15 +11,22 @@ int& AllowanceOf(Puzzle::Aid aid) {
     switch (aid) {
         case Puzzle::Aid::Undo: return save.freeUndo;
         case Puzzle::Aid::Shuffle: return save.freeShuffle;
-        case Puzzle::Aid::AddBranch: break;
+        case Puzzle::Aid::AddBranch: return save.freeBranch;
     }
+    // An aid from nowhere would be charged to another aid's allowance.
+    ROOST_ASSERT(false, "an aid is undo, shuffle or the extra branch");
     return save.freeBranch;
 }
 }  // namespace
 
 int Aids::Allowance(Puzzle::Aid aid) { return AllowanceOf(aid); }
 
-void Aids::Used(Puzzle::Aid aid) { --AllowanceOf(aid); }
+void Aids::Used(Puzzle::Aid aid) {
+    int& allowance = AllowanceOf(aid);
+    // Every use lowers it by one, the paid ones below zero; a stored allowance at the bottom of
+    // the range stays there rather than wrap round to two billion free uses.
+    if (allowance > INT_MIN) --allowance;
+}
 
 const char* Aids::PositionName(Puzzle::Aid aid) {
     switch (aid) {

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "data/DataManager.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 
 struct Wallet::Connection::Listeners {
@@ -40,6 +41,7 @@ UserData& Wallet::User() const { return _records.UserData; }
 int Wallet::Balance() const { return User().Gem(); }
 
 void Wallet::Set(int balance) {
+    ROOST_ASSERT(!_telling, "a wallet listener changed the balance it was being told");
     User().SetGem(balance);
     if (_holding) _changedWhileHolding = true;
     else Tell(balance);
@@ -48,8 +50,10 @@ void Wallet::Set(int balance) {
 void Wallet::Tell(int balance) {
     // A copy: a listener may connect or disconnect while it is told.
     const auto listeners = _listeners->list;
+    _telling = true;
     for (const auto& [id, listener] : listeners)
         if (listener) listener(balance);
+    _telling = false;
 }
 
 void Wallet::Change(int val, const char* kind) {
@@ -71,6 +75,7 @@ bool Wallet::Spend(int price) {
 }
 
 void Wallet::Deduct(int val) {
+    ROOST_ASSERT(val >= 0, "a deduction is never a gain");
     if (Balance() < val) Set(0);
     else Set(static_cast<int>(std::clamp<long long>(static_cast<long long>(Balance()) - val, 0, INT_MAX)));
 }

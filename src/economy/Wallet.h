@@ -47,7 +47,7 @@ public:
     void AddSilent(int val);
     /// False, balance unchanged, when the balance is below price.
     bool Spend(int price);
-    /// Subtracts val; never below 0 (the debug button).
+    /// Subtracts val (0 or more); never below 0 (the debug button).
     void Deduct(int val);
     /// The first run's balance: replaces whatever balance there was.
     void GiveFirstRunGift(int gift);
@@ -56,7 +56,8 @@ public:
     /// the balance is below price.
     bool Buy(int price, const std::function<void()>& grant);
 
-    /// Listens to every change of the balance made through the wallet.
+    /// Listens to every change of the balance made through the wallet. A listener shows the
+    /// balance; it never changes it (the others would be told out of order).
     [[nodiscard]] Connection OnChanged(Listener listener);
 
 private:
@@ -71,4 +72,5 @@ private:
     /// Inside Buy: the change is told once the transaction has been written.
     bool _holding = false;
     bool _changedWhileHolding = false;
+    bool _telling = false;  // inside Tell: the listeners are being told
 };

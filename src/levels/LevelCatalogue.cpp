@@ -79,8 +79,8 @@ std::vector<LevelRow> LevelCatalogue::ImportSeries(SheetAsset& asset, const std:
     // level in it is one the board can build.
     std::optional<std::string> refused;
     std::vector<LevelRow> rows;
-    if (!asset.Init(nullptr, serializer)) {
-        refused = "it cannot be read";
+    if (const SheetRead read = asset.Init(nullptr, serializer); !read) {
+        refused = read.Describe();
     } else {
         rows = asset.GetSheet<LevelRow>(kLevelSheet);
         refused = WhyUnplayable(rows, LevelRules::BirdColourIds());

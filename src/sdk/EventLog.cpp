@@ -70,6 +70,7 @@ void EventLog::Append(std::string_view service, std::string_view event, const en
     try {
         AppendFields(service, event, engine::Json{{"params", params.is_null() ? engine::Json::object() : params}});
     } catch (...) {
+        engine::Log::Warning("Event log: a line was lost");
     }
 }
 
@@ -102,7 +103,8 @@ void EventLog::AppendFields(std::string_view service, std::string_view event, co
         std::fclose(file);
         if (!written || !flushed) engine::Log::Warning(fmt::format("Event log: cannot write {}", path.string()));
     } catch (...) {
-        // The game goes on without this line.
+        // The game goes on without this line, and says so.
+        engine::Log::Warning("Event log: a line was lost");
     }
 }
 

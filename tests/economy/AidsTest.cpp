@@ -4,6 +4,10 @@
 #include "data/DataFixture.h"
 #include "economy/Aids.h"
 
+#include <climits>
+
+#include "engine/core/Assert.h"
+
 namespace {
 
 using Puzzle::Aid;
@@ -37,6 +41,21 @@ TEST_F(AidsTest, EachAidCountsOnItsOwnAllowanceAndAUseLowersItPastZero) {
         EXPECT_EQ(save.freeUndo + save.freeShuffle + save.freeBranch, 14 - 1) << "the other two untouched";
         EXPECT_STREQ(Aids::PositionName(c.aid), c.position);
     }
+}
+
+TEST_F(AidsTest, AStoredAllowanceAtTheBottomOfTheRangeStaysThereInsteadOfWrapping) {
+    auto& save = DataManager::Instance().SaveGameData;
+    save.freeUndo = INT_MIN;
+    Aids::Used(Aid::Undo);
+    EXPECT_EQ(save.freeUndo, INT_MIN);
+    EXPECT_FALSE(Aids::IsFree(Aid::Undo));
+}
+
+TEST_F(AidsTest, AnAidThatIsNoneOfTheThreeIsChargedToNoAllowance) {
+    if (!engine::kAssertsOn) GTEST_SKIP() << "invariants are not checked in this build";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(Aids::Used(static_cast<Aid>(7)),
+                 "Aids.cpp:[0-9]+: invariant failed: false \\(an aid is undo, shuffle or the extra branch\\)");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "data/DataFixture.h"
 #include "economy/Wallet.h"
+#include "engine/core/Assert.h"
 #include "engine/storage/Preferences.h"
 
 namespace {
@@ -124,6 +125,44 @@ TEST_F(WalletTest, AListenerIsToldWhileConnectedAndAConnectionMayOutliveTheWalle
     }
     EXPECT_FALSE(late.Connected());
     late.Disconnect();  // the wallet is gone: nothing to touch
+}
+
+// What the code promises of itself is checked where checks are on: a listener only shows the
+// balance, and the debug button's deduction only takes away.
+TEST_F(WalletTest, AListenerThatChangesTheBalanceOrANegativeDeductionStopsTheProgram) {
+    if (!engine::kAssertsOn) GTEST_SKIP() << "invariants are not checked in this build";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Misuse {
+        const char* what;
+        std::function<void(Wallet&, Wallet::Connection&)> run;
+        const char* says;
+    };
+    const Misuse misuses[] = {
+        {"a listener that pays",
+         [](Wallet& w, Wallet::Connection& c) {
+             c = w.OnChanged([&w](int) { w.AddSilent(1); });
+             w.Add(5);
+         },
+         "a wallet listener changed the balance it was being told"},
+        {"a negative deduction", [](Wallet& w, Wallet::Connection&) { w.Deduct(-5); }, "a deduction is never a gain"},
+    };
+    for (const auto& m : misuses) {
+        SCOPED_TRACE(m.what);
+        EXPECT_DEATH(
+            {
+                Wallet wallet(DataManager::Instance());
+                Wallet::Connection connection;
+                m.run(wallet, connection);
+            },
+            std::string("Wallet.cpp:[0-9]+: invariant failed: .*\\(") + m.says + "\\)");
+    }
+    // Reading the balance while told is what listeners are for.
+    Wallet wallet(DataManager::Instance());
+    user().SetGem(10);
+    int seen = 0;
+    auto connection = wallet.OnChanged([&](int) { seen = wallet.Balance(); });
+    wallet.Add(5);
+    EXPECT_EQ(seen, 15);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Pool.h"
 #include "engine/core/Template.h"
@@ -174,3 +175,33 @@ TEST_F(LifetimeTest, DestructionRunsParentFirstThenChildrenInSiblingOrderDepthFi
 }
 
 }  // namespace
+
+// A pointer kept past the despawn that wakes or moves the object breaks the pool's promise of
+// one owner per spawn; the next spawn says so instead of handing the object out twice.
+TEST_F(LifetimeTest, APooledObjectUsedAfterItsDespawnStopsTheNextSpawn) {
+    if (!kAssertsOn) GTEST_SKIP() << "invariants are not checked in this build";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Misuse {
+        const char* name;
+        void (*use)(GameObject& kept);
+    };
+    const Misuse misuses[] = {
+        {"woken", [](GameObject& kept) { kept.SetActive(true); }},
+        {"moved out of the pool", [](GameObject& kept) { kept.transform().SetParent(nullptr, false); }},
+    };
+    for (const auto& m : misuses) {
+        SCOPED_TRACE(m.name);
+        EXPECT_DEATH(
+            {
+                GameObject* kept = Pool::Spawn(piece);
+                Pool::Despawn(kept);
+                m.use(*kept);
+                (void)Pool::Spawn(piece);
+            },
+            "Pool.cpp:[0-9]+: invariant failed: .*\\(a pooled object was used after it went back to its pool\\)");
+    }
+    // Used as the pool means it: despawned, then spawned again.
+    GameObject* kept = Pool::Spawn(piece);
+    Pool::Despawn(kept);
+    EXPECT_EQ(Pool::Spawn(piece), kept);
+}

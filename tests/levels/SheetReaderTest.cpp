@@ -83,13 +83,18 @@ TEST_F(SheetReader, MissingSheetWarnsAndGivesNoRows) {
     EXPECT_EQ(log->Count(engine::LogLevel::Warning, "[QGDAsset] GetSheet : Cannot to find 'Level' in cached data ..."), 1);
 }
 
-TEST_F(SheetReader, EmptyDataAndNoSerializer) {
+TEST_F(SheetReader, EmptyDataAndNoSerializerSayWhichItIs) {
     SheetAsset empty = Asset("");
-    EXPECT_FALSE(empty.Init(nullptr, Serializer()));
+    const SheetRead nothing = empty.Init(nullptr, Serializer());
+    EXPECT_FALSE(nothing);
+    EXPECT_EQ(nothing.error(), SheetReadError::EmptyText);
+    EXPECT_EQ(nothing.Describe(), "it is empty");
     EXPECT_TRUE(empty.GetSheet<LevelRow>("Level").empty());
 
     SheetAsset noSerializer = Asset(R"({"Level":[]})");
-    EXPECT_FALSE(noSerializer.Init(nullptr, nullptr));
+    const SheetRead unparsed = noSerializer.Init(nullptr, nullptr);
+    EXPECT_EQ(unparsed.error(), SheetReadError::NoParser);
+    EXPECT_EQ(unparsed.Describe(), "it has no parser");
     EXPECT_EQ(log->Count(engine::LogLevel::Warning, "[QGDAsset] DeserializeData : _serialized is null"), 1);
 }
 
@@ -103,7 +108,10 @@ class RefusedData : public SheetReader, public ::testing::WithParamInterface<Bad
 TEST_P(RefusedData, FailsWholeAndKeepsTheRecordsItHad) {
     SheetAsset asset = Asset(R"({"Level":[{"Lv":"1"},{"Lv":"2"}]})");
     ASSERT_TRUE(asset.Init(nullptr, Serializer()));
-    EXPECT_FALSE(asset.DeserializeData(GetParam().text));
+    const SheetRead read = asset.DeserializeData(GetParam().text);
+    EXPECT_EQ(read.error(), SheetReadError::Unreadable);
+    EXPECT_FALSE(read.detail().empty()) << "the parser's words come with it";
+    EXPECT_EQ(read.Describe(), "it cannot be read (" + read.detail() + ")");
     EXPECT_EQ(asset.GetSheet<LevelRow>("Level").size(), 2u);
     EXPECT_EQ(log->CountContaining("[QGDAsset] DeserializeData : cannot read the cached data"), 1);
 }

@@ -42,7 +42,8 @@ void Log::Write(LogLevel level, std::string_view text) noexcept {
         }
         for (auto& sink : sinks) sink->Write(level, text);
     } catch (...) {
-        // A log line is never worth a failure.
+        // A log line is never worth a failure; the terminal still hears that one went missing.
+        std::fputs("[log] a line was lost\n", stderr);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/core/Pool.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -34,6 +35,9 @@ GameObject* PoolManager::Spawn(const Template& t, Transform* parent) {
     while (!go && !list.empty()) {
         go = list.back().get();
         list.pop_back();
+        // Despawn left it inactive under the holder: anything else means a pointer kept past the
+        // despawn moved or woke it, and handing it out again would give it two owners.
+        ROOST_ASSERT(!go || (!go->activeSelf() && !IsSpawned(go)), "a pooled object was used after it went back to its pool");
     }
     if (!go) go = t.Instantiate(&Holder());
     if (!go) return nullptr;

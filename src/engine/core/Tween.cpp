@@ -53,6 +53,8 @@ TweenMemory& Memory() {
 // Life tokens of dead tweens that no Ref holds any more, to be alive again for new tweens.
 class SpareTokens {
 public:
+    // Room for every token kept: giving one back never allocates (and so never throws).
+    SpareTokens() { spare_.reserve(kKept); }
     std::shared_ptr<LifeToken> Take() {
         std::lock_guard lock(mutex_);
         // A token a Ref still holds cannot come back yet. The look goes round the list a few
@@ -74,14 +76,12 @@ public:
     }
     void Give(const std::shared_ptr<LifeToken>& t) noexcept {
         std::lock_guard lock(mutex_);
-        if (spare_.size() >= 4096) return;
-        try {
-            spare_.push_back(t);
-        } catch (...) {
-        }
+        if (spare_.size() >= kKept) return;
+        spare_.push_back(t);
     }
 
 private:
+    static constexpr std::size_t kKept = 4096;
     std::mutex mutex_;
     std::vector<std::shared_ptr<LifeToken>> spare_;
     std::size_t next_ = 0;

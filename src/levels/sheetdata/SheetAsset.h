@@ -17,6 +17,30 @@
 
 namespace Puzzle {
 
+/// Why a sheet text was not read.
+enum class SheetReadError {
+    EmptyText,   ///< there was no text (a missing asset)
+    NoParser,    ///< the asset was given no parser
+    Unreadable,  ///< the parser refused the text; its words are the detail
+};
+
+/// What reading a sheet text came to: true when read, else the error and the parser's words,
+/// so that the caller (the level catalogue, with a remote text in hand) can say why it refuses it.
+class SheetRead {
+public:
+    SheetRead() = default;
+    SheetRead(SheetReadError error, std::string detail) : _error(error), _detail(std::move(detail)) {}
+    explicit operator bool() const { return !_error; }
+    std::optional<SheetReadError> error() const { return _error; }
+    const std::string& detail() const { return _detail; }
+    /// For a log line: "it is empty", "it has no parser", "it cannot be read (<detail>)"; "" when read.
+    std::string Describe() const;
+
+private:
+    std::optional<SheetReadError> _error;
+    std::string _detail;
+};
+
 class SheetAsset {
 public:
     SheetAsset() = default;
@@ -24,9 +48,9 @@ public:
         : _sheets(std::move(sheets)), _cachedJsonData(std::move(cachedJsonData)) {}
 
     /// Keeps the owner and serializer, then reads the cached data.
-    bool Init(engine::Ref<engine::Object> parent, std::shared_ptr<const SheetParser> serializer);
-    /// False for an empty text, with no serializer, or when the text cannot be read (logged).
-    bool DeserializeData(const std::string& data);
+    SheetRead Init(engine::Ref<engine::Object> parent, std::shared_ptr<const SheetParser> serializer);
+    /// Fails for an empty text, with no serializer, or when the text cannot be read (logged).
+    SheetRead DeserializeData(const std::string& data);
 
     /// The records of a sheet in row order; empty (with a warning) when the sheet is missing.
     template <class T>
