@@ -2,12 +2,13 @@
 // Whether this run asks the player the consent question: the remote switch is on and the player
 // has not accepted. Until it is answered no ad is requested (the ad networks are told the answer
 // first), and every AdMob request stays non-personalised while the answer is not Accept.
-#include "data/DataManager.h"
+#include "data/UserData.h"
 #include "data/IntegrationValues.h"
 
 namespace ConsentState {
 
-/// Read once remote configuration has settled; the remote value may switch the question off.
-inline bool WillBeAsked() { return IntegrationValues::RemoteConfig::EnableGDPR && !DataManager::Instance().UserData.IsAcceptGDPR(); }
+/// For the player of `user`; read once remote configuration has settled (the remote value may
+/// switch the question off).
+inline bool WillBeAsked(const UserData& user) { return IntegrationValues::RemoteConfig::EnableGDPR && !user.IsAcceptGDPR(); }
 
 }  // namespace ConsentState

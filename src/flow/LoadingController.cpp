@@ -51,7 +51,7 @@ engine::Routine LoadingController::LoadGameScene() {
         co_await engine::WaitForSeconds(kStep);
         // The 7 s wait is for an app-open ad; a start that may not show one does not wait.
         if (op->progress() >= 0.9f && RemoteConfigSettled() &&
-            (_isShowOpenAdsFirstTime || _isTimeOut || !MainController::AppOpenAllowedAtStart()))
+            (_isShowOpenAdsFirstTime || _isTimeOut || !_main->AppOpenAllowedAtStart()))
             op->allowSceneActivation = true;
         co_await engine::NextFrame();
     }
@@ -60,7 +60,7 @@ engine::Routine LoadingController::LoadGameScene() {
 void LoadingController::Update() {
     // An ad is held only once the ads started, which waits for the consent answer.
     auto* ads = _main ? _main->AdController.get() : nullptr;
-    if (!_isShowOpenAdsFirstTime && ads && ads->AppOpen().IsAdAvailable() && MainController::AppOpenAllowedAtStart()) {
+    if (!_isShowOpenAdsFirstTime && ads && ads->AppOpen().IsAdAvailable() && _main->AppOpenAllowedAtStart()) {
         ads->AppOpen().ShowAdIfAvailable();
         _isShowOpenAdsFirstTime = true;
     }

@@ -139,7 +139,7 @@ engine::Routine MainController::StartAdsAfterConsent() {
     if (!_services.records->UserData.IsAcceptGDPR()) {
         // The remote switch decides whether the question is asked; a failed start settles it too.
         while (!RemoteConfigController || !RemoteConfigController->IsLoaded()) co_await engine::NextFrame();
-        if (ConsentState::WillBeAsked()) {
+        if (ConsentState::WillBeAsked(_services.records->UserData)) {
             engine::Log::Info("==> Ads wait for the consent answer");
             while (!GameInfo::IsConsentAnswered) co_await engine::NextFrame();
         }
@@ -147,8 +147,8 @@ engine::Routine MainController::StartAdsAfterConsent() {
     if (AdController) AdController->InitAds();
 }
 
-bool MainController::AppOpenAllowedAtStart() {
-    return ConfigGame::EnableAds && !GameInfo::IsFirstRun && !ConsentState::WillBeAsked();
+bool MainController::AppOpenAllowedAtStart() const {
+    return ConfigGame::EnableAds && !GameInfo::IsFirstRun && !ConsentState::WillBeAsked(_services.records->UserData);
 }
 
 void MainController::InitializeFirebaseAndStart() {

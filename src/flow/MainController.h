@@ -96,7 +96,7 @@ public:
     /// Whether an app-open ad may open this start (the loading screen waits for one only then):
     /// ads are on, this is not the player's first run, and no consent question is due. Known
     /// once remote configuration has settled.
-    static bool AppOpenAllowedAtStart();
+    bool AppOpenAllowedAtStart() const;
 
 private:
     engine::Routine InitServices();

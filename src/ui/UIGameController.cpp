@@ -139,7 +139,7 @@ void UIGameController::Start() {
 engine::Routine UIGameController::ShowConsentAfterStart() {
     // A frame later: every scene-start hook (this one's HideAll included) has run by then.
     co_await engine::NextFrame();
-    if (!ConsentState::WillBeAsked()) co_return;
+    if (!services || !ConsentState::WillBeAsked(services->records->UserData)) co_return;
     if (auto* popups = Popups()) ShowPopup(popups->PopupGDPR);
 }
 
