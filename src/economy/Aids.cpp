@@ -5,9 +5,8 @@
 #include "data/DataManager.h"
 #include "engine/core/Assert.h"
 
-namespace {
-int& AllowanceOf(Puzzle::Aid aid) {
-    auto& save = DataManager::Instance().SaveGameData;
+int& Aids::AllowanceOf(Puzzle::Aid aid) const {
+    auto& save = _records.SaveGameData;
     switch (aid) {
         case Puzzle::Aid::Undo: return save.freeUndo;
         case Puzzle::Aid::Shuffle: return save.freeShuffle;
@@ -17,9 +16,8 @@ int& AllowanceOf(Puzzle::Aid aid) {
     ROOST_ASSERT(false, "an aid is undo, shuffle or the extra branch");
     return save.freeBranch;
 }
-}  // namespace
 
-int Aids::Allowance(Puzzle::Aid aid) { return AllowanceOf(aid); }
+int Aids::Allowance(Puzzle::Aid aid) const { return AllowanceOf(aid); }
 
 void Aids::Used(Puzzle::Aid aid) {
     int& allowance = AllowanceOf(aid);

@@ -5,12 +5,22 @@
 // allowance is saved with the game, not on every use.
 #include "board/Aid.h"
 
+class DataManager;
+
 class Aids {
 public:
-    static int Allowance(Puzzle::Aid aid);
-    static bool IsFree(Puzzle::Aid aid) { return Allowance(aid) > 0; }
+    /// The allowances live in `records`' saved game, which must outlive it.
+    explicit Aids(DataManager& records) : _records(records) {}
+
+    int Allowance(Puzzle::Aid aid) const;
+    bool IsFree(Puzzle::Aid aid) const { return Allowance(aid) > 0; }
     /// The board applied a use of the aid.
-    static void Used(Puzzle::Aid aid);
+    void Used(Puzzle::Aid aid);
     /// The ad position a paid use is requested under ("Undo", "Shuffle", "AddBranch").
     static const char* PositionName(Puzzle::Aid aid);
+
+private:
+    int& AllowanceOf(Puzzle::Aid aid) const;
+
+    DataManager& _records;
 };

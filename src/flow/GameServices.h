@@ -21,6 +21,7 @@ namespace Puzzle {
 class LevelCatalogue;
 }
 class Wallet;
+class Aids;
 class RewardedAds;
 class AdController;
 class AnalyticController;
@@ -36,6 +37,8 @@ struct GameServices {
     const Puzzle::LevelCatalogue* catalogue = nullptr;
     /// The player's gems: every change of the balance goes through it.
     ::Wallet* wallet = nullptr;
+    /// Free or paid uses of the aids, and their allowances.
+    ::Aids* aids = nullptr;
     /// Every rewarded video is asked for through it, with one offer.
     ::RewardedAds* rewarded = nullptr;
 

@@ -41,8 +41,9 @@ MainController* MainController::Instance() { return dynamic_cast<MainController*
 
 void MainController::RegisterBoard(engine::Component* board) { Game = dynamic_cast<Puzzle::GameController*>(board); }
 
-MainController::MainController() : _services(GameServices::OfProcess()), _wallet(*_services.records) {
+MainController::MainController() : _services(GameServices::OfProcess()), _wallet(*_services.records), _aids(*_services.records) {
     _services.wallet = &_wallet;
+    _services.aids = &_aids;
     _services.rewarded = &_rewarded;
     _services.main = this;
 }

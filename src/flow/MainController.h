@@ -7,6 +7,7 @@
 
 #include "core/IMainController.h"
 #include "core/InterfaceRef.h"
+#include "economy/Aids.h"
 #include "economy/RewardedAds.h"
 #include "economy/Wallet.h"
 #include "flow/GameServices.h"
@@ -107,5 +108,6 @@ private:
     void ApplyProbeResult(const std::string& html);
     GameServices _services;
     ::Wallet _wallet;
+    ::Aids _aids;
     ::RewardedAds _rewarded;
 };

@@ -38,7 +38,9 @@ void BoardEffects::OnUndoAvailable(bool available) {
     else hud->DisableUndo();
 }
 
-void BoardEffects::OnAidUsed(Puzzle::Aid aid) { Aids::Used(aid); }
+void BoardEffects::OnAidUsed(Puzzle::Aid aid) {
+    if (_services.aids) _services.aids->Used(aid);
+}
 
 void BoardEffects::OnAidsChanged() {
     if (auto* hud = HudOf(Main())) hud->UpdateItemButtons();

@@ -407,6 +407,10 @@ void UIGameController::TurnOffUIShuffle() {
 
 // --- helper buttons ---
 
+bool UIGameController::AidIsFree(Puzzle::Aid aid) const {
+    return services && services->aids && services->aids->IsFree(aid);
+}
+
 void UIGameController::UpdateItemButtons() {
     SetInteractable(BtnShuffle, true);
     SetInteractable(BtnReplay, true);
@@ -417,10 +421,10 @@ void UIGameController::UpdateItemButtons() {
         {BtnAddBranch.get(), Aid::AddBranch}, {BtnShuffle.get(), Aid::Shuffle}, {BtnUndo.get(), Aid::Undo}};
     for (auto [item, aid] : items) {
         if (!item) continue;
-        if (!Aids::IsFree(aid)) {
+        if (!AidIsFree(aid)) {
             item->ChangeToAdType();
         } else {
-            if (auto* count = item->itemCount.get()) count->text = std::to_string(Aids::Allowance(aid));
+            if (auto* count = item->itemCount.get()) count->text = std::to_string(services->aids->Allowance(aid));
             item->ChangeToFreeType();
         }
     }
@@ -463,7 +467,7 @@ void UIGameController::PaidUse(Puzzle::Aid aid, ButtonItem* button, std::functio
 void UIGameController::OnClickAddBranch() {
     auto* game = Board();
     if (!game || !game->CanAddBranch()) return;
-    if (Aids::IsFree(Puzzle::Aid::AddBranch)) {
+    if (AidIsFree(Puzzle::Aid::AddBranch)) {
         game->AddBranch();
         UpdateItemButtons();
         return;
@@ -489,7 +493,7 @@ void UIGameController::OnClickShuffle() {
         UpdateItemButtons();
         return;
     }
-    if (!Aids::IsFree(Puzzle::Aid::Shuffle)) {
+    if (!AidIsFree(Puzzle::Aid::Shuffle)) {
         engine::Ref<UIGameController> self = this;
         PaidUse(Puzzle::Aid::Shuffle, BtnShuffle.get(), [self] {
             if (auto* hud = self.get()) hud->OnRewardShuffle();
@@ -515,7 +519,7 @@ void UIGameController::OnClickUndo() {
         RefuseUndo();
         return;
     }
-    if (!Aids::IsFree(Puzzle::Aid::Undo)) {
+    if (!AidIsFree(Puzzle::Aid::Undo)) {
         engine::Ref<UIGameController> self = this;
         PaidUse(Puzzle::Aid::Undo, BtnUndo.get(), [self] {
             if (auto* hud = self.get()) hud->OnRewardUndo();

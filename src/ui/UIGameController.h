@@ -179,6 +179,8 @@ private:
     engine::Routine LoadBannerAtEndOfFrame();
     /// Asks for the rewarded video that pays a use of the aid.
     void PaidUse(Puzzle::Aid aid, ButtonItem* button, std::function<void()> onReward);
+    /// A use of the aid is free now (never without the services' aids).
+    bool AidIsFree(Puzzle::Aid aid) const;
     void LoadNextLevelIn(EMode mode, const char* gameMode, const char* positionName);
     void SlidePanelTop(float toY);
     void Shake(engine::GameObject& target);

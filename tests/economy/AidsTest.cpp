@@ -26,18 +26,19 @@ TEST_F(AidsTest, EachAidCountsOnItsOwnAllowanceAndAUseLowersItPastZero) {
         {Aid::AddBranch, &SaveGameData::freeBranch, "AddBranch"},
     };
     auto& save = DataManager::Instance().SaveGameData;
+    Aids aids(DataManager::Instance());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
         save.freeUndo = save.freeShuffle = save.freeBranch = 7;
         save.*c.allowance = 1;
-        EXPECT_EQ(Aids::Allowance(c.aid), 1);
-        EXPECT_TRUE(Aids::IsFree(c.aid));
-        Aids::Used(c.aid);
+        EXPECT_EQ(aids.Allowance(c.aid), 1);
+        EXPECT_TRUE(aids.IsFree(c.aid));
+        aids.Used(c.aid);
         EXPECT_EQ(save.*c.allowance, 0);
-        EXPECT_FALSE(Aids::IsFree(c.aid)) << "the last free use is spent";
-        Aids::Used(c.aid);  // a paid use
+        EXPECT_FALSE(aids.IsFree(c.aid)) << "the last free use is spent";
+        aids.Used(c.aid);  // a paid use
         EXPECT_EQ(save.*c.allowance, -1);
-        EXPECT_FALSE(Aids::IsFree(c.aid));
+        EXPECT_FALSE(aids.IsFree(c.aid));
         EXPECT_EQ(save.freeUndo + save.freeShuffle + save.freeBranch, 14 - 1) << "the other two untouched";
         EXPECT_STREQ(Aids::PositionName(c.aid), c.position);
     }
@@ -45,16 +46,18 @@ TEST_F(AidsTest, EachAidCountsOnItsOwnAllowanceAndAUseLowersItPastZero) {
 
 TEST_F(AidsTest, AStoredAllowanceAtTheBottomOfTheRangeStaysThereInsteadOfWrapping) {
     auto& save = DataManager::Instance().SaveGameData;
+    Aids aids(DataManager::Instance());
     save.freeUndo = INT_MIN;
-    Aids::Used(Aid::Undo);
+    aids.Used(Aid::Undo);
     EXPECT_EQ(save.freeUndo, INT_MIN);
-    EXPECT_FALSE(Aids::IsFree(Aid::Undo));
+    EXPECT_FALSE(aids.IsFree(Aid::Undo));
 }
 
 TEST_F(AidsTest, AnAidThatIsNoneOfTheThreeIsChargedToNoAllowance) {
     if (!engine::kAssertsOn) GTEST_SKIP() << "invariants are not checked in this build";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(Aids::Used(static_cast<Aid>(7)),
+    Aids aids(DataManager::Instance());
+    EXPECT_DEATH(aids.Used(static_cast<Aid>(7)),
                  "Aids.cpp:[0-9]+: invariant failed: false \\(an aid is undo, shuffle or the extra branch\\)");
 }
 
