@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "data/GameConfig.h"
-#include "data/RemoteValues.h"
+#include "data/ConfigTable.h"
 #include "engine/core/Log.h"
 #include "sdk/firebase/RemoteConfig.h"
 
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     error.clear();
-    if (auto map = remote_values::ParseTimeConfig(text, &error)) {
+    if (auto map = config_table::ParseTimeConfig(text, &error)) {
         if (!error.empty()) std::abort();
     } else if (error.empty()) {
         std::abort();

@@ -11,9 +11,8 @@
 #include "analytics/AnalyticController.h"
 #include "analytics/AppsFlyerAnalyticController.h"
 #include "core/GameInfo.h"
-#include "data/ConfigGame.h"
-#include "data/DataManager.h"
 #include "data/GameConfig.h"
+#include "data/DataManager.h"
 #include "data/IntegrationValues.h"
 #include "data/AdUnitIds.h"
 #include "engine/core/Log.h"
@@ -22,12 +21,14 @@
 #include "sdk/AdSim.h"
 #include "sdk/admob/MobileAds.h"
 
-using Consts::ConfigGame;
 using Consts::GameConfig;
 using engine::Log;
 
 namespace {
-bool AdsOn() { return ConfigGame::EnableAds; }
+// The switches and frequencies are read from the shared configuration at every use, as the
+// tests and remote configuration change them there.
+const GameConfig& Config() { return GameConfig::Instance(); }
+bool AdsOn() { return Config().EnableAds; }
 }  // namespace
 
 double AdController::Now() const { return sdk::AdSim::Get().Now(); }
@@ -184,7 +185,7 @@ void AdController::LoadRewardAds() {
     auto* g = GoogleAdMobController.get();
     if (!g) return;
     const int r = engine::Random::Range(0, 100);
-    if (ChooseRewardInter(r, IntegrationValues::RemoteConfig::RateShowRewardInter)) {
+    if (ChooseRewardInter(r, Config().RateShowRewardInter)) {
         _isUseRewardInter = true;
         g->RequestAndLoadRewardedInterstitialAd();
     } else {
@@ -246,16 +247,16 @@ void AdController::SetSizeBannerAd(float heightPx) {
 
 bool AdController::InterRulesAllow(const char* logLine) {
     if (!AdsOn() || !_adsInitialised) return false;
-    if (_records.UserData.CurrentLevel() < IntegrationValues::RemoteConfig::LevelStartForShowInterAd) return false;
+    if (_records.UserData.CurrentLevel() < Config().LevelStartForShowInterAd) return false;
     const double now = Now();
-    const double gap = IntegrationValues::RemoteConfig::WaitTimeBetweenShowInterAd;
+    const double gap = Config().WaitTimeBetweenShowInterAd;
     // Gaps are whole microseconds of the clock: 30 s after a close is exactly 30, whatever the
     // rounding of the two readings.
     const auto elapsed = [now](double since) { return std::round((now - since) * 1e6) / 1e6; };
     const double since = elapsed(_lastTimeShowAds == kNever ? TimeStart() : _lastTimeShowAds);
     if (!(since > gap)) return false;
     // A rewarded video holds interstitials back for its own time too.
-    if (_lastTimeShowVideoAds != kNever && !(elapsed(_lastTimeShowVideoAds) > IntegrationValues::RemoteConfig::WaitTimeAfterShowVideoAd))
+    if (_lastTimeShowVideoAds != kNever && !(elapsed(_lastTimeShowVideoAds) > Config().WaitTimeAfterShowVideoAd))
         return false;
     Log::Info(logLine);
     return true;

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "data/ConfigGame.h"
+#include "data/GameConfig.h"
 #include "data/IntegrationValues.h"
 #include "data/AdUnitIds.h"
 #include "engine/core/Log.h"
@@ -38,7 +38,7 @@ bool AppOpenAdManager::IsAdAvailable() const { return ad && Now() - loadTime < k
 double AppOpenAdManager::heldFor() const { return ad ? Now() - loadTime : -1; }
 
 void AppOpenAdManager::LoadAd() {
-    if (!Consts::ConfigGame::EnableAds) return;  // the master switch holds for app-open ads too
+    if (!Consts::GameConfig::Instance().EnableAds) return;  // the master switch holds for app-open ads too
     if (IsAdAvailable()) {
         for (auto& cb : ShowFailCallback)
             if (cb) cb();
@@ -81,13 +81,13 @@ void AppOpenAdManager::HandleLoadFailed(const std::string& message, std::uint64_
 }
 
 void AppOpenAdManager::ShowAdIfAvailable() {
-    if (!Consts::ConfigGame::EnableAds) return;
+    if (!Consts::GameConfig::Instance().EnableAds) return;
     if (!IsAdAvailable()) {
         LoadAd();
         return;
     }
     if (isShowingAd) return;
-    if (Now() - _lastTimeShowAds < IntegrationValues::RemoteConfig::WaitTimeBetweenShowOpenAd) return;
+    if (Now() - _lastTimeShowAds < Consts::GameConfig::Instance().WaitTimeBetweenShowOpenAd) return;
 
     const std::uint64_t generation = _generation;
     auto onMain = [generation](void (*step)(AppOpenAdManager&)) {

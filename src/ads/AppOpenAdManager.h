@@ -1,7 +1,7 @@
 #pragma once
 // App-open ads (cold start and return from the background), created on first use. Three unit
 // slots are tried in turn when a load fails; a held ad expires 4 hours after it loaded; two
-// shows are at least IntegrationValues::RemoteConfig::WaitTimeBetweenShowOpenAd seconds apart. Every client event continues on the
+// shows are at least GameConfig::WaitTimeBetweenShowOpenAd seconds apart. Every client event continues on the
 // main thread. Gaps are measured on the engine clock's monotonic count.
 #include <functional>
 #include <memory>

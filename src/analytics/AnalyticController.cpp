@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "data/ConfigGame.h"
+#include "data/GameConfig.h"
 #include "data/DataManager.h"
 #include "engine/core/Log.h"
 
@@ -10,6 +10,8 @@ using Consts::AnalyticEvents;
 using firebase::analytics::FirebaseAnalytics;
 
 namespace {
+
+bool AnalyticsOn() { return Consts::GameConfig::Instance().EnableAnalytics; }
 
 std::optional<std::string> TextOf(const AnalyticController::Parameter::Value& value) {
     if (const auto* s = std::get_if<std::string>(&value)) return *s;
@@ -53,7 +55,7 @@ std::string AnalyticController::ToText(const Value& value) {
 
 void AnalyticController::Dispatch(std::string_view eventName, const std::vector<Parameter>* analytics,
                                   const appsflyer::EventValues* attribution) noexcept {
-    if (!Consts::ConfigGame::EnableAnalytics) return;
+    if (!AnalyticsOn()) return;
     try {
         const bool firebaseUp = IsFirebaseUp();
         if (analytics && firebaseUp) FirebaseAnalytics::LogEvent(eventName, *analytics);
@@ -76,13 +78,13 @@ void AnalyticController::Dispatch(std::string_view eventName, const std::vector<
 }
 
 void AnalyticController::Both(std::string_view eventName, const std::vector<Parameter>& parameters) {
-    if (!Consts::ConfigGame::EnableAnalytics) return;
+    if (!AnalyticsOn()) return;
     const appsflyer::EventValues attribution = AttributionMap(parameters);
     Dispatch(eventName, &parameters, &attribution);
 }
 
 void AnalyticController::WithDayAndSession(std::string_view eventName, std::vector<Parameter> parameters) {
-    if (!Consts::ConfigGame::EnableAnalytics) return;
+    if (!AnalyticsOn()) return;
     const ::SaveGameData& save = _records.SaveGameData;
     parameters.emplace_back("day", save.UserActiveDay);
     parameters.emplace_back("session", save.UserActiveSession);
@@ -98,22 +100,22 @@ void AnalyticController::LogEvent(std::string_view eventName, std::string_view p
 }
 
 void AnalyticController::LogEvent(std::string_view eventName, std::string_view paramName, std::int64_t value) {
-    if (!Consts::ConfigGame::EnableAnalytics) return;
+    if (!AnalyticsOn()) return;
     Both(eventName, {Parameter(std::string(paramName), value)});
 }
 
 void AnalyticController::LogEvent(std::string_view eventName, std::string_view paramName, double value) {
-    if (!Consts::ConfigGame::EnableAnalytics) return;
+    if (!AnalyticsOn()) return;
     Both(eventName, {Parameter(std::string(paramName), value)});
 }
 
 void AnalyticController::LogEvent(std::string_view eventName, std::string_view paramName, std::string_view value) {
-    if (!Consts::ConfigGame::EnableAnalytics) return;
+    if (!AnalyticsOn()) return;
     Both(eventName, {Parameter(std::string(paramName), std::string(value))});
 }
 
 void AnalyticController::LogEvent(std::string_view eventName, const StringMap& parameters) {
-    if (!Consts::ConfigGame::EnableAnalytics) return;
+    if (!AnalyticsOn()) return;
     std::vector<Parameter> list;
     list.reserve(parameters.size());
     for (const auto& [key, value] : parameters) list.emplace_back(key, value);
@@ -125,14 +127,14 @@ void AnalyticController::LogEventFirebase(std::string_view eventName, const std:
 }
 
 void AnalyticController::LogAppsFlyerEvent(std::string_view eventName, const char* paramName, const Value* value) {
-    if (!Consts::ConfigGame::EnableAnalytics) return;
+    if (!AnalyticsOn()) return;
     appsflyer::EventValues values;
     if (paramName && value) values.emplace_back(paramName, ToText(*value));
     Dispatch(eventName, nullptr, &values);
 }
 
 void AnalyticController::LogAppsFlyerEvent(std::string_view eventName, const ObjectMap& parameters) {
-    if (!Consts::ConfigGame::EnableAnalytics) return;
+    if (!AnalyticsOn()) return;
     appsflyer::EventValues values;
     values.reserve(parameters.size());
     for (const auto& [key, value] : parameters) values.emplace_back(key, ToText(value));
@@ -140,7 +142,7 @@ void AnalyticController::LogAppsFlyerEvent(std::string_view eventName, const Obj
 }
 
 void AnalyticController::LogAppsFlyerEvent(std::string_view eventName, const StringMap& parameters) {
-    if (!Consts::ConfigGame::EnableAnalytics) return;
+    if (!AnalyticsOn()) return;
     const appsflyer::EventValues values(parameters.begin(), parameters.end());
     Dispatch(eventName, nullptr, &values);
 }
@@ -273,7 +275,7 @@ void AnalyticController::LogAppOpenShowAd(bool isSuccess) {
 void AnalyticController::LogPaidAdImpression(std::int64_t valueMicros, std::string_view currency,
                                              std::string_view precision, std::string_view adUnitId,
                                              std::string_view network, double value) {
-    if (!Consts::ConfigGame::EnableAnalytics) return;
+    if (!AnalyticsOn()) return;
     LogEventFirebase("paid_ad_impression", {Parameter("valuemicros", valueMicros),
                                             Parameter("currency", std::string(currency)),
                                             Parameter("precision", std::string(precision)),
@@ -283,7 +285,7 @@ void AnalyticController::LogPaidAdImpression(std::int64_t valueMicros, std::stri
 
 void AnalyticController::LogPaidAdImpressionMax(std::string_view adFormat, double revenue) {
     namespace fa = firebase::analytics;
-    if (!Consts::ConfigGame::EnableAnalytics) return;
+    if (!AnalyticsOn()) return;
     LogEventFirebase("paid_ad_impression_max", {Parameter(fa::kParameterAdPlatform, "Max"),
                                                 Parameter(fa::kParameterAdFormat, std::string(adFormat)),
                                                 Parameter(fa::kParameterCurrency, "USD"),
@@ -293,7 +295,7 @@ void AnalyticController::LogPaidAdImpressionMax(std::string_view adFormat, doubl
 // --- Console ------------------------------------------------------------------------------
 
 void AnalyticController::LogDic(std::string_view eventName, const StringMap* map) {
-    if (!Consts::ConfigGame::EnableAnalytics) return;
+    if (!AnalyticsOn()) return;
     std::string desc;
     if (map) {
         desc.push_back('{');
@@ -307,7 +309,7 @@ void AnalyticController::LogDic(std::string_view eventName, const StringMap* map
 }
 
 void AnalyticController::LogString(std::string_view eventName, std::string_view desc) {
-    if (!Consts::ConfigGame::EnableAnalytics) return;
+    if (!AnalyticsOn()) return;
     if (desc.empty())
         engine::Log::Info(fmt::format("[<color=orange>Analytics</color>] <color=yellow>{}</color>", eventName));
     else

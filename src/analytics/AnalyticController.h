@@ -3,7 +3,7 @@
 // service (Firebase Analytics) with typed parameters and to the attribution service
 // (AppsFlyer) with the same values as texts, and a readable line goes to the debug console.
 //
-// Gates, read at every call: nothing at all happens while ConfigGame::EnableAnalytics is off;
+// Gates, read at every call: nothing at all happens while GameConfig::EnableAnalytics is off;
 // the analytics service and the console line need `ServicesUp` (the main controller connects it
 // to its IsFirebaseInitialized; unset, they stay off), the attribution service does not. A
 // client that refuses an event (for instance a position that was never set) ends that event

@@ -3,12 +3,12 @@
 #include <exception>
 #include <string>
 
-#include "data/ConfigGame.h"
+#include "data/GameConfig.h"
 #include "engine/core/Log.h"
 
 void AppsFlyerAnalyticController::LogRevenue(appsflyer::MediationNetwork network, std::string_view mediation,
                                               std::string_view adType, double value, std::string_view currencyCode) {
-    if (!Consts::ConfigGame::EnableAnalytics) return;
+    if (!Consts::GameConfig::Instance().EnableAnalytics) return;
     try {
         appsflyer::AdRevenueData data;
         data.monetizationNetwork = std::string(mediation);

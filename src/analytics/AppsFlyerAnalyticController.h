@@ -1,7 +1,7 @@
 #pragma once
 // Reports ad revenue to the attribution service. Called from the ad networks' revenue
 // callbacks, which may run off the main thread. Nothing is sent while
-// ConfigGame::EnableAnalytics is off; a record the client refuses is logged with its cause and
+// GameConfig::EnableAnalytics is off; a record the client refuses is logged with its cause and
 // no exception leaves LogRevenue.
 #include <string_view>
 

@@ -35,7 +35,7 @@
 #include "engine/audio/SdlAudio.h"
 #include "engine/render/Window.h"
 #include "engine/ui/EventSystem.h"
-#include "data/ConfigGame.h"
+#include "data/GameConfig.h"
 #include "flow/LevelSceneManager.h"
 #include "flow/MainController.h"
 #include "scenes/BoardContent.h"
@@ -280,7 +280,7 @@ int main(int argc, char** argv) {
         return kExitAlreadyRunning;
     }
     (void)engine::Resources::root();
-    Consts::ConfigGame::Load();  // the packaged switches, before anything reads them
+    Consts::GameConfig::Instance().LoadSwitches();  // the packaged switches, before anything reads them
     // Every address the game opens is on the record, headless or not.
     engine::Application::AddUrlListener([](const std::string& url) {
         sdk::EventLog::AppendFields("system", "open_url", engine::Json{{"url", url}});

@@ -3,12 +3,12 @@
 // has not accepted. Until it is answered no ad is requested (the ad networks are told the answer
 // first), and every AdMob request stays non-personalised while the answer is not Accept.
 #include "data/UserData.h"
-#include "data/IntegrationValues.h"
+#include "data/GameConfig.h"
 
 namespace ConsentState {
 
 /// For the player of `user`; read once remote configuration has settled (the remote value may
 /// switch the question off).
-inline bool WillBeAsked(const UserData& user) { return IntegrationValues::RemoteConfig::EnableGDPR && !user.IsAcceptGDPR(); }
+inline bool WillBeAsked(const UserData& user) { return Consts::GameConfig::Instance().EnableGDPR && !user.IsAcceptGDPR(); }
 
 }  // namespace ConsentState

@@ -1,5 +1,6 @@
 #include "data/IntegrationSettingManager.h"
 
+#include "data/GameConfig.h"
 #include "data/IntegrationValues.h"
 #include "data/IntegrationSettings.h"
 #include "data/AdUnitIds.h"
@@ -69,14 +70,15 @@ void IntegrationSettingManager::InitRemoteConfig() {
     IntegrationValues::General::ProbeMarker = SettingsAsset::GeneralSettings::ProbeMarker();
 
     using RC = SettingsAsset::RemoteConfig;
-    IntegrationValues::RemoteConfig::LevelStartForShowInterAd = RC::LevelStartShowInter();
-    IntegrationValues::RemoteConfig::WaitTimeBetweenShowInterAd = RC::WaitTimeBetweenShowInter();
-    IntegrationValues::RemoteConfig::WaitTimeAfterShowVideoAd = RC::WaitTimeAfterShowReward();
-    IntegrationValues::RemoteConfig::WaitTimeBetweenShowOpenAd = RC::WaitTimeBetweenShowOpenAd();
-    IntegrationValues::RemoteConfig::RateShowRewardInter = RC::RateShowRewardInter();
-    IntegrationValues::RemoteConfig::FirstLevelShowRate = RC::FirstLevelShowRate();
-    IntegrationValues::RemoteConfig::NumberLevelBetweenShowRate = RC::NumberLevelBetweenShowRate();
-    IntegrationValues::RemoteConfig::EnableGDPR = RC::EnableGDPR();
+    auto& config = Consts::GameConfig::Instance();
+    config.LevelStartForShowInterAd = RC::LevelStartShowInter();
+    config.WaitTimeBetweenShowInterAd = RC::WaitTimeBetweenShowInter();
+    config.WaitTimeAfterShowVideoAd = RC::WaitTimeAfterShowReward();
+    config.WaitTimeBetweenShowOpenAd = RC::WaitTimeBetweenShowOpenAd();
+    config.RateShowRewardInter = RC::RateShowRewardInter();
+    config.FirstLevelShowRate = RC::FirstLevelShowRate();
+    config.NumberLevelBetweenShowRate = RC::NumberLevelBetweenShowRate();
+    config.EnableGDPR = RC::EnableGDPR();
 
     using Dbg = SettingsAsset::Debugging;
     IntegrationValues::Debugging::EnableDebug = Dbg::EnableDebug();

@@ -1,6 +1,6 @@
 #pragma once
-// Class-wide copies of the integration settings, filled at start by IntegrationSettingManager;
-// the ad and rating frequencies are then overwritten once by remote configuration.
+// Class-wide copies of the integration settings, filled at start by IntegrationSettingManager
+// (the ad and rating frequencies go to GameConfig, with the rest of the configuration).
 #include <string>
 #include <vector>
 
@@ -23,16 +23,6 @@ struct IntegrationValues {
         static inline std::string StoreUrl;
         static inline std::string ProbeUrl;
         static inline std::string ProbeMarker;
-    };
-    struct RemoteConfig {
-        static inline int LevelStartForShowInterAd = 0;
-        static inline int WaitTimeBetweenShowInterAd = 0;
-        static inline int WaitTimeAfterShowVideoAd = 0;
-        static inline int WaitTimeBetweenShowOpenAd = 0;
-        static inline int RateShowRewardInter = 0;
-        static inline int FirstLevelShowRate = 0;
-        static inline int NumberLevelBetweenShowRate = 0;
-        static inline bool EnableGDPR = false;
     };
     struct Debugging {
         static inline bool EnableDebug = false;

@@ -4,25 +4,25 @@
 
 #include <fmt/format.h>
 
-#include "data/ConfigGame.h"
 #include "data/GameConfig.h"
-#include "data/RemoteValues.h"
+#include "data/GameConfig.h"
+#include "data/ConfigTable.h"
 #include "engine/core/Log.h"
 
 namespace rc = firebase::remote_config;
 
 void RemoteConfigController::Awake() {
     BaseController::Awake();
-    if (!Consts::ConfigGame::EnableRemoteConfig) _isFetchDone = true;
+    if (!_config.EnableRemoteConfig) _isFetchDone = true;
 }
 
 rc::ConfigDefaults RemoteConfigController::GeneralDefaults() const {
-    return remote_values::Defaults(remote_values::Group::General, _config);
+    return config_table::Defaults(config_table::Group::General, _config);
 }
 
 void RemoteConfigController::InitializeFirebase() {
     rc::ConfigDefaults defaults = GeneralDefaults();
-    for (auto& entry : remote_values::Defaults(remote_values::Group::Game, _config))
+    for (auto& entry : config_table::Defaults(config_table::Group::Game, _config))
         defaults.push_back(std::move(entry));
     engine::Ref<RemoteConfigController> self(this);
     rc::FirebaseRemoteConfig::DefaultInstance().SetDefaultsAsync(defaults, [self] {
@@ -80,11 +80,11 @@ void RemoteConfigController::FetchComplete(const rc::FetchTask& fetchTask) {
 }
 
 bool RemoteConfigController::InitGeneralConfig() {
-    return remote_values::Apply(remote_values::Group::General, rc::FirebaseRemoteConfig::DefaultInstance(),
+    return config_table::Apply(config_table::Group::General, rc::FirebaseRemoteConfig::DefaultInstance(),
                                 _config);
 }
 
 bool RemoteConfigController::InitGameConfig() {
-    return remote_values::Apply(remote_values::Group::Game, rc::FirebaseRemoteConfig::DefaultInstance(),
+    return config_table::Apply(config_table::Group::Game, rc::FirebaseRemoteConfig::DefaultInstance(),
                                 _config);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Registers the current configuration as remote defaults, fetches and activates the remote
-// values and writes them into their holders, all through the table of data/RemoteValues.h:
-// IntegrationValues.RemoteConfig and ConfigGame (the general group), GameConfig (the game group). The main controller calls InitializeFirebase once the services are up.
+// values and writes them into GameConfig, all through the table of data/ConfigTable.h (the general
+// group, then the game group). The main controller calls InitializeFirebase once the services are up.
 // Every outcome ends with the fetch marked done, so the loading screen never waits forever.
 #include "core/BaseController.h"
 #include "sdk/firebase/RemoteConfig.h"

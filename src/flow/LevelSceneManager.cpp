@@ -7,9 +7,8 @@
 #include "ads/AdController.h"
 #include "analytics/AnalyticController.h"
 #include "board/GameController.h"
-#include "data/ConfigGame.h"
-#include "data/DataManager.h"
 #include "data/GameConfig.h"
+#include "data/DataManager.h"
 #include "data/IntegrationValues.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -28,7 +27,6 @@
 #include <malloc.h>
 #endif
 
-using Consts::ConfigGame;
 using Consts::GameConfig;
 
 void LevelSceneManager::Awake() {
@@ -45,8 +43,8 @@ void LevelSceneManager::OnDestroy() { BaseController::OnDestroy(); }
 void LevelSceneManager::Start() {
     engine::SceneManager::DontDestroyOnLoad(&gameObject());
     LogStartEvents();
-    _levelForRate = IntegrationValues::RemoteConfig::FirstLevelShowRate;
-    if (_levelForRate < _currentLevel) _levelForRate = _currentLevel + IntegrationValues::RemoteConfig::NumberLevelBetweenShowRate;
+    _levelForRate = _services.config->FirstLevelShowRate;
+    if (_levelForRate < _currentLevel) _levelForRate = _currentLevel + _services.config->NumberLevelBetweenShowRate;
 }
 
 void LevelSceneManager::LogStartEvents() {
@@ -212,7 +210,7 @@ void LevelSceneManager::ShowRate() {
             if (auto* popups = Popups()) popups->Show(PopupKind::Rate);
         });
     } else if (_levelForRate < _currentLevel) {
-        _levelForRate += IntegrationValues::RemoteConfig::NumberLevelBetweenShowRate;
+        _levelForRate += _services.config->NumberLevelBetweenShowRate;
     }
 }
 
@@ -225,11 +223,11 @@ void LevelSceneManager::PostponeRate() {
 }
 
 void LevelSceneManager::Update() {
-    if (GameInfo::IsPopupNoInternetShow || _currentLevel + 1 < ConfigGame::LevelStartCheckInternet) return;
+    if (GameInfo::IsPopupNoInternetShow || _currentLevel + 1 < _services.config->LevelStartCheckInternet) return;
     auto* main = Main();
     if (!main) return;
     main->CheckInternetReachable();
-    if (!ConfigGame::CheckOnlyInternetReachAbility) {
+    if (!_services.config->CheckOnlyInternetReachAbility) {
         if (_tick >= _timeCheck) {
             main->CheckInternetConnect();
             _tick = 0;
@@ -241,8 +239,8 @@ void LevelSceneManager::Update() {
 }
 
 void LevelSceneManager::CheckInternet() {
-    engine::Log::Info(fmt::format("==> Check Internet: {} {}", _currentLevel, ConfigGame::LevelStartCheckInternet));
-    if (_currentLevel + 1 < ConfigGame::LevelStartCheckInternet) return;
+    engine::Log::Info(fmt::format("==> Check Internet: {} {}", _currentLevel, _services.config->LevelStartCheckInternet));
+    if (_currentLevel + 1 < _services.config->LevelStartCheckInternet) return;
     auto* main = Main();
     if (!main) return;
     const bool networkFailedBefore = GameInfo::IsLatestCheckNetworkFail;
@@ -250,7 +248,7 @@ void LevelSceneManager::CheckInternet() {
         if (auto* popups = main->Popups()) popups->Show(PopupKind::NoInternet);
         return;
     }
-    if (!ConfigGame::CheckOnlyInternetReachAbility) {
+    if (!_services.config->CheckOnlyInternetReachAbility) {
         if (auto* popups = main->Popups()) popups->Show(PopupKind::Loading);
         main->CheckInternetConnect();
     } else if (networkFailedBefore && main->AdController) {

@@ -11,7 +11,7 @@
 #include "board/GameController.h"
 #include "core/IPopups.h"
 #include "data/GameConstants.h"
-#include "data/ConfigGame.h"
+#include "data/GameConfig.h"
 #include "data/ConsentState.h"
 #include "data/DataManager.h"
 #include "data/GameConfig.h"
@@ -30,7 +30,6 @@
 #include "sdk/firebase/FirebaseMessaging.h"
 
 using Consts::GameConstants;
-using Consts::ConfigGame;
 using Consts::GameConfig;
 
 namespace {
@@ -104,16 +103,16 @@ void MainController::Start() {
 }
 
 engine::Routine MainController::InitServices() {
-    if (ConfigGame::EnableFCM) InitializeFirebaseAndStart();
+    if (_services.config->EnableFCM) InitializeFirebaseAndStart();
     else IsCheckDependencyFirbaseDone = true;
 
     while (!IsCheckDependencyFirbaseDone) co_await engine::NextFrame();
     engine::Log::Info(fmt::format("==> On Firebase Initialized {}", IsFirebaseInitialized));
 
-    if (ConfigGame::EnableAds && AdController) StartCoroutine(StartAdsAfterConsent());
+    if (_services.config->EnableAds && AdController) StartCoroutine(StartAdsAfterConsent());
 
     if (IsFirebaseInitialized) {
-        if (ConfigGame::EnableFCM) {
+        if (_services.config->EnableFCM) {
             engine::Ref<MainController> self(this);
             using namespace firebase::messaging;
             FirebaseMessaging::SubscribeTokenReceived(
@@ -149,7 +148,7 @@ engine::Routine MainController::StartAdsAfterConsent() {
 }
 
 bool MainController::AppOpenAllowedAtStart() const {
-    return ConfigGame::EnableAds && !GameInfo::IsFirstRun && !ConsentState::WillBeAsked(_services.records->UserData);
+    return _services.config->EnableAds && !GameInfo::IsFirstRun && !ConsentState::WillBeAsked(_services.records->UserData);
 }
 
 void MainController::InitializeFirebaseAndStart() {

@@ -9,7 +9,7 @@
 #include "board/BranchManager.h"
 #include "board/GameController.h"
 #include "core/IPopups.h"
-#include "data/ConfigGame.h"
+#include "data/GameConfig.h"
 #include "engine/core/Log.h"
 #include "engine/core/StateDump.h"
 #include "engine/ui/RectTransform.h"
@@ -227,7 +227,7 @@ void PopupShop::HandleClickShopItem(ShopItem* shopItem) {
 
 std::string PopupShop::UnaffordableText() {
     // The gem video is the complete popup's offer; it exists only where the game shows ads.
-    if (Consts::ConfigGame::EnableAds)
+    if (Consts::GameConfig::Instance().EnableAds)
         return "Not enough gems\nWin levels, or watch a video when a level is complete, to earn more";
     return "Not enough gems\nWin levels to earn more";
 }

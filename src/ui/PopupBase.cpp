@@ -6,7 +6,7 @@
 #include <memory>
 #include <typeinfo>
 
-#include "data/ConfigGame.h"
+#include "data/GameConfig.h"
 #include "engine/core/Application.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Tween.h"
@@ -28,7 +28,7 @@ void PopupBase::StartBase() {
 }
 
 void PopupBase::OnClickClose() {
-    if (Consts::ConfigGame::ShowInterWhenClickButton && showInterWhenClose) {
+    if (Consts::GameConfig::Instance().ShowInterWhenClickButton && showInterWhenClose) {
         if (auto* main = services ? services->main.get() : nullptr; main && main->UIGame)
             main->UIGame->ShowInterAds("Close" + PopupTypeName());
     }

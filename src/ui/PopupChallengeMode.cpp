@@ -1,7 +1,7 @@
 #include "ui/PopupChallengeMode.h"
 
 #include "analytics/AnalyticController.h"
-#include "data/ConfigGame.h"
+#include "data/GameConfig.h"
 #include "flow/GameServices.h"
 #include "flow/LevelSceneManager.h"
 #include "flow/MainController.h"
@@ -15,7 +15,7 @@ void PopupChallengeMode::Start() {
 void PopupChallengeMode::OnClickPlay() {
     if (services) {
         auto* main = services->main.get();
-        if (Consts::ConfigGame::ShowInterWhenClickButton && main && main->UIGame)
+        if (Consts::GameConfig::Instance().ShowInterWhenClickButton && main && main->UIGame)
             main->UIGame->ShowInterAds("ClickPopupChallenge");
         if (auto* levels = services->levels.get()) {
             levels->mode = EMode::Challenge;

@@ -3,9 +3,8 @@
 #include "ads/AdController.h"
 #include "analytics/AnalyticController.h"
 #include "crosspromo/CrossPromoContainer.h"
-#include "data/ConfigGame.h"
-#include "data/DataManager.h"
 #include "data/GameConfig.h"
+#include "data/DataManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Tween.h"
 #include "engine/ui/Canvas.h"
@@ -20,7 +19,6 @@
 #include "core/Helpers.h"
 #include "ui/UIGameController.h"
 
-using Consts::ConfigGame;
 using Consts::GameConfig;
 
 namespace {
@@ -105,8 +103,8 @@ void PopupComplete::Show() {
     if (cont) cont->gameObject().SetActive(false);
     if (auto* group = GroupOf(cont)) group->alpha = 0;
 
-    const bool showPromo = ConfigGame::EnableCrossPromo &&
-                           services->records->UserData.CurrentLevel() + 1 >= ConfigGame::LevelForStartShowCrossPromo;
+    const bool showPromo = config.EnableCrossPromo &&
+                           services->records->UserData.CurrentLevel() + 1 >= config.LevelForStartShowCrossPromo;
     if (auto* strip = crossPromoContainer.get()) {
         strip->gameObject().SetActive(showPromo);
         if (showPromo) engine::Log::Info("Show Cross promo");

@@ -10,10 +10,9 @@
 #include "core/IAudio.h"
 #include "crosspromo/PromoStore.h"
 #include "data/GameConstants.h"
-#include "data/ConfigGame.h"
+#include "data/GameConfig.h"
 #include "data/ConsentState.h"
 #include "data/DataManager.h"
-#include "data/GameConfig.h"
 #include "data/IntegrationValues.h"
 #include "economy/Aids.h"
 #include "engine/core/Input.h"
@@ -37,7 +36,6 @@
 #include "ui/PopupSetting.h"
 #include "ui/PopupUpdateNewVersion.h"
 
-using Consts::ConfigGame;
 using Consts::GameConfig;
 
 namespace {
@@ -125,10 +123,10 @@ void UIGameController::Start() {
     if (auto* b = BtnChallenge.get()) b->onRefusedClick.AddListener(*this, [this] { PulseChallengeLock(); });
 
     if (auto* popups = Popups()) popups->HideAll();
-    if (ConfigGame::LatestVersionCode > Consts::GameConstants::VERSION_CODE)
+    if (Consts::GameConfig::Instance().LatestVersionCode > Consts::GameConstants::VERSION_CODE)
         if (auto* popups = Popups()) ShowPopup(popups->PopupUpdateNewVersion);
     SetActive(BtnDebug, IntegrationValues::Debugging::EnableDebug && IntegrationValues::Debugging::EnableButtonDebug);
-    if (ConfigGame::EnableCrossPromo)
+    if (Consts::GameConfig::Instance().EnableCrossPromo)
         if (auto* promo = CrossPromotion::PromoStore::Instance()) promo->Init();
     InitBannerAd();
     if (services && services->config->EnableTime)
@@ -598,27 +596,27 @@ void UIGameController::ShowInterAdnLoadNextLevel() {
 }
 
 void UIGameController::OnClickPause() {
-    if (ConfigGame::ShowInterWhenClickButton) ShowInterAds("ClickBtnPause");
+    if (Consts::GameConfig::Instance().ShowInterWhenClickButton) ShowInterAds("ClickBtnPause");
     if (auto* popups = Popups()) ShowPopup(popups->PopupPause);
 }
 
 void UIGameController::OnClickShop() {
-    if (ConfigGame::ShowInterWhenClickButton) ShowInterAds("ClickBtnShopp");
+    if (Consts::GameConfig::Instance().ShowInterWhenClickButton) ShowInterAds("ClickBtnShopp");
     if (auto* popups = Popups()) ShowPopup(popups->PopupShop);
 }
 
 void UIGameController::OnClickShopLobby() {
-    if (ConfigGame::ShowInterWhenClickButton) ShowInterAds("ClickBtnShopHome");
+    if (Consts::GameConfig::Instance().ShowInterWhenClickButton) ShowInterAds("ClickBtnShopHome");
     if (auto* popups = Popups()) ShowPopup(popups->PopupShop);
 }
 
 void UIGameController::OnClickSettings() {
-    if (ConfigGame::ShowInterWhenClickButton) ShowInterAds("ClickBtnSettings");
+    if (Consts::GameConfig::Instance().ShowInterWhenClickButton) ShowInterAds("ClickBtnSettings");
     if (auto* popups = Popups()) ShowPopup(popups->PopupSetting);
 }
 
 void UIGameController::LoadNextLevelIn(EMode mode, const char* gameMode, const char* positionName) {
-    if (ConfigGame::ShowInterWhenClickButton) ShowInterAds(positionName);
+    if (Consts::GameConfig::Instance().ShowInterWhenClickButton) ShowInterAds(positionName);
     if (auto* levels = services ? services->levels.get() : nullptr) {
         levels->mode = mode;
         levels->LoadNextLevel();

@@ -4,7 +4,7 @@
 
 #include <unistd.h>
 
-#include "data/ConfigGame.h"
+#include "data/GameConfig.h"
 #include "data/DataManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -24,7 +24,7 @@ AnalyticsFixture::AnalyticsFixture() {
     engine::Application::SetPersistentDataPath(dataDir.string());
     sdk::EventLog::SetPath("");
     firebase::messaging::FirebaseMessaging::Reset();
-    Consts::ConfigGame::EnableAnalytics = true;
+    Consts::GameConfig::Instance().EnableAnalytics = true;
     DataManager::Reset();  // a fresh player, stored in this folder
 
     {
@@ -41,7 +41,7 @@ AnalyticsFixture::AnalyticsFixture() {
 }
 
 AnalyticsFixture::~AnalyticsFixture() {
-    Consts::ConfigGame::EnableAnalytics = true;
+    Consts::GameConfig::Instance().EnableAnalytics = true;
     firebase::messaging::FirebaseMessaging::Reset();
     DataManager::Reset();
     engine::Preferences::Close();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "AnalyticsFixture.h"
-#include "data/ConfigGame.h"
+#include "data/GameConfig.h"
 #include "data/DataManager.h"
 #include "engine/core/GameObject.h"
 #include "sdk/EventLog.h"
@@ -268,7 +268,7 @@ TEST_F(FanOutTest, WithoutTheAnalyticsServiceOnlyAttributionIsSentAndNoConsoleLi
 }
 
 TEST_F(FanOutTest, WithAnalyticsDisabledNothingHappensAtAll) {
-    Consts::ConfigGame::EnableAnalytics = false;
+    Consts::GameConfig::Instance().EnableAnalytics = false;
     for (const Case& c : Cases()) c.call(*analytics);
     analytics->LogString("x", "y");
     AnalyticController::StringMap map{{"k", "v"}};

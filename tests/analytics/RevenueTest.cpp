@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "AnalyticsFixture.h"
-#include "data/ConfigGame.h"
+#include "data/GameConfig.h"
 #include "engine/core/Application.h"
 #include "sdk/appsflyer/AppsFlyer.h"
 
@@ -48,7 +48,7 @@ TEST_F(RevenueTest, RevenueDoesNotWaitForTheAnalyticsServiceButHonoursTheSwitch)
     main->IsFirebaseInitialized = false;
     revenue->LogRevenue(MediationNetwork::GoogleAdMob, "admob", "reward_video", 0.01, "USD");
     EXPECT_EQ(Events("appsflyer").size(), 1u);
-    Consts::ConfigGame::EnableAnalytics = false;
+    Consts::GameConfig::Instance().EnableAnalytics = false;
     revenue->LogRevenue(MediationNetwork::GoogleAdMob, "admob", "reward_video", 0.01, "USD");
     EXPECT_EQ(Events("appsflyer").size(), 1u);
 }

@@ -4,9 +4,8 @@
 #include <fstream>
 #include <string>
 
-#include "data/ConfigGame.h"
-#include "data/DataManager.h"
 #include "data/GameConfig.h"
+#include "data/DataManager.h"
 #include "data/IntegrationValues.h"
 #include "data/IntegrationSettings.h"
 #include "engine/net/Http.h"
@@ -27,28 +26,14 @@ protected:
 
     static void ResetAll() {
         DataManager::Reset();
+        // Every configuration value back to its default; the packaged tuning is read again on
+        // first use (after a test has pointed the resources where it wants them).
         Consts::GameConfig::ResetInstance();
         IntegrationSettings::SettingsAsset::Unload();
         firebase::remote_config::FirebaseRemoteConfig::Reset();
         firebase::remote_config::FirebaseRemoteConfig::settings() = {};
         firebase::FirebaseApp::settings() = {};
         engine::Http::SetTransport(nullptr);
-        using Consts::ConfigGame;
-        ConfigGame::EnableRemoteConfig = true;
-        ConfigGame::LatestVersionCode = 1;
-        ConfigGame::ShowInterWhenClickButton = false;
-        ConfigGame::LevelStartCheckInternet = 5;
-        ConfigGame::CheckOnlyInternetReachAbility = true;
-        ConfigGame::EnableCrossPromo = true;
-        ConfigGame::LevelForStartShowCrossPromo = 5;
-        IntegrationValues::RemoteConfig::LevelStartForShowInterAd = 0;
-        IntegrationValues::RemoteConfig::WaitTimeBetweenShowInterAd = 0;
-        IntegrationValues::RemoteConfig::WaitTimeAfterShowVideoAd = 0;
-        IntegrationValues::RemoteConfig::WaitTimeBetweenShowOpenAd = 0;
-        IntegrationValues::RemoteConfig::RateShowRewardInter = 0;
-        IntegrationValues::RemoteConfig::FirstLevelShowRate = 0;
-        IntegrationValues::RemoteConfig::NumberLevelBetweenShowRate = 0;
-        IntegrationValues::RemoteConfig::EnableGDPR = false;
     }
 
     /// Writes a file into this test's data folder and returns its path.

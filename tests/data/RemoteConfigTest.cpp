@@ -1,17 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <set>
 
-#include "data/ConfigGame.h"
 #include "data/GameConfig.h"
 #include "data/IntegrationValues.h"
 #include "data/IntegrationSettingManager.h"
 #include "data/AdUnitIds.h"
 #include "data/RemoteConfigController.h"
-#include "data/RemoteValues.h"
+#include "data/ConfigTable.h"
 #include "data/UserData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/net/Http.h"
 #include "engine/core/Resources.h"
 #include "DataFixture.h"
@@ -19,7 +20,6 @@
 namespace {
 
 namespace rc = firebase::remote_config;
-using Consts::ConfigGame;
 using Consts::GameConfig;
 
 class RemoteConfigTest : public roost_test::DataFixture {
@@ -96,7 +96,7 @@ TEST(RemoteValueParse, DeeplyNestedTextIsRefused) {
     std::string error;
     EXPECT_FALSE(rc::ParseRemoteValues(deep, error));
     EXPECT_EQ(error, "the remote values nest too deeply");
-    EXPECT_FALSE(remote_values::ParseTimeConfig(deep));
+    EXPECT_FALSE(config_table::ParseTimeConfig(deep));
     std::vector<std::string> problems;
     EXPECT_FALSE(UserData::Parse(deep, &problems));
     // Brackets inside texts do not count.
@@ -104,32 +104,71 @@ TEST(RemoteValueParse, DeeplyNestedTextIsRefused) {
 }
 
 TEST(RemoteValueParse, TimeConfigIsAJsonObjectOfRuleNumbers) {
-    EXPECT_EQ(remote_values::ParseTimeConfig(R"({"0":60,"2":3})"), (std::map<int, int>{{0, 60}, {2, 3}}));
-    EXPECT_EQ(remote_values::ParseTimeConfig("{}"), (std::map<int, int>{}));
+    EXPECT_EQ(config_table::ParseTimeConfig(R"({"0":60,"2":3})"), (std::map<int, int>{{0, 60}, {2, 3}}));
+    EXPECT_EQ(config_table::ParseTimeConfig("{}"), (std::map<int, int>{}));
     for (const char* bad : {"", "[]", "60", R"({"zero":60})", R"({"0":"60"})", R"({"0":1.5})", R"({"0":60)",
                             R"({" 1":2})", R"({"4294967296":1})"}) {
         std::string error;
-        EXPECT_FALSE(remote_values::ParseTimeConfig(bad, &error)) << bad;
+        EXPECT_FALSE(config_table::ParseTimeConfig(bad, &error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;
     }
 }
 
-// A key named twice would register one default over the other and write two holders from one
-// value: every key of the table is one value, and each group's defaults name its keys once.
-TEST(RemoteValueTable, EveryKeyIsOneValueAndEachGroupRegistersItsOwnKeys) {
+// A key named twice would register one default over the other and write two fields from one
+// value; a step missing or taken twice would read a group in another order than the table says.
+TEST(ConfigTable, EveryRemoteKeyIsOneValueAndEachGroupReadsItsStepsInOrder) {
     std::set<std::string> keys;
-    for (const auto& e : remote_values::Table()) EXPECT_TRUE(keys.insert(e.key).second) << e.key;
+    for (const auto& v : config_table::Table()) {
+        if (!v.remote.key) {
+            EXPECT_EQ(v.remote.group, config_table::Group::None) << v.name;
+            continue;
+        }
+        EXPECT_NE(v.remote.group, config_table::Group::None) << v.remote.key;
+        EXPECT_TRUE(keys.insert(v.remote.key).second) << v.remote.key;
+    }
     const GameConfig config;
     std::size_t registered = 0;
-    for (auto group : {remote_values::Group::General, remote_values::Group::Game}) {
-        std::vector<std::string> expected, got;
-        for (const auto& e : remote_values::Table())
-            if (e.group == group) expected.push_back(e.key);
-        for (const auto& [key, value] : remote_values::Defaults(group, config)) got.push_back(key);
+    for (auto group : {config_table::Group::General, config_table::Group::Game}) {
+        std::vector<std::pair<int, std::string>> byStep;
+        for (const auto& v : config_table::Table())
+            if (v.remote.key && v.remote.group == group) byStep.emplace_back(v.remote.step, v.remote.key);
+        std::sort(byStep.begin(), byStep.end());
+        std::vector<std::string> expected;
+        for (std::size_t i = 0; i < byStep.size(); ++i) {
+            EXPECT_EQ(byStep[i].first, static_cast<int>(i) + 1) << byStep[i].second;
+            expected.push_back(byStep[i].second);
+        }
+        std::vector<std::string> got;
+        for (const auto& [key, value] : config_table::Defaults(group, config)) got.push_back(key);
         EXPECT_EQ(got, expected);
         registered += got.size();
     }
     EXPECT_EQ(registered, keys.size());
+}
+
+// Each source file names a member once, or one stored value would be read into two fields.
+TEST(ConfigTable, EveryStoredNameIsOneValueOfItsFile) {
+    std::set<std::pair<int, std::string>> names;
+    for (const auto& v : config_table::Table())
+        EXPECT_TRUE(names.emplace(static_cast<int>(v.source), v.name).second) << v.name;
+}
+
+// The switches file is read through the table: every member lands in its field, one of the
+// wrong type keeps the field and is logged, and a file that is not an object changes nothing.
+TEST(ConfigTable, SwitchesAreReadIntoTheirFields) {
+    engine::ScopedLogCapture log;
+    GameConfig config;
+    config.ApplySwitches(engine::Json::parse(
+        R"({"EnableAds": false, "LastestVersionCode": 7, "LevelStartCheckInternet": "soon", "EnableCrossPromo": false})"));
+    EXPECT_FALSE(config.EnableAds);
+    EXPECT_EQ(config.LatestVersionCode, 7);
+    EXPECT_EQ(config.LevelStartCheckInternet, 5);
+    EXPECT_FALSE(config.EnableCrossPromo);
+    EXPECT_TRUE(config.EnableAnalytics);
+    EXPECT_EQ(log->CountContaining("ConfigGame.json: member \"LevelStartCheckInternet\""), 1);
+    config.ApplySwitches(engine::Json::array());
+    EXPECT_FALSE(config.EnableAds);
+    EXPECT_EQ(log->Count(engine::LogLevel::Error, "ConfigGame.json is not an object: the built-in switches stay"), 1);
 }
 
 TEST_F(RemoteConfigTest, PackagedAssetsAreCopiedIntoTheHolders) {
@@ -142,9 +181,9 @@ TEST_F(RemoteConfigTest, PackagedAssetsAreCopiedIntoTheHolders) {
     EXPECT_EQ(AdUnitIds::MAX_ANDROID_SDK_KEY, "roost-max-android-sdk-key");
     EXPECT_EQ(AdUnitIds::IOS_REWARD_INTER, "roost-admob-ios-rewarded-interstitial");
     EXPECT_EQ(IntegrationValues::General::LinkPolicy, "https://roost.example/privacy-policy");
-    EXPECT_EQ(IntegrationValues::RemoteConfig::LevelStartForShowInterAd, 4);
-    EXPECT_EQ(IntegrationValues::RemoteConfig::WaitTimeBetweenShowInterAd, 45);
-    EXPECT_EQ(IntegrationValues::RemoteConfig::WaitTimeAfterShowVideoAd, 30);
+    EXPECT_EQ(Consts::GameConfig::Instance().LevelStartForShowInterAd, 4);
+    EXPECT_EQ(Consts::GameConfig::Instance().WaitTimeBetweenShowInterAd, 45);
+    EXPECT_EQ(Consts::GameConfig::Instance().WaitTimeAfterShowVideoAd, 30);
     EXPECT_EQ(IntegrationSettings::SettingsAsset::RemoteConfig::LevelForTutorial(), 3);
     EXPECT_FALSE(IntegrationValues::Debugging::EnableDebug);
 
@@ -169,7 +208,7 @@ TEST_F(RemoteConfigTest, MissingAssetsLeaveTheDefaults) {
 }
 
 TEST_F(RemoteConfigTest, DisabledRemoteConfigIsDoneAtOnce) {
-    ConfigGame::EnableRemoteConfig = false;
+    Consts::GameConfig::Instance().EnableRemoteConfig = false;
     auto* go = engine::GameObject::Create("rc");
     auto* controller = go->AddComponent<RemoteConfigController>(GameConfig::Instance());
     EXPECT_TRUE(controller->IsLoaded());
@@ -193,20 +232,20 @@ TEST_F(RemoteConfigTest, SuccessAppliesBothGroups) {
     ASSERT_TRUE(controller->IsLoaded());
     EXPECT_FALSE(controller->_isPending);
 
-    EXPECT_EQ(ConfigGame::LatestVersionCode, 3);
-    EXPECT_EQ(IntegrationValues::RemoteConfig::RateShowRewardInter, 55);
-    EXPECT_EQ(IntegrationValues::RemoteConfig::LevelStartForShowInterAd, 2);
-    EXPECT_TRUE(ConfigGame::ShowInterWhenClickButton);
-    EXPECT_EQ(IntegrationValues::RemoteConfig::WaitTimeBetweenShowInterAd, 60);
-    EXPECT_EQ(IntegrationValues::RemoteConfig::WaitTimeAfterShowVideoAd, 25);
-    EXPECT_EQ(IntegrationValues::RemoteConfig::WaitTimeBetweenShowOpenAd, 90);
-    EXPECT_EQ(IntegrationValues::RemoteConfig::FirstLevelShowRate, 8);
-    EXPECT_EQ(IntegrationValues::RemoteConfig::NumberLevelBetweenShowRate, 12);
-    EXPECT_FALSE(IntegrationValues::RemoteConfig::EnableGDPR);
-    EXPECT_FALSE(ConfigGame::EnableCrossPromo);
-    EXPECT_EQ(ConfigGame::LevelForStartShowCrossPromo, 9);
-    EXPECT_EQ(ConfigGame::LevelStartCheckInternet, 4);
-    EXPECT_FALSE(ConfigGame::CheckOnlyInternetReachAbility);
+    EXPECT_EQ(Consts::GameConfig::Instance().LatestVersionCode, 3);
+    EXPECT_EQ(Consts::GameConfig::Instance().RateShowRewardInter, 55);
+    EXPECT_EQ(Consts::GameConfig::Instance().LevelStartForShowInterAd, 2);
+    EXPECT_TRUE(Consts::GameConfig::Instance().ShowInterWhenClickButton);
+    EXPECT_EQ(Consts::GameConfig::Instance().WaitTimeBetweenShowInterAd, 60);
+    EXPECT_EQ(Consts::GameConfig::Instance().WaitTimeAfterShowVideoAd, 25);
+    EXPECT_EQ(Consts::GameConfig::Instance().WaitTimeBetweenShowOpenAd, 90);
+    EXPECT_EQ(Consts::GameConfig::Instance().FirstLevelShowRate, 8);
+    EXPECT_EQ(Consts::GameConfig::Instance().NumberLevelBetweenShowRate, 12);
+    EXPECT_FALSE(Consts::GameConfig::Instance().EnableGDPR);
+    EXPECT_FALSE(Consts::GameConfig::Instance().EnableCrossPromo);
+    EXPECT_EQ(Consts::GameConfig::Instance().LevelForStartShowCrossPromo, 9);
+    EXPECT_EQ(Consts::GameConfig::Instance().LevelStartCheckInternet, 4);
+    EXPECT_FALSE(Consts::GameConfig::Instance().CheckOnlyInternetReachAbility);
 
     const GameConfig& c = GameConfig::Instance();
     EXPECT_EQ(c.gemGiftFirstOpen, 200);
@@ -259,10 +298,10 @@ TEST_F(RemoteConfigTest, AKeyThatFailsStopsItsGroupOnly) {
     EXPECT_FALSE(c.EnableTime);
     EXPECT_EQ(c.TimeInterval, 30);
     EXPECT_EQ(c.TimeConfig.size(), 3u);
-    EXPECT_EQ(IntegrationValues::RemoteConfig::RateShowRewardInter, 70) << "read before the failing key";
-    EXPECT_EQ(IntegrationValues::RemoteConfig::WaitTimeBetweenShowInterAd, 45);
-    EXPECT_EQ(IntegrationValues::RemoteConfig::WaitTimeBetweenShowOpenAd, 120);
-    EXPECT_TRUE(ConfigGame::EnableCrossPromo);
+    EXPECT_EQ(Consts::GameConfig::Instance().RateShowRewardInter, 70) << "read before the failing key";
+    EXPECT_EQ(Consts::GameConfig::Instance().WaitTimeBetweenShowInterAd, 45);
+    EXPECT_EQ(Consts::GameConfig::Instance().WaitTimeBetweenShowOpenAd, 120);
+    EXPECT_TRUE(Consts::GameConfig::Instance().EnableCrossPromo);
     EXPECT_EQ(log->CountContaining("\"abc\" of \"free_undo\""), 1);
     EXPECT_EQ(log->CountContaining("\"often\" of \"inter_frequency\""), 1);
 }
@@ -294,13 +333,13 @@ TEST_F(RemoteConfigTest, TextKeysKeepTheAssetUnlessGivenAValue) {
 }
 
 TEST_F(RemoteConfigTest, KeysWithoutARemoteValueTakeTheirDefaults) {
-    IntegrationValues::RemoteConfig::FirstLevelShowRate = 0;
+    Consts::GameConfig::Instance().FirstLevelShowRate = 0;
     Remote("{}");
     BootAndFetch();
-    EXPECT_EQ(IntegrationValues::RemoteConfig::FirstLevelShowRate, 6) << "the asset value, registered as default";
+    EXPECT_EQ(Consts::GameConfig::Instance().FirstLevelShowRate, 6) << "the asset value, registered as default";
     EXPECT_EQ(GameConfig::Instance().FreeUndo, 5);
     EXPECT_TRUE(GameConfig::Instance().SwapBranchEachLevel);
-    EXPECT_EQ(ConfigGame::LatestVersionCode, 0) << "its registered default is 0, not the switch's value";
+    EXPECT_EQ(Consts::GameConfig::Instance().LatestVersionCode, 0) << "its registered default is 0, not the switch's value";
 }
 
 TEST_F(RemoteConfigTest, TheFetchArrivesAfterItsLatency) {

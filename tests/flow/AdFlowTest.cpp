@@ -37,11 +37,11 @@ protected:
     /// The game scene with the rules of these tests (set once the settings were copied).
     void Start(int interGap = 0, const std::function<void()>& more = {}) {
         StartGameScene([&] {
-            IntegrationValues::RemoteConfig::RateShowRewardInter = 0;  // rewarded video only
-            IntegrationValues::RemoteConfig::LevelStartForShowInterAd = 0;
-            IntegrationValues::RemoteConfig::WaitTimeBetweenShowInterAd = interGap;
-            IntegrationValues::RemoteConfig::WaitTimeAfterShowVideoAd = interGap;
-            IntegrationValues::RemoteConfig::WaitTimeBetweenShowOpenAd = 0;
+            Consts::GameConfig::Instance().RateShowRewardInter = 0;  // rewarded video only
+            Consts::GameConfig::Instance().LevelStartForShowInterAd = 0;
+            Consts::GameConfig::Instance().WaitTimeBetweenShowInterAd = interGap;
+            Consts::GameConfig::Instance().WaitTimeAfterShowVideoAd = interGap;
+            Consts::GameConfig::Instance().WaitTimeBetweenShowOpenAd = 0;
             if (more) more();
         });
         if (auto* an = Main().AnalyticController.get()) an->AdVideoPositionName = "Test";
@@ -350,7 +350,7 @@ TEST_F(AdFlowTest, AppOpenSlotsExpiryFrequencyAndAFailedShow) {
     ASSERT_TRUE(open.IsAdAvailable());
 
     // Two returns from the background 10 s apart, 30 s between app-open ads: one ad.
-    IntegrationValues::RemoteConfig::WaitTimeBetweenShowOpenAd = 30;
+    Consts::GameConfig::Instance().WaitTimeBetweenShowOpenAd = 30;
     runtime->NotifyApplicationPause(true);
     runtime->NotifyApplicationPause(false);
     Frames(1);
@@ -365,7 +365,7 @@ TEST_F(AdFlowTest, AppOpenSlotsExpiryFrequencyAndAFailedShow) {
     EXPECT_EQ(Count("ad_open_show"), 1);
 
     // A failed show is a failure, and leaves nothing marked as showing.
-    IntegrationValues::RemoteConfig::WaitTimeBetweenShowOpenAd = 0;
+    Consts::GameConfig::Instance().WaitTimeBetweenShowOpenAd = 0;
     Format(AdNetwork::AdMob, AdFormat::AppOpen).outcome = sdk::ShowOutcome::FailToShow;
     Advance(1);
     ASSERT_TRUE(open.IsAdAvailable());
@@ -393,7 +393,7 @@ TEST_F(AdFlowTest, AReturnRightAfterAnInterstitialShowsNoAppOpenAdAndClearsTheFl
 }
 
 TEST_F(AdFlowTest, WithAdsSwitchedOffNoNetworkIsAskedAnything) {
-    Consts::ConfigGame::EnableAds = false;
+    Consts::GameConfig::Instance().EnableAds = false;
     Start();
     Advance(3);
     int calls = 0;
@@ -445,7 +445,7 @@ TEST_F(AdFlowTest, PaidImpressionsCarryEveryParameterInDoublePrecision) {
 }
 
 TEST_F(AdFlowTest, TheBranchSelectionInterstitialWaitsForItsDelayAndLevelAndTheDayGateHoldsAllRun) {
-    IntegrationValues::RemoteConfig::WaitTimeBetweenShowInterAd = 0;
+    Consts::GameConfig::Instance().WaitTimeBetweenShowInterAd = 0;
     Start(0, [] {
         auto& config = Consts::GameConfig::Instance();
         config.EnableTime = true;

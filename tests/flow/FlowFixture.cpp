@@ -23,19 +23,18 @@
 
 namespace flow_test {
 
-using Consts::ConfigGame;
 
 FlowFixture::FlowFixture() {
     engine::Log::SetConsoleEnabled(false);  // missing art logs errors; the capture keeps them
     sdk::EventLog::SetPath("");
-    ConfigGame::EnableAnalytics = true;
-    ConfigGame::EnableAds = true;
-    ConfigGame::EnableRemoteConfig = true;
-    ConfigGame::EnableFCM = true;
-    ConfigGame::LevelStartCheckInternet = 5;
-    ConfigGame::CheckOnlyInternetReachAbility = true;
-    IntegrationValues::RemoteConfig::FirstLevelShowRate = 0;
-    IntegrationValues::RemoteConfig::NumberLevelBetweenShowRate = 0;
+    Consts::GameConfig::Instance().EnableAnalytics = true;
+    Consts::GameConfig::Instance().EnableAds = true;
+    Consts::GameConfig::Instance().EnableRemoteConfig = true;
+    Consts::GameConfig::Instance().EnableFCM = true;
+    Consts::GameConfig::Instance().LevelStartCheckInternet = 5;
+    Consts::GameConfig::Instance().CheckOnlyInternetReachAbility = true;
+    Consts::GameConfig::Instance().FirstLevelShowRate = 0;
+    Consts::GameConfig::Instance().NumberLevelBetweenShowRate = 0;
     IntegrationValues::General::ProbeUrl = "http://probe.test/";
     IntegrationValues::General::ProbeMarker = "schema:WebPage";
     ResetProcessState();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/ConfigGame.h"
+#include "data/GameConfig.h"
 #include "data/DataManager.h"
 #include "engine/net/Http.h"
 #include "engine/core/Json.h"

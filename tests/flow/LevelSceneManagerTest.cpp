@@ -23,7 +23,6 @@
 namespace flow_test {
 namespace {
 
-using Consts::ConfigGame;
 using Consts::GameConfig;
 
 class LevelSceneManagerTest : public FlowFixture {
@@ -37,8 +36,8 @@ protected:
         StartGameScene(configure);
     }
     static void RateEvery(int first, int between) {
-        IntegrationValues::RemoteConfig::FirstLevelShowRate = first;
-        IntegrationValues::RemoteConfig::NumberLevelBetweenShowRate = between;
+        Consts::GameConfig::Instance().FirstLevelShowRate = first;
+        Consts::GameConfig::Instance().NumberLevelBetweenShowRate = between;
     }
     int ClassicCount() { return Levels().GetNumberClassicLevel(); }
 };
@@ -311,7 +310,7 @@ TEST_F(LevelSceneManagerTest, TheNetworkWatchStartsAtTheConfiguredLevelAndOkClos
     Frames(3);
     EXPECT_FALSE(popup.IsShowing());  // level 1 is below level_start_check_internet
 
-    Levels().GotoLevel(ConfigGame::LevelStartCheckInternet);
+    Levels().GotoLevel(Consts::GameConfig::Instance().LevelStartCheckInternet);
     Frames(1);
     EXPECT_TRUE(popup.IsShowing());
     EXPECT_TRUE(GameInfo::IsPopupNoInternetShow);
@@ -331,12 +330,12 @@ TEST_F(LevelSceneManagerTest, TheNetworkWatchStartsAtTheConfiguredLevelAndOkClos
 
 TEST_F(LevelSceneManagerTest, WithTheRealProbeTheFirstProbeComesAMinuteIntoTheWatch) {
     StartInLobby([] {
-        ConfigGame::CheckOnlyInternetReachAbility = false;
+        Consts::GameConfig::Instance().CheckOnlyInternetReachAbility = false;
         // The probe counts game time, which the consent dialog would hold.
         DataManager::Instance().UserData.SetIsAcceptGDPR(true);
     });
     http->Set(IntegrationValues::General::ProbeUrl, {200, "<p>" + IntegrationValues::General::ProbeMarker + "</p>"});
-    Levels().GotoLevel(ConfigGame::LevelStartCheckInternet);
+    Levels().GotoLevel(Consts::GameConfig::Instance().LevelStartCheckInternet);
     Advance(59);
     EXPECT_TRUE(http->requested().empty());
     Advance(2);

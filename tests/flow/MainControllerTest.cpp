@@ -25,7 +25,6 @@
 namespace flow_test {
 namespace {
 
-using Consts::ConfigGame;
 using Consts::GameConfig;
 
 class MainControllerTest : public FlowFixture {};
@@ -302,7 +301,7 @@ TEST_F(MainControllerTest, WithoutTheServicesRemoteConfigurationIsSettledAtOnceA
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Restart();
-        ConfigGame::EnableFCM = c.enableFcm;
+        Consts::GameConfig::Instance().EnableFCM = c.enableFcm;
         firebase::FirebaseApp::settings().dependencyStatus = c.status;
         auto& main = StartMain();
         Advance(1);
@@ -314,7 +313,7 @@ TEST_F(MainControllerTest, WithoutTheServicesRemoteConfigurationIsSettledAtOnceA
         EXPECT_EQ(log->CountContaining("Could not resolve all Firebase dependencies: "), c.enableFcm ? 1 : 0);
         EXPECT_EQ(log->CountContaining("Received Registration Token: "), 0);
     }
-    ConfigGame::EnableFCM = true;
+    Consts::GameConfig::Instance().EnableFCM = true;
 }
 
 }  // namespace

@@ -1,17 +1,16 @@
 #include "ShopFixture.h"
 
-#include "data/ConfigGame.h"
+#include "data/GameConfig.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/EventSystem.h"
 #include "shop/ShopButton.h"
 
 namespace shop_test {
 
-using Consts::ConfigGame;
 
-ShopFixture::ShopFixture() { ConfigGame::EnableCrossPromo = false; }
+ShopFixture::ShopFixture() { Consts::GameConfig::Instance().EnableCrossPromo = false; }
 
-ShopFixture::~ShopFixture() { ConfigGame::EnableCrossPromo = true; }
+ShopFixture::~ShopFixture() { Consts::GameConfig::Instance().EnableCrossPromo = true; }
 
 void ShopFixture::OpenShop() {
     Build();

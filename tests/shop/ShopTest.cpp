@@ -5,7 +5,6 @@
 #include "ads/AdController.h"
 #include "board/BackgroundManager.h"
 #include "board/BranchManager.h"
-#include "data/ConfigGame.h"
 #include "data/GameConfig.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
@@ -121,12 +120,12 @@ TEST_F(ShopTest, OneGemShortTheButtonBuysNothingButSaysWhyAndHowToEarnGems) {
     EXPECT_EQ(alert.DescText->text, PopupShop::UnaffordableText());
     EXPECT_EQ(alert.DescText->text.rfind("Not enough gems", 0), 0u) << alert.DescText->text;
     // The gem video (the complete popup's) is named only where the game shows ads.
-    const bool ads = Consts::ConfigGame::EnableAds;
+    const bool ads = Consts::GameConfig::Instance().EnableAds;
     for (const bool on : {true, false}) {
-        Consts::ConfigGame::EnableAds = on;
+        Consts::GameConfig::Instance().EnableAds = on;
         EXPECT_EQ(PopupShop::UnaffordableText().find("watch a video") != std::string::npos, on);
     }
-    Consts::ConfigGame::EnableAds = ads;
+    Consts::GameConfig::Instance().EnableAds = ads;
     alert.Hide();
     shop().HandleClickShopItem(&item);  // a click that still arrives
     EXPECT_TRUE(alert.IsShowing());
@@ -263,7 +262,7 @@ TEST_F(ShopTest, UnusableTableEntriesAreRefusedWithALogLine) {
 }
 
 TEST_F(ShopTest, ClosingTheShopAsksForAnInterstitialNamedAfterIt) {
-    Consts::ConfigGame::ShowInterWhenClickButton = true;
+    Consts::GameConfig::Instance().ShowInterWhenClickButton = true;
     OpenShop();
     shop().OnClickClose();
     EXPECT_EQ(analytics->AdInterPositionName, std::optional<std::string>("ClosePopupShop"));

@@ -20,7 +20,6 @@
 
 namespace ui_test {
 
-using Consts::ConfigGame;
 using Consts::GameConfig;
 
 std::shared_ptr<engine::AudioClip> Clip(const std::string& name, float length) {
@@ -33,16 +32,12 @@ std::shared_ptr<engine::AudioClip> Clip(const std::string& name, float length) {
 UiFixture::UiFixture() {
     engine::Log::SetConsoleEnabled(false);
     sdk::EventLog::SetPath("");
-    ConfigGame::EnableFCM = false;
-    ConfigGame::EnableAds = false;
-    ConfigGame::EnableAnalytics = true;
-    ConfigGame::ShowInterWhenClickButton = false;
-    ConfigGame::EnableCrossPromo = true;
-    ConfigGame::LevelForStartShowCrossPromo = 5;
-    ConfigGame::LatestVersionCode = 1;
-    GameConfig::ResetInstance();
-    GameConfig::Instance().SwapBranchEachLevel = false;
-    GameConfig::Instance().RandomBirdEachLevel = false;
+    GameConfig::ResetInstance();  // the packaged tuning, every switch at its default
+    auto& config = GameConfig::Instance();
+    config.EnableFCM = false;
+    config.EnableAds = false;
+    config.SwapBranchEachLevel = false;
+    config.RandomBirdEachLevel = false;
     // Fresh records from this test's empty store, wired to save themselves.
     DataManager::Reset();
     save().isFirstLoad = false;
@@ -55,10 +50,7 @@ UiFixture::UiFixture() {
 }
 
 UiFixture::~UiFixture() {
-    ConfigGame::EnableFCM = true;
-    ConfigGame::EnableAds = true;
-    ConfigGame::ShowInterWhenClickButton = false;
-    GameConfig::ResetInstance();
+    GameConfig::ResetInstance();  // the switches go back to their defaults with the rest
     CanvasHelper::ResetStatics();
     DataManager::Reset();
     engine::Log::SetConsoleEnabled(true);

@@ -9,9 +9,8 @@
 
 #include "analytics/AnalyticController.h"
 #include "board/GameController.h"
-#include "data/ConfigGame.h"
-#include "data/DataManager.h"
 #include "data/GameConfig.h"
+#include "data/DataManager.h"
 #include "engine/core/Json.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"

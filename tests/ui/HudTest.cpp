@@ -20,7 +20,6 @@
 namespace ui_test {
 namespace {
 
-using Consts::ConfigGame;
 using Consts::GameConfig;
 
 class HudTest : public UiFixture {
@@ -150,7 +149,7 @@ TEST_F(HudTest, AddBranchAtTheBranchLimitDoesNothing) {
 }
 
 TEST_F(HudTest, ReplayAsksForAnInterstitialEvenWithButtonInterstitialsOff) {
-    ConfigGame::ShowInterWhenClickButton = false;
+    Consts::GameConfig::Instance().ShowInterWhenClickButton = false;
     Build();
     StartLevel();
     hud->OnClickPause();
@@ -170,7 +169,7 @@ struct PositionCase {
 class InterstitialPositionTest : public HudTest, public ::testing::WithParamInterface<PositionCase> {};
 
 TEST_P(InterstitialPositionTest, ATapNamesItsInterstitialPositionWhenTheSettingIsOn) {
-    ConfigGame::ShowInterWhenClickButton = true;
+    Consts::GameConfig::Instance().ShowInterWhenClickButton = true;
     Build();
     const bool lobby = std::string(GetParam().button).find("Lobby") != std::string::npos ||
                        std::string(GetParam().button) == "BtnPlay" || std::string(GetParam().button) == "BtnSettings" ||

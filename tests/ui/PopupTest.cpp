@@ -30,7 +30,6 @@
 namespace ui_test {
 namespace {
 
-using Consts::ConfigGame;
 using Consts::GameConfig;
 
 class PopupTest : public UiFixture {
@@ -149,7 +148,7 @@ TEST_F(PopupTest, ShowPunchesTheBodyAndSettlesAtFullSize) {
 }
 
 TEST_F(PopupTest, CloseAsksForAnInterstitialNamedAfterThePopupUnlessItIsTheAlert) {
-    ConfigGame::ShowInterWhenClickButton = true;
+    Consts::GameConfig::Instance().ShowInterWhenClickButton = true;
     Build();
     int closed = 0;
     popups->PopupSetting->Show();
@@ -170,7 +169,7 @@ TEST_F(PopupTest, CloseAsksForAnInterstitialNamedAfterThePopupUnlessItIsTheAlert
 }
 
 TEST_F(PopupTest, ButtonInterstitialsOffMeansCloseAsksForNone) {
-    ConfigGame::ShowInterWhenClickButton = false;
+    Consts::GameConfig::Instance().ShowInterWhenClickButton = false;
     Build();
     popups->PopupSetting->Show();
     popups->PopupSetting->OnClickClose();
@@ -404,8 +403,8 @@ struct PromoCase {
 class CrossPromoPlaceTest : public CompleteTest, public ::testing::WithParamInterface<PromoCase> {};
 
 TEST_P(CrossPromoPlaceTest, TheStripShowsFromTheConfiguredLevelOn) {
-    ConfigGame::EnableCrossPromo = GetParam().enabled;
-    ConfigGame::LevelForStartShowCrossPromo = 5;
+    Consts::GameConfig::Instance().EnableCrossPromo = GetParam().enabled;
+    Consts::GameConfig::Instance().LevelForStartShowCrossPromo = 5;
     user().SetCurrentLevel(GetParam().classicIndex);
     Build();
     complete().Show();

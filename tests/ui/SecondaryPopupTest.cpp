@@ -20,7 +20,6 @@
 namespace ui_test {
 namespace {
 
-using Consts::ConfigGame;
 
 class SecondaryPopupTest : public UiFixture {};
 
@@ -49,7 +48,7 @@ TEST_F(SecondaryPopupTest, TheSaveFailureBannerStaysSixRealSecondsOnceTheLevelsH
 }
 
 TEST_F(SecondaryPopupTest, ChallengePlayStartsTheChallengeSeriesWithItsOwnAdPosition) {
-    ConfigGame::ShowInterWhenClickButton = true;
+    Consts::GameConfig::Instance().ShowInterWhenClickButton = true;
     Build();
     auto& popup = *popups->PopupChallengeMode;
     popup.Show();
@@ -64,7 +63,7 @@ TEST_F(SecondaryPopupTest, ChallengePlayStartsTheChallengeSeriesWithItsOwnAdPosi
     const auto starts = Events("level_start");
     ASSERT_FALSE(starts.empty());
     EXPECT_EQ(starts.back()["params"]["level_name"]["value"], "Challenge1");
-    ConfigGame::ShowInterWhenClickButton = false;
+    Consts::GameConfig::Instance().ShowInterWhenClickButton = false;
 }
 
 TEST_F(SecondaryPopupTest, UpdateOpensTheStorePageAndTheDialogStays) {
