@@ -212,6 +212,84 @@ function readmeFirstRun() {
   return m[1];
 }
 
+// Every file of the page's data folder as IndexedDB holds it (IDBFS: one entry per path), as
+// text; latin1 keeps every byte, so the preferences database's records read as they are.
+function savedFiles(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open("/data");
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result, files = {};
+      if (!db.objectStoreNames.contains("FILE_DATA")) { db.close(); resolve(files); return; }
+      const tx = db.transaction("FILE_DATA");
+      tx.objectStore("FILE_DATA").openCursor().onsuccess = (e) => {
+        const cursor = e.target.result;
+        if (!cursor) return;
+        if (cursor.value.contents) files[cursor.key] = new TextDecoder("latin1").decode(cursor.value.contents);
+        cursor.continue();
+      };
+      tx.oncomplete = () => { db.close(); resolve(files); };
+      tx.onerror = () => reject(tx.error);
+    };
+  }));
+}
+
+// The statistics record (levels won, ads seen) is written only when the game goes to the
+// background or quits; a level won leaves it unwritten until then.
+const keepsTheWin = (files) => Object.values(files).some((text) => text.includes('"NumLevelCompleted":1'));
+
+// The data folder in IndexedDB once it keeps the win, or as it is after `seconds` (the writes a
+// tab starts as it goes away land a moment later).
+async function savedWin(page, seconds = 10) {
+  let files = await savedFiles(page);
+  for (const end = Date.now() + seconds * 1000; Date.now() < end && !keepsTheWin(files); files = await savedFiles(page))
+    await page.waitForTimeout(100);
+  return files;
+}
+
+test("the statistics record reaches IndexedDB when the tab is hidden and when it is closed", async (t) => {
+  const script = readmeFirstRun().replace(/^quit\b.*$/m, "");
+  const leave = {
+    // The page's own visibility, as the browser reports a tab sent to the back.
+    async hidden(page) {
+      await page.evaluate(() => {
+        Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
+        Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
+        document.dispatchEvent(new Event("visibilitychange"));
+      });
+      const files = await savedWin(page);
+      // Back in front, the game plays on.
+      await page.evaluate(() => {
+        delete document.visibilityState;
+        delete document.hidden;
+        document.dispatchEvent(new Event("visibilitychange"));
+      });
+      const again = await page.evaluate(() => window.roost.run("frames 30"));
+      assert.deepEqual(again, { status: 0, error: null }, "the game did not play on after the tab came back");
+      return files;
+    },
+    // A closed tab runs no further frame: whatever it saves, it saves as it goes.
+    async closed(page, context) {
+      await page.close();
+      const next = await newPage(context, "?headless=1");
+      assert.equal((await dump(next)).classic_level, 1, "the win of level 1 was not kept");
+      return savedWin(next);
+    },
+  };
+  for (const [way, away] of Object.entries(leave)) {
+    await t.test(way, async () => {
+      const context = await phone();
+      const page = await newPage(context, "?headless=1");
+      const result = await page.evaluate((s) => window.roost.run(s), script);
+      assert.deepEqual(result, { status: 0, error: null }, "the README's first run failed in the page");
+      assert.equal((await dump(page)).classic_level, 1);
+      assert.ok(!keepsTheWin(await savedFiles(page)), "the win's count was saved before the tab left, so this shows nothing");
+      assert.ok(keepsTheWin(await away(page, context)), `the win's count did not reach IndexedDB when the tab was ${way}`);
+      await context.close();
+    });
+  }
+});
+
 // Share of pixels that differ by more than `threshold` in a channel, and the mean difference.
 async function comparePictures(page, a, b, threshold = 48) {
   return page.evaluate(async ([a, b, threshold]) => {

@@ -30,6 +30,8 @@ void FinishScript(int, const std::string&) {}
 void SetDumpProvider(std::function<std::string()>) {}
 std::string Query(const std::string&) { return {}; }
 void FirstFrameDrawn() {}
+FromPageEvent::FromPageEvent() = default;
+FromPageEvent::~FromPageEvent() = default;
 }  // namespace page
 
 #else
@@ -53,6 +55,8 @@ std::function<std::string()>& dumpProvider() {
     static std::function<std::string()> provider;
     return provider;
 }
+
+int gPageEvents = 0;  // FromPageEvent scopes alive
 }  // namespace
 
 bool web() { return true; }
@@ -60,7 +64,11 @@ bool threads() { return false; }
 
 void EndFrame(double seconds) { roost_end_frame(seconds); }
 
-bool CommitStorage() { return roost_commit_storage() != 0; }
+bool CommitStorage() {
+    // A page event cannot wait: the page writes the folder once the event is handled.
+    if (gPageEvents > 0) return true;
+    return roost_commit_storage() != 0;
+}
 
 namespace page {
 
@@ -86,6 +94,9 @@ std::string Query(const std::string& name) {
 }
 
 void FirstFrameDrawn() { roost_first_frame(); }
+
+FromPageEvent::FromPageEvent() { ++gPageEvents; }
+FromPageEvent::~FromPageEvent() { --gPageEvents; }
 
 }  // namespace page
 

@@ -32,6 +32,16 @@ void SetDumpProvider(std::function<std::string()> provider);
 std::string Query(const std::string& name);
 /// The first game frame has been drawn (the page's start-up measure).
 void FirstFrameDrawn();
+/// While one lives, the game runs from a page event (the tab being hidden) rather than from its
+/// own loop, which cannot wait there: CommitStorage returns at once, and the page writes the
+/// data folder to IndexedDB when the event has been handled.
+class FromPageEvent {
+public:
+    FromPageEvent();
+    ~FromPageEvent();
+    FromPageEvent(const FromPageEvent&) = delete;
+    FromPageEvent& operator=(const FromPageEvent&) = delete;
+};
 }  // namespace page
 
 }  // namespace engine::Platform

@@ -13,6 +13,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Platform.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Screen.h"
@@ -50,9 +51,29 @@ void PageSize(int& w, int& h) {
     w = std::max(w, 16);
     h = std::max(h, 16);
 }
+
+Window* gPageWindow = nullptr;  // the page's one window, for the page's own events
 #endif
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+struct PageEvents {
+    // The tab is hidden or going away: the game goes to the background at once, from the page's
+    // event, because a closing tab runs no further frame in which the window would hear of it.
+    // The page writes what it saved to IndexedDB as soon as this returns.
+    static void Hidden() {
+        if (!gPageWindow || !Runtime::Exists()) return;
+        Platform::page::FromPageEvent event;
+        gPageWindow->SetBackgrounded(Runtime::Get(), true);
+    }
+};
+}  // namespace engine
+
+extern "C" EMSCRIPTEN_KEEPALIVE void roost_page_hidden() { engine::PageEvents::Hidden(); }
+
+namespace engine {
+#endif
 
 std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     std::unique_ptr<Window> w(new Window());
@@ -122,10 +143,16 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     w->renderer_ = RenderBackend::CreateForWindow(win, options.vsync, options.gpu);
     if (!w->renderer_) return nullptr;
     w->SyncScreen();
+#ifdef __EMSCRIPTEN__
+    gPageWindow = w.get();
+#endif
     return w;
 }
 
 Window::~Window() {
+#ifdef __EMSCRIPTEN__
+    if (gPageWindow == this) gPageWindow = nullptr;
+#endif
     if (sdlWindow_) Application::SetUrlOpener(nullptr);
     renderer_.reset();
     if (sdlWindow_) SDL_DestroyWindow(static_cast<SDL_Window*>(sdlWindow_));

@@ -71,6 +71,7 @@ public:
     int pixelHeight() const;
 
 private:
+    friend struct PageEvents;  // the web page's own events (Window.cpp)
     Window() = default;
     void SyncScreen();
     void SetBackgrounded(Runtime& runtime, bool value);

@@ -28,6 +28,7 @@
     var load = function () {
       FS.syncfs(true, function (err) {
         if (err) console.warn("roost: the saved data could not be read: " + err);
+        else stored = localFiles();
         removeRunDependency("roost-data");
       });
     };
@@ -74,18 +75,56 @@
     });
   };
 
+  // What IndexedDB holds of the data folder as of the last write that finished: path -> time
+  // of the file's last change. Only this page writes there (one tab per data folder).
+  var stored = null;
+  var dataMount = function () { return FS.lookupPath("/data", { follow_mount: false }).node.mounted; };
+  var localFiles = function () {
+    var set = null;
+    IDBFS.getLocalSet(dataMount(), function (err, local) { set = err ? null : local.entries; });
+    return set;
+  };
+
   // Writes the data folder to IndexedDB; resolves to 1 once it is there, 0 on failure.
   Module.roostCommit = function () {
     var run = function () {
       return new Promise(function (resolve) {
+        var before = localFiles();
         FS.syncfs(false, function (err) {
           if (err) console.warn("roost: saving to IndexedDB failed: " + err);
+          else if (before) stored = before;
           resolve(err ? 0 : 1);
         });
       });
     };
     syncing = (syncing || Promise.resolve(1)).then(run);
     return syncing;
+  };
+
+  // The same write for a tab that is going away: every request is made before this returns, in
+  // one transaction committed at once, since the page may run no further task to make them
+  // (a full write first reads what IndexedDB holds). It goes from what the last finished write
+  // left there; before any has, it falls back to the full write.
+  Module.roostCommitNow = function () {
+    var db = IDBFS.dbs["/data"], local = localFiles();
+    if (!db || !stored || !local) return Module.roostCommit();
+    try {
+      var tx = db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
+      var store = tx.objectStore(IDBFS.DB_STORE_NAME);
+      Object.keys(local).sort().forEach(function (path) {
+        var was = stored[path];
+        if (was && was.timestamp.getTime() === local[path].timestamp.getTime()) return;
+        IDBFS.loadLocalEntry(path, function (err, entry) { if (!err) store.put(entry, path); });
+      });
+      Object.keys(stored).sort().reverse().forEach(function (path) { if (!local[path]) store.delete(path); });
+      tx.oncomplete = function () { stored = local; };
+      tx.onerror = function (e) { console.warn("roost: saving to IndexedDB failed: " + tx.error); e.preventDefault(); };
+      if (tx.commit) tx.commit();
+    } catch (e) {
+      console.warn("roost: saving to IndexedDB failed: " + e);
+      return Module.roostCommit();
+    }
+    return Promise.resolve(1);
   };
 
   Module.roostScriptLength = function () { return scripts.length ? lengthBytesUTF8(scripts[0].text) : -1; };
@@ -124,11 +163,20 @@
     ready: false,
   };
 
-  // The tab hidden: the game goes to the background (its records are written), and whatever
-  // is still being written reaches IndexedDB.
-  document.addEventListener("visibilitychange", function () {
-    if (document.hidden && Module.calledRun) Module.roostCommit();
-  });
+  // The tab hidden or closing: the game goes to the background right here (its statistics
+  // record is written), since a closing tab runs no further frame, and the data folder goes to
+  // IndexedDB with it.
+  var hidden = function () {
+    if (!Module.calledRun) return;
+    try {
+      if (Module._roost_page_hidden) Module._roost_page_hidden();
+    } catch (e) {
+      console.warn("roost: going to the background failed: " + e);
+    }
+    Module.roostCommitNow();
+  };
+  document.addEventListener("visibilitychange", function () { if (document.hidden) hidden(); });
+  window.addEventListener("pagehide", hidden);
   // Browsers start sound only after a gesture: the first tap or key resumes it.
   var unlock = function () {
     try {

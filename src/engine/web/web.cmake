@@ -34,7 +34,7 @@ function(roost_web_page target)
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAXIMUM_MEMORY=512MB
     -sFORCE_FILESYSTEM=1 -lidbfs.js
-    -sEXPORTED_FUNCTIONS=_main,_roost_dump_json,_roost_stats_json
+    -sEXPORTED_FUNCTIONS=_main,_roost_dump_json,_roost_stats_json,_roost_page_hidden
     -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,FS
     -sENVIRONMENT=web -sEXIT_RUNTIME=0
     # SDL's audio and timers call these helpers of Emscripten's library.
