@@ -10,12 +10,30 @@
 #include "crosspromo/ServerConfig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateDump.h"
 
 namespace CrossPromotion {
 
 void CrossPromoContainer::Awake() {
     for (auto* item : gameObject().GetComponentsInChildren<CrossPromoItem>(true))
         if (&item->gameObject() != &gameObject()) _listCrossPromoItem.emplace_back(item);
+    engine::Ref<CrossPromoContainer> self = this;
+    _dumpId = engine::StateDump::Add("promotion", [self] { return self ? self->Dump() : engine::Json(nullptr); });
+}
+
+engine::Json CrossPromoContainer::Dump() const {
+    engine::Json tiles = engine::Json::array();
+    for (const auto& ref : _listCrossPromoItem) {
+        const CrossPromoItem* item = ref.get();
+        const CrossPromoData* data = item ? item->data() : nullptr;
+        if (!data) continue;
+        static constexpr const char* kStates[] = {"none", "loading", "ready", "failed"};
+        tiles.push_back({{"package", data->package_name},
+                         {"medium", data->type == CrossPromoData::TYPE_IMAGE ? "picture" : "video"},
+                         {"state", kStates[static_cast<int>(item->medium())]},
+                         {"shown", item->gameObject().activeInHierarchy() && item->medium() == CrossPromoItem::Medium::Ready}});
+    }
+    return {{"list_received", _isGetDataSuccess}, {"tiles", std::move(tiles)}};
 }
 
 void CrossPromoContainer::OnEnable() {
@@ -69,6 +87,7 @@ void CrossPromoContainer::Update() {
 }
 
 void CrossPromoContainer::OnDestroy() {
+    engine::StateDump::Remove(_dumpId);
     _allDoneListener.Disconnect();
 }
 

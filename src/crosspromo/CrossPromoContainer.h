@@ -19,6 +19,7 @@
 #include "crosspromo/CrossPromoData.h"
 #include "crosspromo/CrossPromoServerResponse.h"
 #include "engine/core/Component.h"
+#include "engine/core/Json.h"
 #include "engine/ui/Event.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 
@@ -56,6 +57,8 @@ public:
 
     /// The entries of a list that can take a tile, in order (refused ones logged).
     static std::vector<CrossPromoData> AcceptedEntries(const std::vector<CrossPromoData>& list);
+    /// The dump's `promotion` member: whether a list arrived, and the tiles on screen.
+    engine::Json Dump() const;
 
 private:
     std::vector<engine::Ref<CrossPromoItem>> _listCrossPromoItem;
@@ -70,6 +73,7 @@ private:
     std::set<std::string> _failed;     // packages whose medium failed in this process
     std::set<std::string> _refetch;    // failed ones whose file was deleted: fetched at the next showing
     bool _noServerLogged = false;
+    int _dumpId = 0;
 };
 
 }  // namespace CrossPromotion

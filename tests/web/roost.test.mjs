@@ -290,6 +290,94 @@ test("the statistics record reaches IndexedDB when the tab is hidden and when it
   }
 });
 
+// The development promotion server of the desktop build, on 127.0.0.1, serving `dir`.
+const promoServer = process.env.ROOST_PROMO_SERVER || path.join(root, "build/test/tools/promo-server");
+async function startPromoServer(dir) {
+  const proc = spawn(promoServer, ["--root", dir, "--access-log", path.join(dir, "access.log"), "--faults", path.join(dir, "faults.json")],
+                     { stdio: ["ignore", "pipe", "inherit"] });
+  const address = await new Promise((resolve, reject) => {
+    let text = "";
+    proc.stdout.on("data", (d) => {
+      text += d;
+      const m = text.match(/listening on (http:\/\/127\.0\.0\.1:\d+)/);
+      if (m) resolve(m[1]);
+    });
+    proc.on("exit", (code) => reject(new Error("the promotion server stopped: " + code)));
+  });
+  const requests = () => fs.readFileSync(path.join(dir, "access.log"), "utf8").split("\n").filter(Boolean).map((l) => JSON.parse(l));
+  return { proc, address, requests };
+}
+
+test("the page fetches the promotion strip and the remote values from the promotion server, and plays on when they fail", async (t) => {
+  assert.ok(fs.existsSync(promoServer), `no promotion server at ${promoServer} (scripts/test builds it; ROOST_PROMO_SERVER names another)`);
+  const media = path.join(root, "tools/promo-server/media");
+  const list = fs.readFileSync(path.join(media, "crossApps.json"), "utf8");
+  const pictures = JSON.parse(list).data.filter((e) => e.type === 0).map((e) => e.package_name);
+  const video = JSON.parse(list).data.find((e) => e.type === 1).package_name;
+  const rows = [
+    // The consent dialog is switched off by the remote value; every picture gets a tile (four
+    // fit) and the video entry, which the page cannot play, gives its place to the next one.
+    { name: "good answers", list, remote: '{"enable_gdpr": "false"}', faults: {}, consent: false, tiles: pictures.slice(0, 4) },
+    { name: "garbage answers", list: "<html>no list here", remote: "{ not json", faults: {}, consent: true, tiles: [] },
+    { name: "failed answers", list, remote: "{}", faults: { "/crossApps": { status: 500 }, "/remote.json": { status: 503 } }, consent: true, tiles: [] },
+  ];
+  for (const row of rows) {
+    await t.test(row.name, async () => {
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), "roost-promo-"));
+      for (const f of fs.readdirSync(media)) if (f !== "crossApps.json") fs.copyFileSync(path.join(media, f), path.join(dir, f));
+      fs.writeFileSync(path.join(dir, "crossApps.json"), row.list);
+      fs.writeFileSync(path.join(dir, "remote.json"), row.remote);
+      fs.writeFileSync(path.join(dir, "faults.json"), JSON.stringify(row.faults));
+      const promo = await startPromoServer(dir);
+      const context = await phone();
+      try {
+        const page = await newPage(context, `?headless=1&crosspromo=${promo.address}&remote-config=${promo.address}/remote.json`);
+        const warnings = [];
+        page.on("console", (m) => warnings.push(m.text()));
+        const run = async (text) => {
+          const r = await page.evaluate((s) => window.roost.run(s), text);
+          assert.deepEqual(r, { status: 0, error: null }, `the script ${JSON.stringify(text)} failed`);
+          return dump(page);
+        };
+        let d = await run("wait 8");  // the loading screen waits for the remote values
+        assert.equal(d.scene, "Game");
+        assert.equal(d.popups.includes("PopupGDPR"), row.consent, "the remote value enable_gdpr was not applied as served");
+        if (row.consent) await run("tap BtnAccpet\nwait 2");
+        // The strip shows from the fifth level on.
+        d = await run("goto level 5\nwait 3\nsolve\nwait 5");
+        assert.ok(d.popups.includes("PopupComplete"), "no level-complete popup: " + JSON.stringify(d.popups));
+        const shown = (n) => (n.promotion ? n.promotion.tiles.filter((tile) => tile.shown).map(({ package: p, medium }) => ({ package: p, medium })) : []);
+        // The strip's list and pictures come while the popup is open.
+        const asked = (p) => promo.requests().some((r) => r.path === p);
+        for (let i = 0; i < 20; i++) {
+          d = await dump(page);
+          if (shown(d).length >= row.tiles.length && asked("/crossApps") && (row.tiles.length || i >= 3)) break;
+          await run("wait 1");
+        }
+        const crossApps = promo.requests().find((r) => r.path === "/crossApps");
+        assert.ok(crossApps, "the page never asked the promotion server for its list");
+        assert.match(crossApps.query, /^package_name=[^&]+&operation=0$/);
+        assert.ok(asked("/remote.json"), "the page never asked for the remote values");
+        assert.deepEqual(shown(d), row.tiles.map((p) => ({ package: p, medium: "picture" })));
+        if (row.tiles.length) {
+          assert.equal(d.promotion.list_received, true);
+          assert.ok(warnings.some((w) => w.includes(`Cross promo tile ${video} hidden`)), "the video entry's tile was not logged as left out");
+        }
+        // Whatever the server said, the game plays on: the next level is on the board.
+        d = await run("tap BtnContinue\nwait 3");
+        assert.equal(d.classic_level, 5, "the level after the fifth is not the one in play");
+        assert.ok(!d.popups.includes("PopupComplete"));
+        assert.ok(d.branches.some((b) => b.length > 0), "no next level on the board");
+        assert.deepEqual(page.roostErrors, []);
+      } finally {
+        await context.close();
+        promo.proc.kill();
+        fs.rmSync(dir, { recursive: true, force: true });
+      }
+    });
+  }
+});
+
 // Share of pixels that differ by more than `threshold` in a channel, and the mean difference.
 async function comparePictures(page, a, b, threshold = 48) {
   return page.evaluate(async ([a, b, threshold]) => {

@@ -341,6 +341,8 @@ int main(int argc, char** argv) {
     auto begin = [&](const httplib::Request& req, httplib::Response& res, bool media) {
         res.set_header("X-Start-Ms", std::to_string(NowMs()));
         res.set_header("Connection", "close");
+        // The web page fetches from another origin (its own server's port).
+        res.set_header("Access-Control-Allow-Origin", "*");
         if (media) res.set_header("X-In-Flight", std::to_string(++mediaInFlight));
         (void)req;
     };

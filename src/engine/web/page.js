@@ -22,6 +22,15 @@
     ENV.XDG_DATA_HOME = "/data";
     ENV.ROOST_ASSETS = "/assets";
     ENV.ROOST_FONT_DIR = "/fonts";
+    // A development server on this machine in place of the promotion server or the remote
+    // configuration, as ROOST_CROSSPROMO_URL and ROOST_REMOTE_CONFIG do on the desktop; an
+    // address elsewhere is not taken from a link.
+    [["crosspromo", "ROOST_CROSSPROMO_URL"], ["remote-config", "ROOST_REMOTE_CONFIG"]].forEach(function (p) {
+      var v = params.get(p[0]);
+      if (v === null) return;
+      if (/^https?:\/\/(127\.0\.0\.1|localhost|\[::1\])(:\d+)?(\/|$)/i.test(v)) ENV[p[1]] = v;
+      else console.warn("roost: ?" + p[0] + "= takes only an address on this machine (127.0.0.1, localhost, [::1])");
+    });
     FS.mkdir("/data");
     FS.mount(IDBFS, {}, "/data");
     addRunDependency("roost-data");
