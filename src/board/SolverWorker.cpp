@@ -1,7 +1,6 @@
 #include "board/SolverWorker.h"
 
 #include "engine/core/OutsideWork.h"
-#include "engine/core/Platform.h"
 
 namespace Puzzle {
 
@@ -32,7 +31,8 @@ void SolverWorker::Ask(LevelData board, SolveRule rule, Question question, std::
         _answer.reset();
         _ready = false;
         _stop = true;  // the search in hand, if any, is of an older board
-        if (!_thread.joinable() && engine::Platform::threads()) _thread = std::thread([this] { Run(); });
+        _search.reset();
+        if (!_thread.joinable() && _threaded) _thread = std::thread([this] { Run(); });
     }
     _wake.notify_one();
     Awaited(true);
@@ -43,19 +43,25 @@ void SolverWorker::Cancel() {
     std::lock_guard lock(_mutex);
     ++_asked;
     _next.reset();
+    _search.reset();
     _answer.reset();
     _ready = false;
     _stop = true;
 }
 
 std::optional<SolveResult> SolverWorker::Take() {
-    // Without threads the question is answered here, on the main loop, at the next poll.
-    if (!engine::Platform::threads() && _next) {
-        Job job = std::move(*_next);
-        _next.reset();
-        _stop = false;
-        _answer = Solve(job);
-        _ready = true;
+    // Without a thread the question is searched here, a slice at each poll.
+    if (!_threaded) {
+        if (_next) {
+            LevelSolver solver(_next->rule);
+            _search = std::make_unique<SolverSearch>(solver, _next->board, KindOf(_next->question), _next->maxStates);
+            _next.reset();
+        }
+        if (_search && _search->Step(_sliceSteps)) {
+            _answer = _search->result();
+            _search.reset();
+            _ready = true;
+        }
     }
     if (!_ready.load(std::memory_order_acquire)) return std::nullopt;
     std::lock_guard lock(_mutex);
@@ -69,8 +75,9 @@ std::optional<SolveResult> SolverWorker::Take() {
 SolveResult SolverWorker::Solve(const Job& job) {
     LevelSolver solver(job.rule);
     solver.SetStop(&_stop);
-    return job.question == Question::Shortest ? solver.Shortest(job.board, job.maxStates)
-                                              : solver.Any(job.board, job.maxStates);
+    SolverSearch search(solver, job.board, KindOf(job.question), job.maxStates);
+    search.Step(UINT64_MAX);
+    return search.result();
 }
 
 void SolverWorker::Run() {

@@ -464,13 +464,32 @@ std::optional<bool> LevelSolver::SolvableWithin(const LevelData& level, int maxM
 }
 
 SolveResult LevelSolver::ShortestWithin(const LevelData& level, std::size_t maxStates, int maxDepth) const {
-    SolveResult r;
-    Board start, canon;
-    if (Begin(level, _rule, r, start, canon)) return r;
+    SolverSearch search(*this, level, SolverSearch::Kind::Shortest, maxStates, maxDepth);
+    search.Step(UINT64_MAX);
+    return search.result();
+}
+
+SolveResult LevelSolver::Any(const LevelData& level, std::size_t maxStates) const {
+    SolverSearch search(*this, level, SolverSearch::Kind::Any, maxStates);
+    search.Step(UINT64_MAX);
+    return search.result();
+}
+
+struct SolverSearch::State {
+    Kind kind;
+    SolveRule rule;
+    bool partial;
+    const std::atomic<bool>* stop;
+    std::size_t maxStates;
+    int maxDepth;
+    Board start;
+    int n = 0;
     StateSet set;
-    set.Insert(Pack(canon), 0);
-    const int n = start.n;
-    std::int64_t goal = -1;
+    // Shortest: states are numbered in breadth-first order, depth d ends where depth d + 1
+    // begins; `next` is the state to expand next.
+    std::size_t next = 0;
+    std::size_t depthEnd = 1;
+    int depth = 0;
     // Successors of one state are hashed as a batch and their slots prefetched before any
     // is looked up: the visited set is far larger than the caches, so this is what bounds speed.
     struct Succ {
@@ -479,90 +498,137 @@ SolveResult LevelSolver::ShortestWithin(const LevelData& level, std::size_t maxS
         bool won;
     };
     std::vector<Succ> batch;
-    batch.reserve(kMaxBranches * kMaxBranches);
-    // States are numbered in breadth-first order: depth d ends where depth d + 1 begins.
-    std::size_t depthEnd = 1;
-    int depth = 0;
-    for (std::size_t i = 0; i < set.size() && goal < 0; ++i) {
+    // Any: the depth-first stack of states still to visit, and the children of one state.
+    struct Pending {
+        Key key;
+        std::uint32_t parent;
+    };
+    std::vector<Pending> stack;
+    struct Candidate {
+        int score;
+        Key key;
+    };
+    std::vector<Candidate> children;
+
+    bool Stopped(std::uint64_t explored) const {
+        return stop && (explored & 1023) == 0 && stop->load(std::memory_order_relaxed);
+    }
+};
+
+SolverSearch::SolverSearch(const LevelSolver& solver, const LevelData& level, Kind kind, std::size_t maxStates, int maxDepth) {
+    Board start, canon;
+    if (Begin(level, solver._rule, _result, start, canon)) {
+        _done = true;
+        return;
+    }
+    _state.reset(new State{kind, solver._rule, solver._partial, solver._stop, maxStates, maxDepth, start});
+    State& st = *_state;
+    st.n = start.n;
+    if (kind == Kind::Shortest) {
+        st.set.Insert(Pack(canon), 0);
+        st.batch.reserve(kMaxBranches * kMaxBranches);
+    } else {
+        st.stack.push_back({Pack(canon), 0});
+    }
+}
+
+SolverSearch::~SolverSearch() = default;
+
+bool SolverSearch::Step(std::uint64_t steps) {
+    if (_done) return true;
+    _done = _state->kind == Kind::Shortest ? StepShortest(steps) : StepAny(steps);
+    if (_done) _state.reset();  // the tables can be large
+    return _done;
+}
+
+bool SolverSearch::StepShortest(std::uint64_t steps) {
+    State& st = *_state;
+    SolveResult& r = _result;
+    StateSet& set = st.set;
+    const int n = st.n;
+    std::int64_t goal = -1;
+    // The loop's counters live in locals while it runs.
+    std::size_t i = st.next, depthEnd = st.depthEnd;
+    int depth = st.depth;
+    for (; i < set.size() && goal < 0; ++i) {
+        if (steps == 0) {
+            st.next = i;
+            st.depthEnd = depthEnd;
+            st.depth = depth;
+            return false;
+        }
+        --steps;
         if (i == depthEnd) {
             ++depth;
             depthEnd = set.size();
         }
-        if (maxDepth >= 0 && depth >= maxDepth) break;
+        if (st.maxDepth >= 0 && depth >= st.maxDepth) break;
         Board s = Unpack(set.node(i), n);
-        if (Stopped(++r.explored)) {
+        if (st.Stopped(++r.explored)) {
             r.status = SolveResult::Status::GaveUp;
-            return r;
+            return true;
         }
-        batch.clear();
-        ForEachMove(s, _rule, _partial, [&](int, int, const Key& k, bool won) {
+        st.batch.clear();
+        ForEachMove(s, st.rule, st.partial, [&](int, int, const Key& k, bool won) {
             std::uint64_t h = Hash(k);
             set.Prefetch(h);
-            batch.push_back({k, h, won});
+            st.batch.push_back({k, h, won});
         });
-        r.generated += batch.size();
-        for (const Succ& c : batch) set.PrefetchNode(c.hash);
-        for (const Succ& c : batch) {
+        r.generated += st.batch.size();
+        for (const State::Succ& c : st.batch) set.PrefetchNode(c.hash);
+        for (const State::Succ& c : st.batch) {
             std::int64_t idx = set.Insert(c.key, c.hash, static_cast<std::uint32_t>(i));
             if (idx >= 0 && c.won) {
                 goal = idx;
                 break;
             }
         }
-        if (goal < 0 && set.size() > maxStates) {
+        if (goal < 0 && set.size() > st.maxStates) {
             r.status = SolveResult::Status::GaveUp;
-            return r;
+            return true;
         }
     }
     if (goal < 0) {
         r.status = SolveResult::Status::Unsolvable;
-        return r;
+        return true;
     }
     r.status = SolveResult::Status::Solved;
     r.minimal = true;
-    r.moves = Replay(start, set, static_cast<std::size_t>(goal), _rule, _partial);
-    return r;
+    r.moves = Replay(st.start, set, static_cast<std::size_t>(goal), st.rule, st.partial);
+    return true;
 }
 
-SolveResult LevelSolver::Any(const LevelData& level, std::size_t maxStates) const {
-    SolveResult r;
-    Board start, canon;
-    if (Begin(level, _rule, r, start, canon)) return r;
+bool SolverSearch::StepAny(std::uint64_t steps) {
+    State& st = *_state;
+    SolveResult& r = _result;
+    StateSet& set = st.set;
     const BranchInfo* info = gInfo;
-    struct Pending {
-        Key key;
-        std::uint32_t parent;
-    };
-    StateSet set;
-    std::vector<Pending> stack;
-    stack.push_back({Pack(canon), 0});
-    const int n = start.n;
-    struct Candidate {
-        int score;
-        Key key;
-    };
-    std::vector<Candidate> children;
+    const int n = st.n;
+    auto& stack = st.stack;
+    auto& children = st.children;
     while (!stack.empty()) {
-        Pending p = stack.back();
+        if (steps == 0) return false;
+        --steps;
+        State::Pending p = stack.back();
         stack.pop_back();
         std::int64_t idx = set.Insert(p.key, p.parent);
         if (idx < 0) continue;
-        if (Stopped(++r.explored)) {
+        if (st.Stopped(++r.explored)) {
             r.status = SolveResult::Status::GaveUp;
-            return r;
+            return true;
         }
         Board s = Unpack(p.key, n);
         if (Won(s)) {
             r.status = SolveResult::Status::Solved;
-            r.moves = Replay(start, set, static_cast<std::size_t>(idx), _rule, _partial);
-            return r;
+            r.moves = Replay(st.start, set, static_cast<std::size_t>(idx), st.rule, st.partial);
+            return true;
         }
-        if (set.size() > maxStates) {
+        if (set.size() > st.maxStates) {
             r.status = SolveResult::Status::GaveUp;
-            return r;
+            return true;
         }
         children.clear();
-        ForEachMove(s, _rule, _partial, [&](int from, int to, const Key& k, bool) {
+        ForEachMove(s, st.rule, st.partial, [&](int from, int to, const Key& k, bool) {
             ++r.generated;
             if (set.Contains(k)) return;
             // Completing or joining a colour first, a move onto an empty branch last.
@@ -574,11 +640,11 @@ SolveResult LevelSolver::Any(const LevelData& level, std::size_t maxStates) cons
             children.push_back({score, k});
         });
         std::stable_sort(children.begin(), children.end(),
-                         [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+                         [](const State::Candidate& a, const State::Candidate& b) { return a.score < b.score; });
         for (const auto& c : children) stack.push_back({c.key, static_cast<std::uint32_t>(idx)});
     }
     r.status = SolveResult::Status::Unsolvable;
-    return r;
+    return true;
 }
 
 SolveResult LevelSolver::BestFirst(const LevelData& level, std::size_t maxStates, int weight) const {

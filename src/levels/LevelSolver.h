@@ -6,6 +6,7 @@
 // with its branches sorted, 4 bits per bird, 16 bits per branch, three 64-bit words in all.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,6 +68,7 @@ public:
     static int LowerBound(const LevelData& level);
 
 private:
+    friend class SolverSearch;
     SolveResult BestFirst(const LevelData& level, std::size_t maxStates, int weight) const;
     SolveResult ShortestWithin(const LevelData& level, std::size_t maxStates, int maxDepth) const;
     bool Stopped(std::uint64_t explored) const {
@@ -75,6 +77,38 @@ private:
     SolveRule _rule;
     bool _partial = true;
     const std::atomic<bool>* _stop = nullptr;
+};
+
+/// The search of LevelSolver::Shortest or LevelSolver::Any made a slice at a time: it stops after
+/// a given number of steps and goes on from there at the next Step, and its answer is the one the
+/// whole search gives at once (the same moves and counts). For a main loop with no threads,
+/// which can spare a few milliseconds a frame but not a whole search.
+class SolverSearch {
+public:
+    enum class Kind {
+        Shortest,  ///< as LevelSolver::Shortest
+        Any,       ///< as LevelSolver::Any
+    };
+    /// `maxDepth` >= 0 ends a shortest search at that many moves (Unsolvable within it).
+    SolverSearch(const LevelSolver& solver, const LevelData& level, Kind kind, std::size_t maxStates, int maxDepth = -1);
+    ~SolverSearch();
+    SolverSearch(const SolverSearch&) = delete;
+    SolverSearch& operator=(const SolverSearch&) = delete;
+
+    /// Goes on for at most `steps` more steps (a state taken from the search's queue is one);
+    /// true once the answer is known. Nothing happens after that.
+    bool Step(std::uint64_t steps);
+    bool done() const { return _done; }
+    /// The answer, once done.
+    const SolveResult& result() const { return _result; }
+
+private:
+    struct State;
+    bool StepShortest(std::uint64_t steps);
+    bool StepAny(std::uint64_t steps);
+    std::unique_ptr<State> _state;
+    SolveResult _result;
+    bool _done = false;
 };
 
 }  // namespace Puzzle

@@ -186,6 +186,51 @@ TEST(SolverWorker, OnlyTheLatestQuestionIsAnswered) {
     EXPECT_FALSE(worker.Take().has_value());
 }
 
+// Where there are no threads the question is searched at the polls, a slice at a time: no poll
+// does more than its slice, the answer is the whole search's, and a new question or a
+// cancellation drops the search in hand.
+TEST(SolverWorker, WithoutAThreadEachPollSearchesOneSlice) {
+    constexpr std::uint64_t kSlice = 4;
+    const LevelData deal{{0, 1, 2, 3}, {4, 5, 0, 1}, {2, 3, 4, 5}, {1, 0, 3, 2}, {5, 4, 1, 0}, {3, 2, 5, 4}, {}, {}};
+    const LevelData small{{0, 0, 1, 1}, {1, 1, 0, 0}, {}};
+    for (const auto question : {SolverWorker::Question::Shortest, SolverWorker::Question::Winnable}) {
+        SCOPED_TRACE(question == SolverWorker::Question::Shortest ? "shortest" : "winnable");
+        const Puzzle::LevelSolver solver(SolveRule::Classic);
+        const Puzzle::SolveResult whole = question == SolverWorker::Question::Shortest ? solver.Shortest(deal, 2'000'000)
+                                                                                       : solver.Any(deal, 2'000'000);
+        ASSERT_TRUE(whole.solved());
+        ASSERT_GT(whole.explored, 4 * kSlice) << "the board is too small to show slices";
+        SolverWorker worker(false, kSlice);
+        worker.Ask(deal, SolveRule::Classic, question, 2'000'000);
+        std::optional<Puzzle::SolveResult> answer;
+        std::uint64_t polls = 0;
+        while (!answer && polls < 1'000'000) {
+            answer = worker.Take();
+            ++polls;
+        }
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_GE(polls * kSlice, whole.explored) << "a poll searched more than its slice";
+        EXPECT_EQ(answer->moves, whole.moves);
+        EXPECT_EQ(answer->explored, whole.explored);
+        EXPECT_FALSE(worker.Take().has_value()) << "an answer is taken once";
+
+        // A search cut short by a new question: only the new one is answered.
+        worker.Ask(deal, SolveRule::Classic, question, 2'000'000);
+        EXPECT_FALSE(worker.Take().has_value());
+        worker.Ask(small, SolveRule::Classic, SolverWorker::Question::Shortest, 1000);
+        answer.reset();
+        for (int i = 0; i < 100 && !answer; ++i) answer = worker.Take();
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(answer->moves.size(), 3u);
+
+        // A cancelled search is never answered.
+        worker.Ask(deal, SolveRule::Classic, question, 2'000'000);
+        EXPECT_FALSE(worker.Take().has_value());
+        worker.Cancel();
+        for (std::uint64_t i = 0; i < polls + 10; ++i) ASSERT_FALSE(worker.Take().has_value());
+    }
+}
+
 // A headless run keeps to real time while a question is in hand: the worker counts as awaited
 // work from the question until its answer is taken, it is cancelled or the worker goes.
 TEST(SolverWorker, AQuestionInHandIsAwaitedWorkUntilItsAnswerIsTaken) {

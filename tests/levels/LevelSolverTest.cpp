@@ -156,6 +156,68 @@ TEST(LevelSolverOracle, SolveFallsBackToAShortSolutionPastItsBudget) {
     EXPECT_EQ(LevelSolver(SolveRule::Classic).Shortest(level, 50).status, Status::GaveUp);
 }
 
+// A search made in slices, however small, ends as the whole search does: the same answer, the
+// same moves and the same counts, whether it solves, proves a dead end, gives up or needs none.
+TEST(SolverSearchInSlices, EndsAsTheWholeSearchDoes) {
+    using Kind = SolverSearch::Kind;
+    struct Case {
+        const char* name;
+        LevelData level;
+        SolveRule rule;
+        Kind kind;
+        std::size_t maxStates;
+        int maxDepth;
+        Status expected;
+    };
+    const LevelData deal = Deal(6, 2, 42);
+    const int shortest = static_cast<int>(LevelSolver(SolveRule::Classic).Shortest(deal).moves.size());
+    // Six colours and one empty branch: every line of play runs out of moves (80 states).
+    const LevelData deadEnd = Deal(6, 1, 29);
+    const Case cases[] = {
+        {"ShortestSolves", deal, SolveRule::Classic, Kind::Shortest, 4'000'000, -1, Status::Solved},
+        {"AnySolves", deal, SolveRule::Challenge, Kind::Any, 4'000'000, -1, Status::Solved},
+        {"ShortestGivesUp", deal, SolveRule::Classic, Kind::Shortest, 50, -1, Status::GaveUp},
+        {"AnyGivesUp", Deal(8, 2, 2), SolveRule::Classic, Kind::Any, 40, -1, Status::GaveUp},
+        {"ShortestWithinItsLength", deal, SolveRule::Classic, Kind::Shortest, 4'000'000, shortest, Status::Solved},
+        {"ShortestOneMoveShort", deal, SolveRule::Classic, Kind::Shortest, 4'000'000, shortest - 1, Status::Unsolvable},
+        {"AnyProvesADeadEnd", deadEnd, SolveRule::Classic, Kind::Any, 1000, -1, Status::Unsolvable},
+        {"ShortestProvesADeadEnd", deadEnd, SolveRule::Challenge, Kind::Shortest, 1000, -1, Status::Unsolvable},
+        {"WonAsBuilt", kBuiltFull, SolveRule::Classic, Kind::Shortest, 1000, -1, Status::Solved},
+        {"BadLevel", LevelData(13), SolveRule::Classic, Kind::Any, 1000, -1, Status::BadLevel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LevelSolver solver(c.rule);
+        SolverSearch whole(solver, c.level, c.kind, c.maxStates, c.maxDepth);
+        ASSERT_TRUE(whole.Step(UINT64_MAX));
+        const SolveResult& w = whole.result();
+        EXPECT_EQ(w.status, c.expected);
+        // The one-call searches are this search.
+        if (c.kind == Kind::Any) EXPECT_EQ(solver.Any(c.level, c.maxStates).moves, w.moves);
+        else if (c.maxDepth < 0) EXPECT_EQ(solver.Shortest(c.level, c.maxStates).moves, w.moves);
+        else EXPECT_EQ(solver.SolvableWithin(c.level, c.maxDepth, c.maxStates), c.expected == Status::Solved);
+        if (w.solved()) ExpectReplaysToWin(c.level, c.rule, w);
+        for (std::uint64_t slice : {1u, 7u, 1000u}) {
+            SCOPED_TRACE(::testing::Message() << "slice " << slice);
+            SolverSearch sliced(solver, c.level, c.kind, c.maxStates, c.maxDepth);
+            std::uint64_t polls = 1;
+            while (!sliced.Step(slice)) ++polls;
+            const SolveResult& r = sliced.result();
+            EXPECT_EQ(r.status, w.status);
+            EXPECT_EQ(r.moves, w.moves);
+            EXPECT_EQ(r.minimal, w.minimal);
+            EXPECT_EQ(r.explored, w.explored);
+            EXPECT_EQ(r.generated, w.generated);
+            EXPECT_EQ(r.error, w.error);
+            // No slice went further than it was told: every state it expanded took a step.
+            EXPECT_GE(polls * slice, r.explored);
+            EXPECT_TRUE(sliced.done());
+            EXPECT_TRUE(sliced.Step(slice)) << "a finished search stays finished";
+            EXPECT_EQ(sliced.result().explored, w.explored);
+        }
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -2,7 +2,8 @@
 //   node tests/web/bench.mjs        (after scripts/web; scripts/web-test installs playwright-core)
 // transfer: gzip -9 of every file in build/web; first frame: navigation to the first drawn
 // frame; frame work p95 (update and drawing, as --stats measures it) on a 1080x1920 canvas, a
-// level at rest and a level played through with its birds in flight; the WebAssembly memory.
+// level at rest and a level played through with its birds in flight, and the longest frame of a
+// ten-colour level's start; the WebAssembly memory.
 import { spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
@@ -55,7 +56,11 @@ try {
   const flight = await page.evaluate(() => window.roost.stats(true));
   console.log(`at rest (level 20, 600 frames): p50 ${rest.p50_ms.toFixed(2)} ms, p95 ${rest.p95_ms.toFixed(2)} ms, max ${rest.max_ms.toFixed(2)} ms`);
   console.log(`in flight (level 20 solved, ${flight.frames} frames${r.status ? ", " + r.error : ""}): p50 ${flight.p50_ms.toFixed(2)} ms, p95 ${flight.p95_ms.toFixed(2)} ms, max ${flight.max_ms.toFixed(2)} ms`);
-  console.log(`WebAssembly memory: ${(flight.wasm_memory_bytes / 1048576).toFixed(1)} MB`);
+  // A ten-colour level: its shortest solution (some 450,000 states) is searched a slice a frame.
+  r = await run("goto level 231\nframes 600");
+  const big = await page.evaluate(() => window.roost.stats(true));
+  console.log(`level 231 from its start (par searched in slices, 600 frames${r.status ? ", " + r.error : ""}): p50 ${big.p50_ms.toFixed(2)} ms, p95 ${big.p95_ms.toFixed(2)} ms, max ${big.max_ms.toFixed(2)} ms`);
+  console.log(`WebAssembly memory: ${(big.wasm_memory_bytes / 1048576).toFixed(1)} MB`);
 } finally {
   await browser.close();
   server.kill();
