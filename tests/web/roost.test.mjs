@@ -1,6 +1,8 @@
 // The web build in the machine's Chromium, driven through the DevTools protocol (playwright-core
 // on the installed browser; it downloads none): a new player wins level 1 by touch and finds it
-// kept after a reload, a second tab is turned away, and the README's first run gives in the page
+// kept after a reload, a second tab is turned away, the statistics record reaches IndexedDB when
+// the tab is hidden or closed, the promotion strip and the remote values come from the promotion
+// server (and the game plays on when it fails), and the README's first run gives in the page
 // what it gives on the desktop, down to the picture on the canvas.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
