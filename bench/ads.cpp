@@ -1,12 +1,13 @@
-// The ads' share of a frame: the per-frame hand-over (the AdMob controller's step over its
-// flags and the sim's tick with nothing due, then with one callback a frame through the
-// worker), and a whole frame of the full board with a full-screen ad drawn over it.
+// The ads' share of a frame: the per-frame hand-over (the sim's tick and a frame of the ad
+// controllers with nothing due, then with one callback a frame from the sim's worker posted to
+// the main thread), and a whole frame of the full board with a full-screen ad drawn over it.
 #include <benchmark/benchmark.h>
 
 #include "ads/AdController.h"
+#include "ads/AppOpenAdManager.h"
 #include "ads/GoogleAdMobController.h"
 #include "board/GameController.h"
-#include "core/GameInfo.h"
+#include "data/DataManager.h"
 #include "data/GameConfig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -30,7 +31,8 @@ struct Controllers {
         engine::SceneManager::CreateScene("Bench");
         auto* go = engine::GameObject::Create("AdController");
         admob = engine::GameObject::Create("GoogleAdMobController", &go->transform())->AddComponent<GoogleAdMobController>();
-        go->AddComponent<AdController>();
+        go->AddComponent<AdController>(DataManager::Instance(), Consts::GameConfig::Instance(),
+                                       AppOpenAdManager::Instance());
         runtime->Step(kDt);
     }
     std::unique_ptr<engine::Runtime> runtime;
@@ -47,7 +49,7 @@ void BM_HandOverIdleFrame(benchmark::State& state) {
     auto& sim = sdk::AdSim::Get();
     for (auto _ : state) {
         sim.Tick();
-        c.admob->Update();
+        c.runtime->Step(kDt);
     }
 }
 BENCHMARK(BM_HandOverIdleFrame)->Unit(benchmark::kMicrosecond);
@@ -56,9 +58,11 @@ void BM_HandOverOneCallbackAFrame(benchmark::State& state) {
     auto& c = TheControllers();
     auto& sim = sdk::AdSim::Get();
     for (auto _ : state) {
-        sim.Deliver(0, [] { GameInfo::IsInterLoadedCallback.Set(); });
+        // The worker posts the callback's hand-over, as a network's callback does; the frame
+        // runs it on the main thread.
+        sim.Deliver(0, [] { engine::Runtime::Get().Post([] { benchmark::ClobberMemory(); }); });
         sim.Tick();  // hands it to the worker and waits for it
-        c.admob->Update();
+        c.runtime->Step(kDt);
     }
 }
 BENCHMARK(BM_HandOverOneCallbackAFrame)->Unit(benchmark::kMicrosecond);

@@ -27,7 +27,7 @@ struct World {
         {
             engine::Runtime::BuildGuard guard;
             auto* root = engine::GameObject::Create("MainController");
-            engine::GameObject::Create("AnalyticController", &root->transform())->AddComponent<AnalyticController>();
+            engine::GameObject::Create("AnalyticController", &root->transform())->AddComponent<AnalyticController>(DataManager::Instance());
             main = root->AddComponent<MainController>();
         }
         main->IsFirebaseInitialized = true;

@@ -51,6 +51,17 @@ std::vector<Bird*> Branch::GetContinuousBird() const {
     return run;
 }
 
+int Branch::ContinuousCount() const {
+    const Bird* top = Top();
+    if (!top) return 0;
+    int run = 0;
+    for (auto it = _stacks.rbegin(); it != _stacks.rend(); ++it, ++run) {
+        const Bird* b = it->get();
+        if (!b || b->id != top->id) break;
+    }
+    return run;
+}
+
 bool Branch::IsHomogenous() const {
     if (_stacks.empty()) return true;
     const Bird* top = Top();
@@ -315,7 +326,7 @@ void Branch::ChangeBranchVariants(const std::vector<std::shared_ptr<engine::Spri
 }
 
 void Branch::Shuffle() {
-    const int r = static_cast<int>(GetContinuousBird().size());
+    const int r = ContinuousCount();
     for (int i = 0; i < r; ++i) {
         Bird* b = Pop();
         _stacks.insert(_stacks.begin(), engine::Ref<Bird>(b));

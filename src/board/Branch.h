@@ -59,6 +59,8 @@ public:
     Bird* Top() const { return _stacks.empty() ? nullptr : _stacks.back().get(); }
     /// The run of same-coloured birds on top, top bird first; empty for an empty branch.
     std::vector<Bird*> GetContinuousBird() const;
+    /// How many birds that run holds (counted without building the list).
+    int ContinuousCount() const;
     bool IsHomogenous() const;
     bool IsSolve() const { return IsFull() && IsHomogenous(); }
     /// No bird on the branch is still in the air.

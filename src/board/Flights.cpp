@@ -12,9 +12,8 @@ void Flights::TakeOff(Bird* bird, const Branch* to, bool pending) {
     else
         at->second = pending;
     if (!to) return;
-    Perch* perch = Find(*to);
-    if (!perch) perch = &_perches.emplace_back(Perch{engine::Ref<const Branch>(to), {}, {}});
-    perch->inbound.emplace_back(bird);
+    Perch& perch = Slot(*to);
+    perch.inbound.emplace_back(bird);
 }
 
 void Flights::Finished(const Bird* bird) {
@@ -26,12 +25,9 @@ void Flights::Finished(const Bird* bird) {
 }
 
 void Flights::Settled(const Branch& branch, MoveRules::Stack stack) {
-    if (Perch* perch = Find(branch)) {
-        perch->inbound.clear();
-        perch->settled = stack;
-        return;
-    }
-    _perches.push_back({engine::Ref<const Branch>(&branch), {}, stack});
+    Perch& perch = Slot(branch);
+    perch.inbound.clear();
+    perch.settled = stack;
 }
 
 bool Flights::Awaits(const Branch& branch) const {
@@ -63,7 +59,23 @@ void Flights::Reserve(std::size_t birds, std::size_t branches) {
 
 void Flights::Clear() {
     _birds.clear();
-    _perches.clear();
+    // The perches stay as free slots with their buffers, so the next level's flights reuse
+    // them instead of allocating again.
+    for (auto& perch : _perches) {
+        perch.branch = {};
+        perch.inbound.clear();
+        perch.settled = {};
+    }
+}
+
+Flights::Perch& Flights::Slot(const Branch& branch) {
+    if (Perch* perch = Find(branch)) return *perch;
+    for (auto& perch : _perches)
+        if (!perch.branch.raw()) {
+            perch.branch = engine::Ref<const Branch>(&branch);
+            return perch;
+        }
+    return _perches.emplace_back(Perch{engine::Ref<const Branch>(&branch), {}, {}});
 }
 
 Flights::Perch* Flights::Find(const Branch& branch) {

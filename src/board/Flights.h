@@ -47,6 +47,8 @@ private:
         MoveRules::Stack settled{};
     };
     Perch* Find(const Branch& branch);
+    /// The perch of `branch`, taking a free one (or a new one) when it has none yet.
+    Perch& Slot(const Branch& branch);
     const Perch* Find(const Branch& branch) const;
 
     // Insertion-ordered so that every walk over the birds is the same from run to run.

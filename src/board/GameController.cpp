@@ -30,7 +30,7 @@ constexpr engine::Vec3 kOffLeft{-2, 2, 0};
 /// What the rule book reads of a branch.
 MoveRules::Stack View(const Branch& branch) {
     const Bird* top = branch.Top();
-    return {branch.Size(), top ? top->id : 0, static_cast<int>(branch.GetContinuousBird().size())};
+    return {branch.Size(), top ? top->id : 0, branch.ContinuousCount()};
 }
 }  // namespace
 
@@ -370,7 +370,7 @@ void GameController::OnClickHandle(Branch* branch) {
         if (auto* listener = Tell()) listener->OnUndoAvailable(false);
         _histories.emplace_back(*selected, *branch);
         // How many of the run fit is known up front: the branches are not asked again per bird.
-        const MoveRules::Stack from{selected->Size(), 0, static_cast<int>(selected->GetContinuousBird().size())};
+        const MoveRules::Stack from{selected->Size(), 0, selected->ContinuousCount()};
         const MoveRules::Stack to{branch->Size(), 0, 0};
         // The run leaves one after another, so it reads as a flock rather than one blob.
         const int count = MoveRules::BirdsThatFit(from, to);
