@@ -27,8 +27,6 @@ using engine::Log;
 namespace {
 // The switches and frequencies are read from the shared configuration at every use, as the
 // tests and remote configuration change them there.
-const GameConfig& Config() { return GameConfig::Instance(); }
-bool AdsOn() { return Config().EnableAds; }
 }  // namespace
 
 double AdController::Now() const { return sdk::AdSim::Get().Now(); }
@@ -128,7 +126,7 @@ void AdController::GiveUpWaitingReward(const char* why, bool tellPlayer) {
 // --- initialisation and consent ---
 
 void AdController::InitAds() {
-    if (!AdsOn()) return;
+    if (!_config.EnableAds) return;
     _adsInitialised = true;
     SetGDPR();
     if (auto* g = GoogleAdMobController.get()) {
@@ -176,16 +174,16 @@ bool AdController::IsInitialized() const {
 }
 
 void AdController::LoadInterstitial() {
-    if (!AdsOn() || !_adsInitialised) return;
+    if (!_config.EnableAds || !_adsInitialised) return;
     if (auto* g = GoogleAdMobController.get()) g->RequestAndLoadInterstitialAd();
 }
 
 void AdController::LoadRewardAds() {
-    if (!AdsOn() || !_adsInitialised) return;
+    if (!_config.EnableAds || !_adsInitialised) return;
     auto* g = GoogleAdMobController.get();
     if (!g) return;
     const int r = engine::Random::Range(0, 100);
-    if (ChooseRewardInter(r, Config().RateShowRewardInter)) {
+    if (ChooseRewardInter(r, _config.RateShowRewardInter)) {
         _isUseRewardInter = true;
         g->RequestAndLoadRewardedInterstitialAd();
     } else {
@@ -197,7 +195,7 @@ void AdController::LoadRewardAds() {
 // --- banner ---
 
 void AdController::LoadBannerBotWhenLoadSceneGameDone() {
-    if (!AdsOn()) return;
+    if (!_config.EnableAds) return;
     if (!_adsInitialised) {
         // The game scene came up before the consent answer: the banner follows InitAds.
         _bannerWanted = true;
@@ -212,7 +210,7 @@ void AdController::LoadBannerBotWhenLoadSceneGameDone() {
 }
 
 void AdController::ShowBannerAds() {
-    if (!AdsOn()) return;
+    if (!_config.EnableAds) return;
     Log::Info("==> Show Banner Ads");
     // A full-screen ad still on screen keeps the banner hidden; its close brings it back.
     if (sdk::AdSim::Get().onScreen()) return;
@@ -220,7 +218,7 @@ void AdController::ShowBannerAds() {
 }
 
 void AdController::HideBannerAds() {
-    if (!AdsOn()) return;
+    if (!_config.EnableAds) return;
     Log::Info("==> Hide Banner Ads");
     if (auto* g = GoogleAdMobController.get()) g->HideBanner();
 }
@@ -246,17 +244,17 @@ void AdController::SetSizeBannerAd(float heightPx) {
 // --- interstitials ---
 
 bool AdController::InterRulesAllow(const char* logLine) {
-    if (!AdsOn() || !_adsInitialised) return false;
-    if (_records.UserData.CurrentLevel() < Config().LevelStartForShowInterAd) return false;
+    if (!_config.EnableAds || !_adsInitialised) return false;
+    if (_records.UserData.CurrentLevel() < _config.LevelStartForShowInterAd) return false;
     const double now = Now();
-    const double gap = Config().WaitTimeBetweenShowInterAd;
+    const double gap = _config.WaitTimeBetweenShowInterAd;
     // Gaps are whole microseconds of the clock: 30 s after a close is exactly 30, whatever the
     // rounding of the two readings.
     const auto elapsed = [now](double since) { return std::round((now - since) * 1e6) / 1e6; };
     const double since = elapsed(_lastTimeShowAds == kNever ? TimeStart() : _lastTimeShowAds);
     if (!(since > gap)) return false;
     // A rewarded video holds interstitials back for its own time too.
-    if (_lastTimeShowVideoAds != kNever && !(elapsed(_lastTimeShowVideoAds) > Config().WaitTimeAfterShowVideoAd))
+    if (_lastTimeShowVideoAds != kNever && !(elapsed(_lastTimeShowVideoAds) > _config.WaitTimeAfterShowVideoAd))
         return false;
     Log::Info(logLine);
     return true;
@@ -372,7 +370,7 @@ bool AdController::RequesterOnScreen() const {
 void AdController::ShowRewardAds(std::function<void()> closeCallback, engine::Component* requester) {
     // Only a button that shows a waiting look is kept; any other requester is as none.
     _requester = dynamic_cast<RewardRequester*>(requester) ? requester : nullptr;
-    if (!AdsOn()) return;
+    if (!_config.EnableAds) return;
     if (!_adsInitialised) {
         // Nothing may be requested before the consent answer; the button answers all the same.
         if (host.ShowAlert) host.ShowAlert(kAlertText);
@@ -492,7 +490,7 @@ void AdController::SetResetWaitShowReward() {
 
 void AdController::ReloadRewardAndInterAds() {
     Log::Info("==> Reload reward and inter ads");
-    if (!AdsOn() || !_adsInitialised) return;
+    if (!_config.EnableAds || !_adsInitialised) return;
     auto* g = GoogleAdMobController.get();
     if (!g) return;
     if (!g->IsInterstitialAdLoaded()) g->LoadInterstitialAd();

@@ -7,8 +7,8 @@
 
 namespace ConsentState {
 
-/// For the player of `user`; read once remote configuration has settled (the remote value may
-/// switch the question off).
-inline bool WillBeAsked(const UserData& user) { return Consts::GameConfig::Instance().EnableGDPR && !user.IsAcceptGDPR(); }
+/// For the player of `user` under `config`; read once remote configuration has settled (the
+/// remote value may switch the question off).
+inline bool WillBeAsked(const UserData& user, const Consts::GameConfig& config) { return config.EnableGDPR && !user.IsAcceptGDPR(); }
 
 }  // namespace ConsentState

@@ -34,7 +34,7 @@ namespace {
 int Saturated(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
 }  // namespace
 
-Wallet::Wallet(DataManager& records) : _listeners(std::make_shared<Connection::Listeners>()), _records(records) {}
+Wallet::Wallet(DataManager& records) : _records(records), _listeners(std::make_shared<Connection::Listeners>()) {}
 
 UserData& Wallet::User() const { return _records.UserData; }
 

@@ -139,7 +139,7 @@ engine::Routine MainController::StartAdsAfterConsent() {
     if (!_services.records->UserData.IsAcceptGDPR()) {
         // The remote switch decides whether the question is asked; a failed start settles it too.
         while (!RemoteConfigController || !RemoteConfigController->IsLoaded()) co_await engine::NextFrame();
-        if (ConsentState::WillBeAsked(_services.records->UserData)) {
+        if (ConsentState::WillBeAsked(_services.records->UserData, *_services.config)) {
             engine::Log::Info("==> Ads wait for the consent answer");
             while (!GameInfo::IsConsentAnswered) co_await engine::NextFrame();
         }
@@ -148,7 +148,7 @@ engine::Routine MainController::StartAdsAfterConsent() {
 }
 
 bool MainController::AppOpenAllowedAtStart() const {
-    return _services.config->EnableAds && !GameInfo::IsFirstRun && !ConsentState::WillBeAsked(_services.records->UserData);
+    return _services.config->EnableAds && !GameInfo::IsFirstRun && !ConsentState::WillBeAsked(_services.records->UserData, *_services.config);
 }
 
 void MainController::InitializeFirebaseAndStart() {

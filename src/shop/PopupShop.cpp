@@ -225,16 +225,16 @@ void PopupShop::HandleClickShopItem(ShopItem* shopItem) {
     if (ShopItem* tile = Item(type, id)) tile->PlayUnlock();
 }
 
-std::string PopupShop::UnaffordableText() {
+std::string PopupShop::UnaffordableText(bool adsOn) {
     // The gem video is the complete popup's offer; it exists only where the game shows ads.
-    if (Consts::GameConfig::Instance().EnableAds)
+    if (adsOn)
         return "Not enough gems\nWin levels, or watch a video when a level is complete, to earn more";
     return "Not enough gems\nWin levels to earn more";
 }
 
 void PopupShop::AnswerUnaffordable(ShopItem* shopItem) {
     if (!shopItem) return;
-    if (auto* popups = services ? services->Popups() : nullptr) popups->ShowAlert(UnaffordableText());
+    if (auto* popups = services ? services->Popups() : nullptr) popups->ShowAlert(UnaffordableText(services->config->EnableAds));
 }
 
 void PopupShop::OnVideoRewarded(PopupShop* shop, const GameServices* services, ShopType type, int id,

@@ -45,7 +45,7 @@ public:
     void HandleClickShopItem(ShopItem* shopItem);
     /// A price beyond the balance pressed: an alert says so and how to earn gems.
     void AnswerUnaffordable(ShopItem* shopItem);
-    static std::string UnaffordableText();
+    static std::string UnaffordableText(bool adsOn);
     void ReloadAllItem(ShopType shopType);
     void PurchaseBackgroundSuccess(ShopItem* shopItem);
     void PurchaseBirdSkinSuccess(ShopItem* shopItem);

@@ -28,7 +28,7 @@ void PopupBase::StartBase() {
 }
 
 void PopupBase::OnClickClose() {
-    if (Consts::GameConfig::Instance().ShowInterWhenClickButton && showInterWhenClose) {
+    if (services && services->config->ShowInterWhenClickButton && showInterWhenClose) {
         if (auto* main = services ? services->main.get() : nullptr; main && main->UIGame)
             main->UIGame->ShowInterAds("Close" + PopupTypeName());
     }

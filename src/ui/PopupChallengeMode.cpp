@@ -15,7 +15,7 @@ void PopupChallengeMode::Start() {
 void PopupChallengeMode::OnClickPlay() {
     if (services) {
         auto* main = services->main.get();
-        if (Consts::GameConfig::Instance().ShowInterWhenClickButton && main && main->UIGame)
+        if (services->config->ShowInterWhenClickButton && main && main->UIGame)
             main->UIGame->ShowInterAds("ClickPopupChallenge");
         if (auto* levels = services->levels.get()) {
             levels->mode = EMode::Challenge;

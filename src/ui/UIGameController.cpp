@@ -84,6 +84,7 @@ PopupController* UIGameController::Popups() const {
     auto* main = services ? services->main.get() : nullptr;
     return main ? main->Popup.get() : nullptr;
 }
+bool UIGameController::InterOnClick() const { return services && services->config->ShowInterWhenClickButton; }
 AnalyticController* UIGameController::Analytics() const { return services ? services->analytics.get() : nullptr; }
 AdController* UIGameController::Ads() const { return services ? services->ads.get() : nullptr; }
 
@@ -123,10 +124,10 @@ void UIGameController::Start() {
     if (auto* b = BtnChallenge.get()) b->onRefusedClick.AddListener(*this, [this] { PulseChallengeLock(); });
 
     if (auto* popups = Popups()) popups->HideAll();
-    if (Consts::GameConfig::Instance().LatestVersionCode > Consts::GameConstants::VERSION_CODE)
+    if (services && services->config->LatestVersionCode > Consts::GameConstants::VERSION_CODE)
         if (auto* popups = Popups()) ShowPopup(popups->PopupUpdateNewVersion);
     SetActive(BtnDebug, IntegrationValues::Debugging::EnableDebug && IntegrationValues::Debugging::EnableButtonDebug);
-    if (Consts::GameConfig::Instance().EnableCrossPromo)
+    if (services && services->config->EnableCrossPromo)
         if (auto* promo = CrossPromotion::PromoStore::Instance()) promo->Init();
     InitBannerAd();
     if (services && services->config->EnableTime)
@@ -137,7 +138,7 @@ void UIGameController::Start() {
 engine::Routine UIGameController::ShowConsentAfterStart() {
     // A frame later: every scene-start hook (this one's HideAll included) has run by then.
     co_await engine::NextFrame();
-    if (!services || !ConsentState::WillBeAsked(services->records->UserData)) co_return;
+    if (!services || !ConsentState::WillBeAsked(services->records->UserData, *services->config)) co_return;
     if (auto* popups = Popups()) ShowPopup(popups->PopupGDPR);
 }
 
@@ -596,27 +597,27 @@ void UIGameController::ShowInterAdnLoadNextLevel() {
 }
 
 void UIGameController::OnClickPause() {
-    if (Consts::GameConfig::Instance().ShowInterWhenClickButton) ShowInterAds("ClickBtnPause");
+    if (InterOnClick()) ShowInterAds("ClickBtnPause");
     if (auto* popups = Popups()) ShowPopup(popups->PopupPause);
 }
 
 void UIGameController::OnClickShop() {
-    if (Consts::GameConfig::Instance().ShowInterWhenClickButton) ShowInterAds("ClickBtnShopp");
+    if (InterOnClick()) ShowInterAds("ClickBtnShopp");
     if (auto* popups = Popups()) ShowPopup(popups->PopupShop);
 }
 
 void UIGameController::OnClickShopLobby() {
-    if (Consts::GameConfig::Instance().ShowInterWhenClickButton) ShowInterAds("ClickBtnShopHome");
+    if (InterOnClick()) ShowInterAds("ClickBtnShopHome");
     if (auto* popups = Popups()) ShowPopup(popups->PopupShop);
 }
 
 void UIGameController::OnClickSettings() {
-    if (Consts::GameConfig::Instance().ShowInterWhenClickButton) ShowInterAds("ClickBtnSettings");
+    if (InterOnClick()) ShowInterAds("ClickBtnSettings");
     if (auto* popups = Popups()) ShowPopup(popups->PopupSetting);
 }
 
 void UIGameController::LoadNextLevelIn(EMode mode, const char* gameMode, const char* positionName) {
-    if (Consts::GameConfig::Instance().ShowInterWhenClickButton) ShowInterAds(positionName);
+    if (InterOnClick()) ShowInterAds(positionName);
     if (auto* levels = services ? services->levels.get() : nullptr) {
         levels->mode = mode;
         levels->LoadNextLevel();

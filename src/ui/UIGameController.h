@@ -164,6 +164,8 @@ public:
     /// services; null while absent.
     Puzzle::GameController* Board() const;
     PopupController* Popups() const;
+    /// Whether a button's tap first asks for an interstitial (the configuration's switch).
+    bool InterOnClick() const;
     AnalyticController* Analytics() const;
     AdController* Ads() const;
 

@@ -117,15 +117,11 @@ TEST_F(ShopTest, OneGemShortTheButtonBuysNothingButSaysWhyAndHowToEarnGems) {
     // The press is answered: an alert over the shop says why and how to earn gems.
     auto& alert = *popups->PopupAlert;
     ASSERT_TRUE(alert.IsShowing());
-    EXPECT_EQ(alert.DescText->text, PopupShop::UnaffordableText());
+    EXPECT_EQ(alert.DescText->text, PopupShop::UnaffordableText(Consts::GameConfig::Instance().EnableAds));
     EXPECT_EQ(alert.DescText->text.rfind("Not enough gems", 0), 0u) << alert.DescText->text;
     // The gem video (the complete popup's) is named only where the game shows ads.
-    const bool ads = Consts::GameConfig::Instance().EnableAds;
-    for (const bool on : {true, false}) {
-        Consts::GameConfig::Instance().EnableAds = on;
-        EXPECT_EQ(PopupShop::UnaffordableText().find("watch a video") != std::string::npos, on);
-    }
-    Consts::GameConfig::Instance().EnableAds = ads;
+    for (const bool on : {true, false})
+        EXPECT_EQ(PopupShop::UnaffordableText(on).find("watch a video") != std::string::npos, on);
     alert.Hide();
     shop().HandleClickShopItem(&item);  // a click that still arrives
     EXPECT_TRUE(alert.IsShowing());
