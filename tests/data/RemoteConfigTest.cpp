@@ -9,6 +9,7 @@
 #include "data/IntegrationSettingManager.h"
 #include "data/AdUnitIds.h"
 #include "data/RemoteConfigController.h"
+#include "engine/core/Clock.h"
 #include "data/ConfigTable.h"
 #include "data/UserData.h"
 #include "engine/core/GameObject.h"
@@ -422,7 +423,10 @@ TEST_F(RemoteConfigTest, ThrottlingReportsItsEndTime) {
     settings.throttleSeconds = 7200;
     BootAndFetch();
     const auto& info = rc::FirebaseRemoteConfig::DefaultInstance().Info();
-    const auto ahead = std::chrono::duration_cast<std::chrono::seconds>(info.ThrottledEndTime - rc::ConfigInfo::Clock::now());
+    // Measured on the game's clock, which the fetch reads (earlier tests in the same process
+    // may have stepped it away from the wall clock).
+    const auto now = rc::ConfigInfo::Clock::time_point(engine::Clock::Utc().time_since_epoch());
+    const auto ahead = std::chrono::duration_cast<std::chrono::seconds>(info.ThrottledEndTime - now);
     EXPECT_GT(ahead.count(), 7100);
     EXPECT_LE(ahead.count(), 7200);
     EXPECT_EQ(log->Count("Fetch throttled until " + rc::FormatTime(info.ThrottledEndTime)), 1);
