@@ -21,7 +21,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderBackend.h"
-#include "engine/render/VideoPlayer.h"
+#include "engine/ui/VideoPlayer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/HorizontalLayoutGroup.h"

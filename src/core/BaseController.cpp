@@ -3,7 +3,7 @@
 #include "core/IMainController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
+#include "engine/render/Sprites.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 
@@ -16,7 +16,7 @@ IMainController* BaseController::MainController() {
 }
 
 std::shared_ptr<engine::Sprite> BaseController::LoadSprite(const std::string& path) {
-    return engine::Resources::LoadSprite(path);
+    return engine::Sprites::Load(path);
 }
 
 std::map<std::string, engine::Template>& BaseController::templates() {

@@ -16,7 +16,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Worker.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/VideoPlayer.h"
+#include "engine/ui/VideoPlayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 

@@ -18,6 +18,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/core/Resources.h"
+#include "engine/render/Sprites.h"
+#include "engine/audio/AudioClips.h"
 #include "engine/core/Scene.h"
 #include "engine/render/SkeletonAnimation.h"
 #include "engine/render/SpriteRenderer.h"
@@ -176,13 +178,13 @@ const std::vector<std::string>& BoardContent::BranchStyles() {
 
 const engine::Template& BoardContent::BranchTemplate(int style) {
     static const std::vector<engine::Template> templates = [] {
-        auto ok = engine::Resources::LoadSprite("Sprites/Board/IconOk");
-        auto wrong = engine::Resources::LoadSprite("Sprites/Board/IconWrong");
+        auto ok = engine::Sprites::Load("Sprites/Board/IconOk");
+        auto wrong = engine::Sprites::Load("Sprites/Board/IconWrong");
         std::vector<engine::Template> list;
         for (const auto& name : BranchStyles()) {
             std::vector<std::shared_ptr<engine::Sprite>> variants;
             for (int v = 1; v <= 3; ++v)
-                if (auto sprite = engine::Resources::LoadSprite(fmt::format("Sprites/Branches/{}{}", name, v)))
+                if (auto sprite = engine::Sprites::Load(fmt::format("Sprites/Branches/{}{}", name, v)))
                     variants.push_back(sprite);
             list.emplace_back("Branch" + name, [variants, ok, wrong](engine::GameObject& root) {
                 // The column stands at the screen edge; the branch reaches inward along +x (mirrored
@@ -238,10 +240,10 @@ BirdManager* BoardContent::AddBirdManager() {
     auto* manager = engine::GameObject::Create("BirdManager")->AddComponent<BirdManager>();
     manager->birds = BirdTemplates();
     for (int i = 1; i <= 4; ++i)
-        if (auto clip = engine::Resources::LoadAudioClip(fmt::format("Sounds/Tweet{}", i)))
+        if (auto clip = engine::AudioClips::Load(fmt::format("Sounds/Tweet{}", i)))
             manager->tweeetSounds.push_back(clip);
     for (int i = 1; i <= 3; ++i)
-        if (auto clip = engine::Resources::LoadAudioClip(fmt::format("Sounds/Flap{}", i)))
+        if (auto clip = engine::AudioClips::Load(fmt::format("Sounds/Flap{}", i)))
             manager->flapSounds.push_back(clip);
     return manager;
 }
@@ -252,7 +254,7 @@ BirdSkinManager* BoardContent::AddBirdSkinManager(const DataManager& records) {
         // Shop tiles are named after the skin with a capital: "party" -> Shop/BirdSkinParty.
         std::string tile = name;
         if (!tile.empty()) tile[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(tile[0])));
-        manager->skins.push_back({engine::Resources::LoadSprite("Sprites/UI/Shop/BirdSkin" + tile), name});
+        manager->skins.push_back({engine::Sprites::Load("Sprites/UI/Shop/BirdSkin" + tile), name});
     }
     return manager;
 }
@@ -262,7 +264,7 @@ BranchManager* BoardContent::AddBranchManager(const DataManager& records) {
     for (int i = 0; i < static_cast<int>(BranchStyles().size()); ++i) {
         const engine::Template& t = BranchTemplate(i);
         const Branch* style = t.Get<Branch>();
-        auto icon = engine::Resources::LoadSprite("Sprites/UI/Shop/Branch" + BranchStyles()[static_cast<size_t>(i)]);
+        auto icon = engine::Sprites::Load("Sprites/UI/Shop/Branch" + BranchStyles()[static_cast<size_t>(i)]);
         if (!icon && style && !style->variants.empty()) icon = style->variants.front();
         manager->skins.push_back({icon, t});
     }
@@ -280,10 +282,10 @@ BackgroundManager* BoardContent::AddBackgroundManager(const DataManager& records
     static const char* names[] = {"Meadow", "Dusk", "Snow"};
     for (int i = 0; i < 3; ++i) {
         BackgroundSkin skin;
-        skin.background = engine::Resources::LoadSprite(fmt::format("Sprites/Backgrounds/{}", names[i]));
-        skin.backgroundWide = engine::Resources::LoadSprite(fmt::format("Sprites/Backgrounds/{}Wide", names[i]));
-        skin.icon = engine::Resources::LoadSprite(fmt::format("Sprites/UI/Shop/Background{}", names[i]));
-        if (auto music = engine::Resources::LoadAudioClip(fmt::format("Sounds/Music{}", i + 1)))
+        skin.background = engine::Sprites::Load(fmt::format("Sprites/Backgrounds/{}", names[i]));
+        skin.backgroundWide = engine::Sprites::Load(fmt::format("Sprites/Backgrounds/{}Wide", names[i]));
+        skin.icon = engine::Sprites::Load(fmt::format("Sprites/UI/Shop/Background{}", names[i]));
+        if (auto music = engine::AudioClips::Load(fmt::format("Sounds/Music{}", i + 1)))
             skin.backgroundMusics.push_back(music);
         manager->backgrounds.push_back(std::move(skin));
     }
@@ -301,7 +303,7 @@ LevelBase* BoardContent::AddStage() {
 
     engine::GameObject* overlay = Child(*root, "ShuffleOverlay");
     auto* dim = overlay->AddComponent<engine::SpriteRenderer>();
-    dim->sprite = engine::Resources::LoadSprite("Sprites/Board/ShuffleOverlay");
+    dim->sprite = engine::Sprites::Load("Sprites/Board/ShuffleOverlay");
     dim->size = {12, 20};
     // Order 0: between empty branches (-1) and branches with birds (1) in shuffle mode. The
     // picture carries its own veil, so it is drawn untinted.
@@ -310,7 +312,7 @@ LevelBase* BoardContent::AddStage() {
 
     engine::GameObject* curtain = Child(*root, "Curtain");
     auto* panel = curtain->AddComponent<engine::SpriteRenderer>();
-    panel->sprite = engine::Resources::LoadSprite("Sprites/Board/Curtain");
+    panel->sprite = engine::Sprites::Load("Sprites/Board/Curtain");
     panel->size = {12, 20};
     panel->sortingOrder = 1000;
     stage->PanelLoader = panel;

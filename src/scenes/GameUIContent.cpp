@@ -6,7 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/core/Resources.h"
+#include "engine/render/Sprites.h"
 #include "engine/core/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -18,7 +18,7 @@
 #include "engine/ui/Toggle.h"
 #include "crosspromo/CrossPromoContainer.h"
 #include "crosspromo/CrossPromoItem.h"
-#include "engine/render/VideoPlayer.h"
+#include "engine/ui/VideoPlayer.h"
 #include "engine/ui/Slider.h"
 #include "flow/LoadingController.h"
 #include "flow/GameServices.h"
@@ -719,7 +719,7 @@ void BuildLoadingScreen(LoadingController& loading) {
     // The meadow of the game, tall enough (9:16) to cover every screen shape from 3:4 to 9:20.
     RectTransform* sky = Node("Background", root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {1440, 2560});
     auto* meadow = sky->gameObject().AddComponent<engine::ui::Image>();
-    meadow->sprite = engine::Resources::LoadSprite("Sprites/Backgrounds/Meadow");
+    meadow->sprite = engine::Sprites::Load("Sprites/Backgrounds/Meadow");
     meadow->raycastTarget = false;
 
     RectTransform* safe = Fill("SafeArea", root.transform());

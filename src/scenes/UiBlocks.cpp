@@ -1,6 +1,6 @@
 #include "scenes/UiBlocks.h"
 
-#include "engine/core/Resources.h"
+#include "engine/render/Sprites.h"
 
 namespace Scenes::Blocks {
 
@@ -27,7 +27,7 @@ RectTransform* Fill(const std::string& name, engine::Transform& parent) {
 }
 
 std::shared_ptr<engine::Sprite> UISprite(const std::string& name, float border) {
-    auto sprite = engine::Resources::LoadSprite("Sprites/UI/" + name);
+    auto sprite = engine::Sprites::Load("Sprites/UI/" + name);
     // Nine-slice borders belong to the picture; set them once on the shared sprite.
     if (sprite && border > 0 && sprite->border.left == 0) sprite->border = {border, border, border, border};
     return sprite;

@@ -7,7 +7,7 @@
 #include <functional>
 #include <map>
 
-#include "engine/core/Resources.h"
+#include "engine/audio/AudioClips.h"
 
 namespace Sound {
 
@@ -504,7 +504,7 @@ const std::vector<Entry>& Entries() {
 }  // namespace
 
 void SoundBank::Install() {
-    engine::Resources::SetAudioClipProvider([](const std::string& path) { return Load(path); });
+    engine::AudioClips::SetProvider([](const std::string& path) { return Load(path); });
 }
 
 std::shared_ptr<engine::AudioClip> SoundBank::Load(const std::string& name) {

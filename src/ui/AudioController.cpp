@@ -4,7 +4,7 @@
 
 #include "data/DataManager.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Resources.h"
+#include "engine/audio/AudioClips.h"
 #include "engine/core/Scene.h"
 
 namespace {
@@ -41,7 +41,7 @@ engine::AudioSource* AudioController::AudioSource() {
 
 bool AudioController::CheckClipExist(const std::string& audioName) {
     if (AudioClips.count(audioName)) return true;
-    auto clip = engine::Resources::LoadAudioClip(audioName);
+    auto clip = engine::AudioClips::Load(audioName);
     if (!clip) return false;
     AudioClips[audioName] = std::move(clip);
     return true;

@@ -5,7 +5,7 @@
 
 #include "board/GameController.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Resources.h"
+#include "engine/render/Sprites.h"
 #include "engine/core/Scene.h"
 #include "engine/core/StateDump.h"
 #include "engine/core/Transform.h"
@@ -49,7 +49,7 @@ void BoardKeys::Awake() {
     engine::GameObject* ring = engine::GameObject::Create("FocusRing");
     engine::SceneManager::DontDestroyOnLoad(ring);
     auto* renderer = ring->AddComponent<engine::SpriteRenderer>();
-    renderer->sprite = engine::Resources::LoadSprite("Sprites/Board/FocusRing");
+    renderer->sprite = engine::Sprites::Load("Sprites/Board/FocusRing");
     renderer->sortingOrder = 40;
     renderer->SetEnabled(false);
     _ring = renderer;

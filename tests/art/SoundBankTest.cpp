@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/core/Resources.h"
+#include "engine/audio/AudioClips.h"
 #include "sound/SoundBank.h"
 #include "support/EngineFixture.h"
 
@@ -39,7 +39,7 @@ float Rms(const std::vector<float>& s) {
 TEST_F(SoundBankTest, EveryGameSoundLoadsByNameWithASaneLengthAndNoClipping) {
     Sound::SoundBank::Install();
     for (const auto& e : kSounds) {
-        auto clip = engine::Resources::LoadAudioClip(e.name);
+        auto clip = engine::AudioClips::Load(e.name);
         ASSERT_NE(clip, nullptr) << e.name;
         EXPECT_EQ(clip->name, e.name);
         EXPECT_EQ(clip->frequency, 44100);
@@ -68,7 +68,7 @@ TEST_F(SoundBankTest, EveryGameSoundLoadsByNameWithASaneLengthAndNoClipping) {
         }
     }
     // A second load is the cached clip, not a new synthesis.
-    EXPECT_EQ(engine::Resources::LoadAudioClip("Sounds/Win"), engine::Resources::LoadAudioClip("Sounds/Win"));
+    EXPECT_EQ(engine::AudioClips::Load("Sounds/Win"), engine::AudioClips::Load("Sounds/Win"));
     EXPECT_EQ(Sound::SoundBank::Names().size(), std::size(kSounds));
 }
 
@@ -95,7 +95,7 @@ TEST_F(SoundBankTest, SoundsAreTheSameOnEveryRunAndDifferBetweenNames) {
     EXPECT_NE(Sound::SoundBank::Generate("Sounds/Tweet1")->samples, Sound::SoundBank::Generate("Sounds/Tweet2")->samples);
     EXPECT_EQ(Sound::SoundBank::Generate("Sounds/Nope"), nullptr);
     Sound::SoundBank::Install();
-    EXPECT_EQ(engine::Resources::LoadAudioClip("Sounds/Nope"), nullptr);
+    EXPECT_EQ(engine::AudioClips::Load("Sounds/Nope"), nullptr);
     EXPECT_TRUE(log->Contains("Audio clip not found: Sounds/Nope"));
 }
 

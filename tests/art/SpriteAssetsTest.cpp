@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Resources.h"
+#include "engine/render/Sprites.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -35,7 +36,7 @@ TEST_F(SpriteAssetsTest, EverySpriteTheGameNamesExistsWithItsDocumentedSize) {
                              "BranchCherry", "BackgroundMeadow", "BackgroundDusk", "BackgroundSnow"})
         cases.push_back({std::string("Sprites/UI/Shop/") + tile, 200, 200});
     for (const auto& c : cases) {
-        auto sprite = Resources::LoadSprite(c.path);
+        auto sprite = Sprites::Load(c.path);
         ASSERT_NE(sprite, nullptr) << c.path;
         EXPECT_FLOAT_EQ(sprite->width, c.width) << c.path;
         EXPECT_FLOAT_EQ(sprite->height, c.height) << c.path;
@@ -74,7 +75,7 @@ TEST_F(SpriteAssetsTest, InterfacePiecesCarryTheirNineSliceBorders) {
         {"Sprites/UI/IconUndo", {0, 0, 0, 0}},  // icons are never sliced
     };
     for (const auto& c : cases) {
-        auto sprite = Resources::LoadSprite(c.path);
+        auto sprite = Sprites::Load(c.path);
         ASSERT_NE(sprite, nullptr) << c.path;
         EXPECT_FLOAT_EQ(sprite->border.left, c.border.left) << c.path;
         EXPECT_FLOAT_EQ(sprite->border.bottom, c.border.bottom) << c.path;

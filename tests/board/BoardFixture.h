@@ -10,6 +10,7 @@
 #include "board/GameController.h"
 #include "data/DataManager.h"
 #include "data/GameConfig.h"
+#include "engine/audio/AudioClips.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "flow/GameServices.h"
@@ -42,7 +43,7 @@ protected:
         for (const char* name : {"Sounds/Tweet1", "Sounds/Tweet2", "Sounds/Tweet3", "Sounds/Tweet4", "Sounds/Flap1",
                                  "Sounds/Flap2", "Sounds/Flap3", "Sounds/Music1", "Sounds/Music2", "Sounds/Music3",
                                  "Sounds/Win", "Sounds/No"})
-            engine::Resources::RegisterAudioClip(name, Clip(name));
+            engine::AudioClips::Register(name, Clip(name));
         {
             engine::Runtime::BuildGuard guard;
             if (withAudio) engine::GameObject::Create("AudioController")->AddComponent<AudioController>(records);

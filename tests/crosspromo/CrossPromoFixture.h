@@ -15,7 +15,7 @@
 #include "crosspromo/ServerCommunication.h"
 #include "engine/core/Application.h"
 #include "engine/net/Http.h"
-#include "engine/render/VideoPlayer.h"
+#include "engine/ui/VideoPlayer.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

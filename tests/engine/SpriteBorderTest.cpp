@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "engine/core/Resources.h"
+#include "engine/render/Sprites.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -44,7 +45,7 @@ TEST_F(SpriteBorderTest, BordersAreReadFromTheSvgTagAndMalformedOnesIgnored) {
     for (const auto& c : cases) {
         const std::string name = "s" + std::to_string(i++);
         Write(name, c.tag);
-        auto sprite = Resources::LoadSprite(name);
+        auto sprite = Sprites::Load(name);
         ASSERT_NE(sprite, nullptr) << c.tag;
         EXPECT_FLOAT_EQ(sprite->width, 100) << c.tag;
         EXPECT_FLOAT_EQ(sprite->border.left, c.border.left) << c.tag;

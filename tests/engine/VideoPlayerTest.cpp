@@ -13,7 +13,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/OutsideWork.h"
-#include "engine/render/VideoPlayer.h"
+#include "engine/ui/VideoPlayer.h"
 #include "engine/ui/Image.h"
 #include "support/EngineFixture.h"
 

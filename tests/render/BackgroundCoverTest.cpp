@@ -5,7 +5,7 @@
 #include "board/BackgroundManager.h"
 #include "data/DataManager.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Resources.h"
+#include "engine/render/Sprites.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraFit.h"
 #include "engine/render/Screen.h"
@@ -36,7 +36,7 @@ TEST_P(BackgroundCoverTest, CoversTheViewAndKeepsTheSkyClearOfTheHeader) {
     eye->AddComponent<engine::CameraFit>();
     engine::GameObject* back = engine::GameObject::Create("Background");
     auto* renderer = back->AddComponent<engine::SpriteRenderer>();
-    renderer->sprite = engine::Resources::LoadSprite(shape.picture);
+    renderer->sprite = engine::Sprites::Load(shape.picture);
     ASSERT_NE(renderer->sprite, nullptr);
     back->AddComponent<Scenes::BackgroundCover>();
     Frames(2);
@@ -100,8 +100,8 @@ TEST_F(BackgroundCoverSwitchTest, TheWindowsShapePicksThePicture) {
     auto* backgrounds = back->AddComponent<Puzzle::BackgroundManager>(records);
     backgrounds->backgroundImage = renderer;
     Puzzle::BackgroundSkin skin;
-    skin.background = engine::Resources::LoadSprite("Sprites/Backgrounds/Meadow");
-    skin.backgroundWide = engine::Resources::LoadSprite("Sprites/Backgrounds/MeadowWide");
+    skin.background = engine::Sprites::Load("Sprites/Backgrounds/Meadow");
+    skin.backgroundWide = engine::Sprites::Load("Sprites/Backgrounds/MeadowWide");
     ASSERT_TRUE(skin.background && skin.backgroundWide);
     backgrounds->backgrounds = {skin};
     backgrounds->Reload();

@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/core/Tween.h"
+#include "engine/audio/AudioClips.h"
 #include "scenes/BoardContent.h"
 #include "scenes/GameUIContent.h"
 #include "sdk/EventLog.h"
@@ -46,7 +47,7 @@ UiFixture::UiFixture() {
     for (const char* name : {"Sounds/Tweet1", "Sounds/Tweet2", "Sounds/Tweet3", "Sounds/Tweet4", "Sounds/Flap1",
                              "Sounds/Flap2", "Sounds/Flap3", "Sounds/Music1", "Sounds/Music2", "Sounds/Music3",
                              "Sounds/Win", "Sounds/Click", "Sounds/CoinCollect"})
-        engine::Resources::RegisterAudioClip(name, Clip(name));
+        engine::AudioClips::Register(name, Clip(name));
 }
 
 UiFixture::~UiFixture() {

@@ -5,6 +5,7 @@
 #include "engine/storage/Preferences.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Toggle.h"
+#include "engine/audio/AudioClips.h"
 #include "ui/PopupSetting.h"
 #include "ui/ToggleSetting.h"
 
@@ -16,7 +17,7 @@ using Kind = engine::HeadlessAudio::Event;
 class AudioTest : public UiFixture {
 protected:
     AudioTest() {
-        engine::Resources::RegisterAudioClip("Sounds/Beep", Clip("Sounds/Beep", 0.5f));
+        engine::AudioClips::Register("Sounds/Beep", Clip("Sounds/Beep", 0.5f));
         {
             engine::Runtime::BuildGuard guard;
             audio = engine::GameObject::Create("AudioController")->AddComponent<AudioController>(DataManager::Instance());

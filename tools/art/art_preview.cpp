@@ -19,6 +19,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/render/Sprites.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/render/SkeletonAnimation.h"
@@ -237,7 +238,7 @@ int Sheet(int argc, char** argv) {
     std::vector<const Image*> images;
     int cellW = 0, cellH = 0;
     for (int i = 5; i < argc; ++i) {
-        auto sprite = engine::Resources::LoadSprite(argv[i]);
+        auto sprite = engine::Sprites::Load(argv[i]);
         const Image* img = sprite ? Raster(sprite->file, scale) : nullptr;
         if (!img) { std::fprintf(stderr, "cannot load %s\n", argv[i]); return 1; }
         images.push_back(img);
@@ -258,7 +259,7 @@ int Sheet(int argc, char** argv) {
 int Perch(int argc, char** argv) {
     if (argc < 6) return 2;
     const std::string out = argv[2], branch = argv[3], skin = argv[4];
-    auto sprite = engine::Resources::LoadSprite(branch);
+    auto sprite = engine::Sprites::Load(branch);
     auto meta = engine::Resources::LoadJson("Sprites/Branches/layout");
     if (!sprite || !meta) return 1;
     const float ppu = 150;

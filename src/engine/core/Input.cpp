@@ -2,7 +2,6 @@
 
 #include <set>
 
-#include "engine/render/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/core/Overlay.h"
 #include "engine/core/Scene.h"
@@ -13,6 +12,7 @@ bool Input::multiTouchEnabled = true;
 
 namespace {
 Input::Raycaster g_uiRaycaster;
+Input::ScreenToWorld g_screenToWorld = nullptr;
 Ref<GameObject> g_pressed;
 bool g_pointerDown = false;
 Vec2 g_pointer;
@@ -22,7 +22,8 @@ std::string g_typed;
 PointerEventData MakeEvent(Vec2 screen, GameObject* target) {
     PointerEventData e;
     e.position = screen;
-    if (Camera* cam = Camera::main()) e.worldPosition = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+    if (g_screenToWorld)
+        if (auto world = g_screenToWorld(screen)) e.worldPosition = *world;
     e.target = target;
     return e;
 }
@@ -46,10 +47,13 @@ bool BoxCollider2D::OverlapPoint(Vec2 world) const {
 
 void Input::SetUIRaycaster(Raycaster raycaster) { g_uiRaycaster = std::move(raycaster); }
 
+void Input::SetScreenToWorld(ScreenToWorld convert) { g_screenToWorld = convert; }
+
 GameObject* Input::RaycastWorld(Vec2 screen) {
-    Camera* cam = Camera::main();
-    if (!cam) return nullptr;
-    const Vec3 world = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+    if (!g_screenToWorld) return nullptr;
+    const std::optional<Vec3> found = g_screenToWorld(screen);
+    if (!found) return nullptr;
+    const Vec3 world = *found;
     BoxCollider2D* best = nullptr;
     for (BoxCollider2D* c : FindObjectsOfType<BoxCollider2D>()) {
         if (!c->enabled() || !c->OverlapPoint(world.xy())) continue;

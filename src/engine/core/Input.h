@@ -1,9 +1,10 @@
 #pragma once
 // Pointer input. A pointer-down at a screen point goes to the topmost UI element under it (a
 // raycaster registered by the UI toolkit), else to the topmost world hit area (BoxCollider2D)
-// under it through the main camera. The handlers of the hit object receive the event; a click
+// under it through the main camera (whose screen-to-world conversion the camera installs). The handlers of the hit object receive the event; a click
 // is a down and an up on the same object.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,10 @@ public:
     /// Finds the UI object under a screen point, or null; the UI toolkit installs one.
     using Raycaster = std::function<GameObject*(Vec2 screen)>;
     static void SetUIRaycaster(Raycaster raycaster);
+    /// A screen point in the world through the main camera, or nothing while there is none;
+    /// the camera installs it when one is first enabled.
+    using ScreenToWorld = std::optional<Vec3> (*)(Vec2 screen);
+    static void SetScreenToWorld(ScreenToWorld convert);
     static GameObject* RaycastWorld(Vec2 screen);
     static GameObject* Raycast(Vec2 screen);
 

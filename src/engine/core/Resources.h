@@ -1,16 +1,14 @@
 #pragma once
-// Packaged resources by path from assets/ ("Sounds/Click", "levels/ClassicLevelQGD"): texts,
-// JSON data assets, sprites and sound clips. Paths leave out the file extension; the first
-// matching file wins. Generated sounds are registered under their resource names.
+// Packaged resources by path from assets/ ("Sounds/Click", "levels/ClassicLevelQGD"): texts and
+// JSON data assets here; sprites (render/Sprites.h) and sound clips (audio/AudioClips.h) keep a
+// ResourceCache each. Paths leave out the file extension; the first matching file wins.
 #include <filesystem>
-#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "engine/audio/AudioClip.h"
 #include "engine/core/Json.h"
-#include "engine/render/Sprite.h"
 
 namespace engine {
 
@@ -27,14 +25,38 @@ public:
     static std::optional<std::string> LoadText(const std::string& path);
     /// A JSON data asset; nothing (with an error logged) when missing or malformed.
     static std::optional<Json> LoadJson(const std::string& path);
-    static std::shared_ptr<Sprite> LoadSprite(const std::string& path);
-    static std::shared_ptr<AudioClip> LoadAudioClip(const std::string& path);
-
-    static void RegisterAudioClip(const std::string& path, std::shared_ptr<AudioClip> clip);
-    /// Called for a clip path that is neither registered nor a file (sound generators hook here).
-    static void SetAudioClipProvider(std::function<std::shared_ptr<AudioClip>(const std::string&)> provider);
     /// Drops cached assets nobody holds any more.
     static void UnloadUnusedAssets();
+};
+
+/// Every ResourceCache, so that a new root forgets what was loaded from the old one and
+/// UnloadUnusedAssets reaches every kind of asset.
+class ResourceCacheBase {
+public:
+    ResourceCacheBase();
+    virtual ~ResourceCacheBase();
+    ResourceCacheBase(const ResourceCacheBase&) = delete;
+    ResourceCacheBase& operator=(const ResourceCacheBase&) = delete;
+    virtual void Clear() = 0;
+    virtual void DropUnused() = 0;
+};
+
+/// Loaded assets of one kind by resource path.
+template <class T>
+class ResourceCache final : public ResourceCacheBase {
+public:
+    std::shared_ptr<T> Find(const std::string& path) const {
+        auto it = items_.find(path);
+        return it == items_.end() ? nullptr : it->second;
+    }
+    void Put(const std::string& path, std::shared_ptr<T> item) { items_[path] = std::move(item); }
+    void Clear() override { items_.clear(); }
+    void DropUnused() override {
+        std::erase_if(items_, [](const auto& kv) { return kv.second.use_count() == 1; });
+    }
+
+private:
+    std::map<std::string, std::shared_ptr<T>> items_;
 };
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
+#include "engine/core/Input.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
@@ -43,9 +45,17 @@ std::vector<Camera*>& EnabledCameras() {
     static std::vector<Camera*> cameras;
     return cameras;
 }
+
+std::optional<Vec3> MainCameraScreenToWorld(Vec2 screen) {
+    if (Camera* cam = Camera::main()) return cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+    return std::nullopt;
+}
 }  // namespace
 
-void Camera::OnEnable() { EnabledCameras().push_back(this); }
+void Camera::OnEnable() {
+    EnabledCameras().push_back(this);
+    Input::SetScreenToWorld(&MainCameraScreenToWorld);
+}
 
 void Camera::OnDisable() { std::erase(EnabledCameras(), this); }
 

@@ -9,9 +9,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/render/ScreenSpace.h"
 #include "engine/render/SkeletonAnimation.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Canvas.h"
 
 namespace engine {
 
@@ -67,7 +67,7 @@ struct Sorter {
 
     void Walk(GameObject& go, int group) {
         if (!go.activeSelf() || go.pendingDestroy()) return;
-        if (go.GetComponent<ui::Canvas>()) return;  // a canvas draws its own subtree, particles included
+        if (go.GetComponent<ScreenSpaceRoot>()) return;  // drawn in screen space, particles included
         if (auto* sg = go.GetComponent<SortingGroup>(); sg && sg->enabled()) {
             const int inner = NewGroup();
             groups[static_cast<size_t>(group)].push_back({sg->sortingOrder, seq++, nullptr, inner});
@@ -181,6 +181,14 @@ void CollectWorld(DrawList& out, const Camera& camera) {
     s.Emit(root, out, WorldToScreenMatrix(camera));
 }
 
+namespace {
+ScreenSpaceRoot::Collector g_screenSpace = nullptr;
+}  // namespace
+
+ScreenSpaceRoot::ScreenSpaceRoot(Collector collect) { g_screenSpace = collect; }
+
+ScreenSpaceRoot::Collector ScreenSpaceRoot::collector() { return g_screenSpace; }
+
 void BuildFrame(DrawList& out) {
     out.Clear();
     out.width = Screen::width();
@@ -189,7 +197,7 @@ void BuildFrame(DrawList& out) {
         out.clearColor = cam->backgroundColor;
         CollectWorld(out, *cam);
     }
-    ui::Canvas::CollectAll(out);
+    if (ScreenSpaceRoot::Collector collect = ScreenSpaceRoot::collector()) collect(out);
     if (OverlayLayer* overlay = Overlay::Get()) overlay->Draw(out);
 }
 

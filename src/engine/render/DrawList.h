@@ -5,7 +5,8 @@
 //
 // World order: renderers sort by sorting group, then sortingOrder, then hierarchy order. An
 // enabled SortingGroup makes its subtree one entry of its parent context, sorted by the group's
-// own order; inside the group its renderers sort among themselves. The UI canvases follow.
+// own order; inside the group its renderers sort among themselves. The screen-space trees (the
+// UI canvases) follow.
 #include <optional>
 #include <string>
 #include <vector>

@@ -7,12 +7,11 @@
 #include <atomic>
 #include <mutex>
 
-#include "engine/render/LibraryLog.h"
-
 namespace engine {
 
 namespace {
 std::atomic<bool> g_loaded{false};
+std::atomic<FfmpegLibrary::OpenHook> g_openHook{nullptr};
 
 // The library names of the major versions the headers describe, so a program never calls into
 // a library whose structures differ from the ones it was built with.
@@ -57,11 +56,14 @@ const FfmpegLibrary* FfmpegLibrary::Get(std::string* error) {
         g_loaded = true;
     });
     if (!result && error) *error = failure;
-    if (result) RouteFfmpegLogs(*result);  // its messages join ours from now on, if asked for
+    if (result)
+        if (OpenHook hook = g_openHook.load()) hook(*result);
     return result;
 }
 
 bool FfmpegLibrary::Loaded() { return g_loaded; }
+
+void FfmpegLibrary::SetOpenHook(OpenHook hook) { g_openHook = hook; }
 
 }  // namespace engine
 

@@ -32,6 +32,10 @@ struct FfmpegLibrary {
     static const FfmpegLibrary* Get(std::string* error = nullptr);
     /// Whether the libraries have been opened in this process.
     static bool Loaded();
+    /// Called with the libraries by every Get that finds them open, from the one that opens
+    /// them on (the engine log's hook for FFmpeg's messages installs itself here).
+    using OpenHook = void (*)(const FfmpegLibrary& library);
+    static void SetOpenHook(OpenHook hook);
 };
 
 }  // namespace engine

@@ -14,20 +14,18 @@
 
 #include "engine/core/Worker.h"
 #include "engine/render/PictureDecoder.h"
+#include "engine/render/PictureHeader.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
 
 struct ImageFile {
-    enum class Format { Png, Jpeg };
-    struct Info {
-        Format format;
-        int width = 0, height = 0;
-    };
+    using Format = PictureHeader::Format;
+    using Info = PictureHeader;
     static constexpr int kMaxSide = 4096;
 
     /// Format and size from the first bytes; nothing when they are neither PNG nor JPEG.
-    static std::optional<Info> Probe(std::string_view bytes);
+    static std::optional<Info> Probe(std::string_view bytes) { return PictureHeader::Probe(bytes); }
     /// The picture as a sprite covering it whole, pivot at its centre; null (reason in *error)
     /// when the file is missing, not a PNG or JPEG, larger than maxSide on a side, or broken.
     static std::shared_ptr<Sprite> Load(const std::string& path, std::string* error = nullptr, int maxSide = kMaxSide);

@@ -67,6 +67,8 @@ void RouteLibraryLogs() {
         g_routed = true;
     });
 #ifndef __EMSCRIPTEN__
+    // FFmpeg's messages join ours once its libraries are open; now, if they already are.
+    FfmpegLibrary::SetOpenHook(&RouteFfmpegLogs);
     if (FfmpegLibrary::Loaded())
         if (const FfmpegLibrary* ff = FfmpegLibrary::Get()) RouteFfmpegLogs(*ff);
 #endif

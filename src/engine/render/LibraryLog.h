@@ -10,7 +10,8 @@ struct FfmpegLibrary;
 /// Installs the log hooks of the libraries; once is enough, again does nothing. FFmpeg's is
 /// installed when its libraries are opened (when the first video plays), if not yet open.
 void RouteLibraryLogs();
-/// FFmpeg's hook, once its libraries are open (FfmpegLibrary calls it); only after RouteLibraryLogs.
+/// FFmpeg's hook, once its libraries are open (RouteLibraryLogs has FfmpegLibrary call it);
+/// only after RouteLibraryLogs.
 void RouteFfmpegLogs(const FfmpegLibrary& ff);
 
 }  // namespace engine

@@ -18,7 +18,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/render/ImageFile.h"
+#include "engine/render/PictureHeader.h"
 
 namespace engine {
 
@@ -159,7 +159,7 @@ struct PictureDecoder::Impl {
     Options options;
     std::string path;
     std::FILE* file = nullptr;
-    ImageFile::Info info{};
+    PictureHeader info{};
     Stage stage = Stage::Start;
     std::string error;
     int reduction = 1;
@@ -223,7 +223,7 @@ struct PictureDecoder::Impl {
         }
         std::string head(65536, '\0');
         head.resize(std::fread(head.data(), 1, head.size(), file));
-        const auto probed = ImageFile::Probe(head);
+        const auto probed = PictureHeader::Probe(head);
         if (!probed) return Fail(path + " is neither a PNG nor a JPEG picture"), false;
         info = *probed;
         if (info.width > options.maxSide || info.height > options.maxSide)
@@ -232,7 +232,7 @@ struct PictureDecoder::Impl {
                    false;
         reduction = PictureDecoder::ReductionFor(info.width, info.height, options.fitWidth, options.fitHeight);
         std::rewind(file);
-        stage = info.format == ImageFile::Format::Jpeg ? Stage::JpegScans : Stage::PngHeader;
+        stage = info.format == PictureHeader::Format::Jpeg ? Stage::JpegScans : Stage::PngHeader;
         return true;
     }
 

@@ -8,12 +8,12 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/render/FrameReuse.h"
 #include "engine/render/SoftwareRaster.h"
+#include "engine/render/Fonts.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
 
@@ -26,26 +26,6 @@ namespace {
 bool EndsWith(const std::string& s, const char* suffix) {
     const size_t n = std::char_traits<char>::length(suffix);
     return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
-}
-
-std::string FindFont(bool bold) {
-    namespace fs = std::filesystem;
-    const char* name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-    if (const char* env = std::getenv("ROOST_FONT_DIR"); env && *env) {
-        const fs::path p = fs::path(env) / name;
-        if (fs::is_regular_file(p)) return p.string();
-    }
-    for (const char* dir : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/local/share/fonts"}) {
-        const fs::path p = fs::path(dir) / name;
-        std::error_code ec;
-        if (fs::is_regular_file(p, ec)) return p.string();
-    }
-    // Another layout of the font folders: look for the file anywhere under them.
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator("/usr/share/fonts", ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
-        if (it->path().filename() == name) return it->path().string();
-    return {};
 }
 
 raster::Image View(const SDL_Surface& s) { return {static_cast<const std::uint32_t*>(s.pixels), s.w, s.h, s.pitch / 4}; }
@@ -675,10 +655,7 @@ long long RenderBackend::lastDrawnPixels() const { return impl_->drawnPixels; }
 int RenderBackend::textureCount() const { return impl_->textures.count() + impl_->texts.count(); }
 std::int64_t RenderBackend::picturesMade() const { return impl_->textures.made(); }
 
-std::string RenderBackend::FontPath(bool bold) {
-    static const std::string regular = FindFont(false), heavy = FindFont(true);
-    return bold ? heavy : regular;
-}
+std::string RenderBackend::FontPath(bool bold) { return Fonts::Path(bold); }
 
 // --- Sprite ---
 

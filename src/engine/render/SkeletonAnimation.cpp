@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/render/Sprites.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -211,7 +212,7 @@ struct SkeletonReader {
             SkeletonData::Attachment att;
             att.name = attName;
             const std::string image = Str(a, "image");
-            if (!image.empty()) att.sprite = Resources::LoadSprite(image);
+            if (!image.empty()) att.sprite = Sprites::Load(image);
             att.local = Affine2::TRS({Num(a, "x", 0), Num(a, "y", 0)}, Num(a, "rotation", 0), {Num(a, "scaleX", 1), Num(a, "scaleY", 1)});
             const int index = AttachmentIndex(data.slots[static_cast<size_t>(slot)], attName);
             auto& row = skin.lookup[static_cast<size_t>(slot)];

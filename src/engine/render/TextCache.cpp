@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include "engine/render/RenderBackend.h"
+#include "engine/render/Fonts.h"
 
 namespace engine {
 
@@ -11,10 +11,10 @@ TTF_Font* TextCache::Font(int px, bool bold) {
     const auto key = std::make_pair(px, bold);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     TTF_Font* f = nullptr;
-    const std::string path = RenderBackend::FontPath(bold);
+    const std::string path = Fonts::Path(bold);
     if (!path.empty()) f = TTF_OpenFont(path.c_str(), px);
-    if (!f && bold && !RenderBackend::FontPath(false).empty()) {
-        f = TTF_OpenFont(RenderBackend::FontPath(false).c_str(), px);
+    if (!f && bold && !Fonts::Path(false).empty()) {
+        f = TTF_OpenFont(Fonts::Path(false).c_str(), px);
         if (f) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
     }
     fonts_[key] = f;

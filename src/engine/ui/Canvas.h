@@ -7,14 +7,16 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/ScreenSpace.h"
 #include "engine/core/Math.h"
 
 namespace engine::ui {
 
 class Graphic;
 
-class Canvas : public Component {
+class Canvas : public ScreenSpaceRoot {
 public:
+    Canvas() : ScreenSpaceRoot(&Canvas::CollectAll) {}
     int sortingOrder = 0;
     Vec2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0.5f;

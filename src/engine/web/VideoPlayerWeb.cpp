@@ -1,6 +1,6 @@
 // The web page has no video decoder (the desktop's is FFmpeg): every video reports that it
 // cannot be played, once, and the promotion strip falls back as it does for a broken file.
-#include "engine/render/VideoPlayer.h"
+#include "engine/ui/VideoPlayer.h"
 
 #include "engine/core/Log.h"
 

@@ -1,4 +1,4 @@
-#include "engine/render/VideoPlayer.h"
+#include "engine/ui/VideoPlayer.h"
 
 // The web page plays no videos: engine/web/VideoPlayerWeb.cpp stands in there.
 #ifndef __EMSCRIPTEN__
