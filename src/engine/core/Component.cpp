@@ -1,11 +1,11 @@
 #include "engine/core/Component.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
 Component::~Component() {
-    if (Runtime::Exists()) Runtime::Get().UnregisterComponent(this);
+    if (World::Exists()) World::Get().UnregisterComponent(this);
 }
 
 Transform& Component::transform() const { return gameObject_->transform(); }
@@ -13,15 +13,15 @@ Transform& Component::transform() const { return gameObject_->transform(); }
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
-    Runtime::Get().ComponentEnabledChanged(*this);
+    World::Get().ComponentEnabledChanged(*this);
 }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && gameObject_->activeInHierarchy(); }
 
-RoutineHandle Component::StartCoroutine(Routine routine) { return Runtime::Get().StartRoutine(*this, std::move(routine)); }
+RoutineHandle Component::StartCoroutine(Routine routine) { return World::Get().StartRoutine(*this, std::move(routine)); }
 
-void Component::StopCoroutine(RoutineHandle handle) { Runtime::Get().StopRoutine(handle); }
+void Component::StopCoroutine(RoutineHandle handle) { World::Get().StopRoutine(handle); }
 
-void Component::StopAllCoroutines() { Runtime::Get().StopRoutinesOf(*this); }
+void Component::StopAllCoroutines() { World::Get().StopRoutinesOf(*this); }
 
 }  // namespace engine

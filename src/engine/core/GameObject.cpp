@@ -1,8 +1,6 @@
 #include "engine/core/GameObject.h"
 
-#include "engine/core/Component.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -21,10 +19,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
         go->transform_.parent_ = parent;
         parent->children_.push_back(std::move(owned));
     } else {
-        auto& sm = Runtime::Get().scenes();
-        Scene* scene = sm.buildTarget() ? sm.buildTarget() : SceneManager::GetActiveScene();
-        go->scene_ = scene;
-        scene->roots_.push_back(std::move(owned));
+        World::Get().PlaceRoot(std::move(owned));
     }
     return go;
 }
@@ -45,24 +40,24 @@ void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     const bool parentActive = !transform_.parent() || transform_.parent()->gameObject().activeInHierarchy();
     activeSelf_ = value;
-    if (parentActive) Runtime::Get().ActivationChanged(*this);
+    if (parentActive) World::Get().ActivationChanged(*this);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
     components_.push_back(std::move(component));
-    Runtime::Get().RegisterComponent(c);
+    World::Get().RegisterComponent(c);
 }
 
 bool GameObject::IsDestroyed(const Component* c) { return c->destroyed_; }
 
 void Destroy(GameObject* object) {
-    if (object) Runtime::Get().QueueDestroy(object);
+    if (object) World::Get().QueueDestroy(object);
 }
 
 void Destroy(Component* component) {
-    if (component) Runtime::Get().QueueDestroy(component);
+    if (component) World::Get().QueueDestroy(component);
 }
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Component.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -82,8 +82,8 @@ int PoolManager::freeCount(const Template& t) const {
     return n;
 }
 
-GameObject* Pool::Spawn(const Template& t, Transform* parent) { return Runtime::Get().pools().Spawn(t, parent); }
+GameObject* Pool::Spawn(const Template& t, Transform* parent) { return World::Get().pools().Spawn(t, parent); }
 
-void Pool::Despawn(GameObject* go) { Runtime::Get().pools().Despawn(go); }
+void Pool::Despawn(GameObject* go) { World::Get().pools().Despawn(go); }
 
 }  // namespace engine

@@ -17,12 +17,10 @@
 namespace engine {
 
 namespace {
-Runtime* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-Runtime::Runtime() : rng_(12345u), previous_(g_current) {
-    g_current = this;
+Runtime::Runtime() : rng_(12345u) {
     scenes_ = std::make_unique<SceneManager>();
     tweens_ = std::make_unique<TweenManager>();
     pools_ = std::make_unique<PoolManager>();
@@ -35,15 +33,13 @@ Runtime::~Runtime() {
     pools_.reset();
     tweens_.reset();
     scenes_.reset();
-    g_current = previous_;
+    Retire();
 }
 
-Runtime& Runtime::Get() {
-    assert(g_current && "no engine::Runtime exists");
-    return *g_current;
-}
+// The runtime is the one kind of world.
+Runtime& Runtime::Get() { return static_cast<Runtime&>(World::Get()); }
 
-bool Runtime::Exists() { return g_current != nullptr; }
+bool Runtime::Exists() { return World::Exists(); }
 
 void Runtime::Post(std::function<void()> action) {
     std::lock_guard lock(postedMutex_);
@@ -131,13 +127,20 @@ void Runtime::Advance(double seconds, float dt) {
     while (realTime < end) Step(dt);
 }
 
-// --- components ---
+// --- objects and components ---
+
+void Runtime::PlaceRoot(std::unique_ptr<GameObject> root) {
+    SceneManager& sm = scenes();
+    Scene* scene = sm.buildTarget() ? sm.buildTarget() : SceneManager::GetActiveScene();
+    root->scene_ = scene;
+    scene->roots_.push_back(std::move(root));
+}
 
 void Runtime::RegisterComponent(Component* c) {
     components_.push_back(c);
     updaters_.push_back(c);
     lateUpdaters_.push_back(c);
-    if (buildDepth_ > 0) {
+    if (building()) {
         pendingAwake_.emplace_back(c);
     } else if (c->gameObject().activeInHierarchy()) {
         Awaken(*c);
@@ -163,13 +166,6 @@ void Runtime::Awaken(Component& c) {
         c.OnEnable();
         if (!c.started_) pendingStart_.emplace_back(&c);
     }
-}
-
-Runtime::BuildGuard::BuildGuard() { ++Runtime::Get().buildDepth_; }
-
-Runtime::BuildGuard::~BuildGuard() {
-    Runtime& rt = Runtime::Get();
-    if (--rt.buildDepth_ == 0) rt.FlushBuild();
 }
 
 void Runtime::FlushBuild() {
@@ -201,7 +197,7 @@ void Runtime::SetActiveState(GameObject& go, bool parentActive) {
         Component& c = *go.components_[i];
         if (c.destroyed_) continue;
         if (active && !c.awoken_) {
-            if (buildDepth_ == 0) Awaken(c);
+            if (!building()) Awaken(c);
             continue;
         }
         const bool live = active && c.enabled_;
@@ -229,7 +225,7 @@ void Runtime::ActivationChanged(GameObject& root) {
 void Runtime::ComponentEnabledChanged(Component& c) {
     if (c.destroyed_ || !c.gameObject().activeInHierarchy()) return;
     if (!c.awoken_) {
-        if (buildDepth_ == 0) Awaken(c);
+        if (!building()) Awaken(c);
         return;
     }
     if (c.enabled_ && !c.enableNotified_) {

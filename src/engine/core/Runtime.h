@@ -19,6 +19,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -29,12 +30,10 @@ class SceneManager;
 class TweenManager;
 class PoolManager;
 
-class Runtime {
+class Runtime final : public World {
 public:
     Runtime();
-    ~Runtime();
-    Runtime(const Runtime&) = delete;
-    Runtime& operator=(const Runtime&) = delete;
+    ~Runtime() override;
 
     /// The current runtime; there must be one.
     static Runtime& Get();
@@ -50,9 +49,10 @@ public:
     double gameTime = 0, realTime = 0;
     std::int64_t frameCount = 0;
 
-    SceneManager& scenes() { return *scenes_; }
-    TweenManager& tweens() { return *tweens_; }
-    PoolManager& pools() { return *pools_; }
+    SceneManager& scenes() override { return *scenes_; }
+    TweenManager& tweens() override { return *tweens_; }
+    PoolManager& pools() override { return *pools_; }
+    std::int64_t frame() const override { return frameCount; }
     std::mt19937& rng() { return rng_; }
 
     /// Work queued for step 2 of the next frame (input, hand-overs from other threads; safe to
@@ -62,36 +62,26 @@ public:
     /// Called at step 7 of every frame (the renderer draws here).
     std::function<void()> onDraw;
 
-    /// Holds back Awake/OnEnable while a template or scene is being built; the outermost
-    /// guard's end runs them for everything built.
-    class BuildGuard {
-    public:
-        BuildGuard();
-        ~BuildGuard();
-        BuildGuard(const BuildGuard&) = delete;
-        BuildGuard& operator=(const BuildGuard&) = delete;
-    };
-    bool building() const { return buildDepth_ > 0; }
-
     // Application events, delivered to every live component.
     void NotifyApplicationPause(bool paused);
     void NotifyApplicationQuit();
 
-    // --- engine internals below ---
-    void RegisterComponent(Component* c);
-    void UnregisterComponent(Component* c);
-    void ActivationChanged(GameObject& root);  // activeInHierarchy of root's subtree may have changed
-    void ComponentEnabledChanged(Component& c);
-    void QueueDestroy(GameObject* go);
-    void QueueDestroy(Component* c);
-    void DestroyImmediate(GameObject* go);
-    void DestroyImmediate(Component* c);
-    void RunPendingStarts();
-    void FlushBuild();
+    // --- engine internals below (the object model's side of the world) ---
+    void PlaceRoot(std::unique_ptr<GameObject> root) override;
+    void RegisterComponent(Component* c) override;
+    void UnregisterComponent(Component* c) override;
+    void ActivationChanged(GameObject& root) override;
+    void ComponentEnabledChanged(Component& c) override;
+    void QueueDestroy(GameObject* go) override;
+    void QueueDestroy(Component* c) override;
+    void DestroyImmediate(GameObject* go) override;
+    void DestroyImmediate(Component* c) override;
+    void RunPendingStarts() override;
+    void FlushBuild() override;
 
-    RoutineHandle StartRoutine(Component& owner, Routine routine);
-    void StopRoutine(RoutineHandle h);
-    void StopRoutinesOf(const Component& owner);
+    RoutineHandle StartRoutine(Component& owner, Routine routine) override;
+    void StopRoutine(RoutineHandle h) override;
+    void StopRoutinesOf(const Component& owner) override;
 
 private:
     struct RoutineEntry {
@@ -124,7 +114,6 @@ private:
     bool componentsDirty_ = false;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> pendingAwake_;
-    int buildDepth_ = 0;
 
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::uint64_t nextRoutineId_ = 1;
@@ -133,7 +122,6 @@ private:
     std::vector<Ref<Component>> destroyComponents_;
     std::mutex postedMutex_;  // Post may be called from other threads
     std::vector<std::function<void()>> posted_;
-    Runtime* previous_ = nullptr;
 };
 
 /// Uniform random numbers from the runtime's generator.

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -26,34 +26,34 @@ std::map<std::string, SceneManager::Builder>& SceneManager::builders() {
 }
 
 void SceneManager::Register(const std::string& name, Builder builder) {
-    Runtime::Get().scenes().builders()[name] = std::move(builder);
+    World::Get().scenes().builders()[name] = std::move(builder);
 }
 
 bool SceneManager::IsRegistered(const std::string& name) {
-    return Runtime::Get().scenes().builders().count(name) > 0;
+    return World::Get().scenes().builders().count(name) > 0;
 }
 
 Scene& SceneManager::CreateScene(const std::string& name) {
-    auto& sm = Runtime::Get().scenes();
+    auto& sm = World::Get().scenes();
     sm.scenes_.push_back(std::make_unique<Scene>(name));
     sm.active_ = sm.scenes_.back().get();
     return *sm.active_;
 }
 
 Scene* SceneManager::GetActiveScene() {
-    auto& sm = Runtime::Get().scenes();
+    auto& sm = World::Get().scenes();
     if (!sm.active_) CreateScene("Untitled");
     return sm.active_;
 }
 
-Scene& SceneManager::persistentScene() { return *Runtime::Get().scenes().persistent_; }
+Scene& SceneManager::persistentScene() { return *World::Get().scenes().persistent_; }
 
 void SceneManager::DontDestroyOnLoad(GameObject* go) {
     if (!go) return;
     GameObject* root = go;
     while (root->transform().parent()) root = &root->transform().parent()->gameObject();
     Scene* from = root->scene();
-    Scene* to = Runtime::Get().scenes().persistent_.get();
+    Scene* to = World::Get().scenes().persistent_.get();
     if (!from || from == to) return;
     auto it = std::find_if(from->roots_.begin(), from->roots_.end(), [&](auto& o) { return o.get() == root; });
     if (it == from->roots_.end()) return;
@@ -71,7 +71,7 @@ std::vector<Scene*> SceneManager::loaded() const {
 }
 
 void SceneManager::UnloadAll() {
-    Runtime& rt = Runtime::Get();
+    World& rt = World::Get();
     for (auto* scene : loaded()) {
         while (!scene->roots_.empty()) rt.DestroyImmediate(scene->roots_.back().get());
     }
@@ -80,7 +80,7 @@ void SceneManager::UnloadAll() {
 }
 
 void SceneManager::Activate(const std::string& name) {
-    Runtime& rt = Runtime::Get();
+    World& rt = World::Get();
     // The old scenes go first: their objects see OnDisable/OnDestroy before the new ones wake.
     for (auto& scene : scenes_)
         while (!scene->roots_.empty()) rt.DestroyImmediate(scene->roots_.back().get());
@@ -88,7 +88,7 @@ void SceneManager::Activate(const std::string& name) {
     scenes_.push_back(std::make_unique<Scene>(name));
     active_ = scenes_.back().get();
     {
-        Runtime::BuildGuard guard;
+        World::BuildGuard guard;
         building_ = active_;
         builders()[name](*active_);
         building_ = nullptr;
@@ -97,7 +97,7 @@ void SceneManager::Activate(const std::string& name) {
 }
 
 bool SceneManager::LoadScene(const std::string& name) {
-    auto& sm = Runtime::Get().scenes();
+    auto& sm = World::Get().scenes();
     if (!sm.builders().count(name)) {
         Log::Error("Scene '" + name + "' couldn't be loaded: it is not registered");
         return false;
@@ -107,7 +107,7 @@ bool SceneManager::LoadScene(const std::string& name) {
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
-    auto& sm = Runtime::Get().scenes();
+    auto& sm = World::Get().scenes();
     auto op = std::make_shared<AsyncOperation>();
     op->scene_ = name;
     if (!sm.builders().count(name)) {
@@ -139,7 +139,7 @@ void ForEachObject(const std::function<void(GameObject&)>& fn) {
         fn(go);
         for (int i = 0; i < go.transform().childCount(); ++i) walk(go.transform().GetChild(i)->gameObject());
     };
-    for (Scene* scene : Runtime::Get().scenes().loaded())
+    for (Scene* scene : World::Get().scenes().loaded())
         for (int i = 0; i < scene->rootCount(); ++i) walk(*scene->GetRoot(i));
 }
 

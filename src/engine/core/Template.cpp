@@ -1,6 +1,6 @@
 #include "engine/core/Template.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -28,7 +28,7 @@ const std::string& Template::name() const {
 }
 
 GameObject* Template::Build(Transform* parent) const {
-    Runtime::BuildGuard guard;
+    World::BuildGuard guard;
     GameObject* go = GameObject::Create(data_->name, parent);
     data_->builder(*go);
     go->SetTemplateId(data_->id);

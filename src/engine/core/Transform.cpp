@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -99,7 +99,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::One();
         localScale_ = {SafeDiv(worldScale.x, ps.x), SafeDiv(worldScale.y, ps.y), SafeDiv(worldScale.z, ps.z)};
     }
-    if (wasActive != owner_.activeInHierarchy() && Runtime::Exists()) Runtime::Get().ActivationChanged(owner_);
+    if (wasActive != owner_.activeInHierarchy() && World::Exists()) World::Get().ActivationChanged(owner_);
 }
 
 Transform* Transform::GetChild(int index) const {

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
+#include "engine/core/World.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -108,7 +108,7 @@ Tween::Callback Tween::TakeComplete() {
 void Tween::operator delete(void* p, std::size_t size) noexcept { Memory().Give(p, size); }
 
 Tween::Tween(float duration)
-    : Object(Tokens().Take()), createdFrame_(Runtime::Exists() ? Runtime::Get().frameCount : 0),
+    : Object(Tokens().Take()), createdFrame_(World::Exists() ? World::Get().frame() : 0),
       duration_(duration < 0 ? 0 : duration) {}
 
 // The token goes back to the spares; it reads dead once the object base is gone.
@@ -291,7 +291,7 @@ TweenManager::TweenManager() { tweens_.reserve(256); }
 TweenManager::~TweenManager() = default;
 
 void TweenManager::Update(float dt, float unscaledDt) {
-    const auto frame = Runtime::Get().frameCount;
+    const auto frame = World::Get().frame();
     const size_t count = tweens_.size();
     // Ended tweens are dropped in a second pass over the list, only when this pass met one: a
     // frame where every tween runs on does not touch them all twice. (One killed by a callback
@@ -361,7 +361,7 @@ std::unique_ptr<Tween> TweenManager::Release(Tween& t) {
 
 // --- shortcuts ---
 
-TweenManager& Tweens::Manager() { return Runtime::Get().tweens(); }
+TweenManager& Tweens::Manager() { return World::Get().tweens(); }
 
 namespace {
 Tween& OnTransform(Transform& t, TransformTween::Property property, Vec3 end, float duration) {
