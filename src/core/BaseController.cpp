@@ -1,6 +1,5 @@
 #include "core/BaseController.h"
 
-#include "core/IMainController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Sprites.h"
@@ -8,11 +7,16 @@
 #include "engine/core/Scene.h"
 
 IMainController* BaseController::MainController() {
-    if (auto* cached = _mainController.get(); cached && !cached->gameObject().pendingDestroy()) return cached;
-    _mainController.reset();
+    if (auto* cached = _mainControllerObject.get(); cached && !cached->gameObject().pendingDestroy())
+        return _mainController;
+    _mainControllerObject.reset();
+    _mainController = nullptr;
     if (!engine::Runtime::Exists()) return nullptr;
-    if (auto* found = engine::FindObjectOfType<IMainController>(true)) _mainController = found;
-    return _mainController.get();
+    if (auto* found = engine::FindObjectOfType<MainControllerMark>(true)) {
+        _mainControllerObject = &found->controllerObject();
+        _mainController = &found->mainController();
+    }
+    return _mainController;
 }
 
 std::shared_ptr<engine::Sprite> BaseController::LoadSprite(const std::string& path) {

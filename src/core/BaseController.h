@@ -14,6 +14,17 @@
 #include "engine/core/Template.h"
 
 class IMainController;
+class BaseController;
+
+/// Marks the application controller among the live objects, so that
+/// BaseController::MainController() finds it knowing its type by name only. IMainController is
+/// the one implementation.
+class MainControllerMark {
+public:
+    virtual ~MainControllerMark() = default;
+    virtual IMainController& mainController() = 0;
+    virtual BaseController& controllerObject() = 0;
+};
 
 class BaseController : public engine::Component {
 public:
@@ -88,6 +99,7 @@ public:
     }
 
 private:
-    static inline engine::Ref<IMainController> _mainController;
+    static inline engine::Ref<BaseController> _mainControllerObject;
+    static inline IMainController* _mainController = nullptr;
     static std::map<std::string, engine::Template>& templates();
 };

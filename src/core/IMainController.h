@@ -12,8 +12,10 @@
 class IHud;
 class IPopups;
 
-class IMainController : public BaseController {
+class IMainController : public BaseController, public MainControllerMark {
 public:
+    IMainController& mainController() override { return *this; }
+    BaseController& controllerObject() override { return *this; }
     /// When this controller started, as a local date-time (engine clock).
     DateTime TimeStart;
     /// The same moment on the engine clock's monotonic count: gaps measured from the start

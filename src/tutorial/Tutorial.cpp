@@ -32,6 +32,9 @@ void Tutorial::Setup() {
         task->OnComplete = [self](TutorialTask* from) {
             if (auto* t = self.get()) t->NextTask(from);
         };
+        task->OnAbandon = [self](const std::string& reason) {
+            if (auto* t = self.get()) t->Abandon(reason);
+        };
     }
 }
 

@@ -4,7 +4,6 @@
 
 #include "board/GameController.h"
 #include "engine/core/Log.h"
-#include "tutorial/Tutorial.h"
 
 namespace Tutorial {
 
@@ -17,7 +16,7 @@ Puzzle::Branch* TutorialTask::ResolveBranch(const GetBranch& ref) {
     const int count = ref.game ? ref.game->BranchCount() : 0;
     const std::string reason =
         fmt::format("task {} names branch {}, but the board has {} branch(es)", gameObject().name(), ref.index, count);
-    if (auto* tutorial = owner.get()) tutorial->Abandon(reason);
+    if (owner && OnAbandon) OnAbandon(reason);
     else engine::Log::Error("Tutorial: " + reason);
     return nullptr;
 }

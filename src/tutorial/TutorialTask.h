@@ -4,6 +4,7 @@
 // Cancel() stops whatever the task still waits for (routines, listeners, the hand's glide)
 // without completing it: the tutorial calls it when it ends early.
 #include <functional>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -22,6 +23,8 @@ class TutorialTask : public engine::Component {
 public:
     engine::Ref<TutorialHand> hand;
     std::function<void(TutorialTask*)> OnComplete;
+    /// Ends the tutorial early, with the reason (set with OnComplete).
+    std::function<void(const std::string& reason)> OnAbandon;
     /// The tutorial that runs this task (set with OnComplete).
     engine::Ref<Tutorial> owner;
 

@@ -2,7 +2,10 @@
 // Where the stand-in keeps its settings. They are read from the packaged asset on first use of
 // either settings() accessor; LoadSettings() reads them again.
 #include "sdk/firebase/FirebaseApp.h"
-#include "sdk/firebase/RemoteConfig.h"
+
+namespace firebase::remote_config {
+struct RemoteConfigSettings;
+}  // namespace firebase::remote_config
 
 namespace firebase::detail {
 
