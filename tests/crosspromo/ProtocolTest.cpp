@@ -14,7 +14,7 @@ using roost_test::cp::CrossPromoServerResponse;
 using roost_test::cp::PromoStore;
 using roost_test::cp::ServerCommunication;
 
-constexpr const char* kList = "https://promo.test/crossApps?package_name=com.roost.birdsort&operation=0";
+constexpr const char* kListUrl = "https://promo.test/crossApps?package_name=com.roost.birdsort&operation=0";
 
 class ProtocolTest : public roost_test::CrossPromoFixture {
 protected:
@@ -29,7 +29,7 @@ protected:
         std::optional<std::string> failure;
         int calls = 0;
     };
-    Outcome Fetch(const std::string& url = kList) {
+    Outcome Fetch(const std::string& url = kListUrl) {
         Outcome o;
         ServerCommunication::Instance()->SendRequest<CrossPromoServerResponse>(
             url,
@@ -60,7 +60,7 @@ TEST_F(ProtocolTest, TheListRequestCarriesTheApplicationIdAndOperationZero) {
 }
 
 TEST_F(ProtocolTest, ASuccessfulAnswerReachesOnlyTheSuccessCallback) {
-    table->Set(kList, {200, R"({"success":true,"data":[{"package_name":"x.y","type":1,"v":3,"url_asset":"https://cdn.test/v.mp4",
+    table->Set(kListUrl, {200, R"({"success":true,"data":[{"package_name":"x.y","type":1,"v":3,"url_asset":"https://cdn.test/v.mp4",
                                "unique_hash":"../../preferences.db","download_success":true}]})", "", 1, "application/json; charset=utf-8"});
     const auto o = Fetch();
     ASSERT_EQ(o.calls, 1);
@@ -71,7 +71,7 @@ TEST_F(ProtocolTest, ASuccessfulAnswerReachesOnlyTheSuccessCallback) {
     EXPECT_EQ(o.response->data[0].type, 1);
     EXPECT_EQ(o.response->data[0].v, 3);
     EXPECT_FALSE(o.response->data[0].download_success) << "the download mark is the client's own";
-    EXPECT_EQ(table->requested(), std::vector<std::string>{kList});
+    EXPECT_EQ(table->requested(), std::vector<std::string>{kListUrl});
 }
 
 TEST_F(ProtocolTest, FailuresReachOnlyTheFailureCallbackWithTheirReason) {
@@ -93,7 +93,7 @@ TEST_F(ProtocolTest, FailuresReachOnlyTheFailureCallbackWithTheirReason) {
         {"body over 1 MiB", {200, big, "", 1, "application/json"}, "body larger than 1048576 bytes"},
     };
     for (const auto& c : cases) {
-        table->Set(kList, c.answer);
+        table->Set(kListUrl, c.answer);
         log->Clear();
         const auto o = Fetch();
         EXPECT_EQ(o.calls, 1) << c.what;
@@ -122,7 +122,7 @@ TEST_F(ProtocolTest, AddressesOtherThanHttpsAreNeverRequested) {
 
 TEST_F(ProtocolTest, LoggedBodiesAreCutTo2KB) {
     const std::string body = R"({"success":false,"pad":")" + std::string(5000, 'y') + "\"}";
-    table->Set(kList, {200, body, "", 1, "application/json"});
+    table->Set(kListUrl, {200, body, "", 1, "application/json"});
     ASSERT_TRUE(Fetch().response);
     bool found = false;
     for (const auto& e : log->entries())

@@ -12,11 +12,6 @@ namespace fs = std::filesystem;
 namespace e2e {
 namespace {
 
-engine::Json ReadJson(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    return engine::Json::parse(in, nullptr, false);
-}
-
 std::vector<std::string> UnitIds(const std::vector<engine::Json>& lines, const std::string& format) {
     std::vector<std::string> ids;
     for (const auto& l : lines)

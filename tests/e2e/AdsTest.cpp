@@ -10,11 +10,6 @@
 namespace e2e {
 namespace {
 
-engine::Json ReadJson(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    return engine::Json::parse(in, nullptr, false);
-}
-
 TEST(AdsTest, AnAppOpenAdEndsTheLoadingWaitAndStaysOverTheGameUntilItCloses) {
     RoostProcess roost;
     ASSERT_EQ(roost.RunOnce().status, 0);  // a first run shows none

@@ -11,11 +11,6 @@
 namespace e2e {
 namespace {
 
-engine::Json ReadJson(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    return engine::Json::parse(in, nullptr, false);
-}
-
 TEST(AutomationTest, ChecksWaitsAndTheDumpFollowTheGame) {
     RoostProcess roost;
     roost.KeepBranchOrder();

@@ -126,11 +126,6 @@ TEST(ClockScriptTest, AClockJumpMovesTheStampsWithoutRunningFrames) {
     EXPECT_EQ(badNow.status, 2);
 }
 
-engine::Json ReadJson(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    return engine::Json::parse(in, nullptr, false);
-}
-
 // The ads' own waits read the same clock as their gaps: the banner, back 1 s after an ad has
 // closed, is back after a jump of a second and two frames.
 TEST(ClockScriptTest, AJumpMovesTheBannersReturnAfterAnAd) {

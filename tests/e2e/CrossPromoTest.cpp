@@ -119,13 +119,6 @@ TEST(CrossPromoTest, MediaThatAnswerLateStillShowWithinTenSeconds) {
     EXPECT_LT(gap, 4.0);
 }
 
-std::string ReadText(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 std::vector<std::string> Shows(const RoostProcess& roost) {
     std::vector<std::string> shows;
     for (const auto& l : roost.LogLines("firebase_analytics", "cross_icon_show"))

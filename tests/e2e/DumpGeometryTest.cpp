@@ -12,11 +12,6 @@
 namespace e2e {
 namespace {
 
-engine::Json ReadJson(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    return engine::Json::parse(in, nullptr, false);
-}
-
 struct Box {
     double x, y, w, h;
 };

@@ -16,11 +16,6 @@ namespace fs = std::filesystem;
 namespace e2e {
 namespace {
 
-engine::Json ReadJson(const fs::path& file) {
-    std::ifstream in(file);
-    return engine::Json::parse(in, nullptr, false);
-}
-
 bool IsAdNetwork(const engine::Json& line) { return line["service"] == "admob" || line["service"] == "applovin_max"; }
 
 // The index of the first line of that event, or -1.

@@ -10,11 +10,6 @@
 namespace e2e {
 namespace {
 
-engine::Json ReadJson(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    return engine::Json::parse(in, nullptr, false);
-}
-
 // Level 1 on screen: entries 4, 2, 0 down the left column, 3 and 1 down the right one; so the
 // number keys 1 to 5 are entries 4, 3, 2, 1, 0.
 TEST(KeyboardPlayTest, AFirstLevelIsWonWithTheKeyboardAlone) {

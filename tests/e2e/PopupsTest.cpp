@@ -15,18 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-engine::Json ReadJson(const fs::path& file) {
-    std::ifstream in(file);
-    return engine::Json::parse(in, nullptr, false);
-}
-
 // The VERSION of the project() line: the one source of the version string.
 std::string ProjectVersion() {
     const std::string cmake = ReadText(fs::path(ROOST_SOURCE_DIR) / "CMakeLists.txt");

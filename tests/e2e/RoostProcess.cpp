@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include "engine/core/Application.h"
 #include "engine/storage/Preferences.h"
@@ -79,6 +80,18 @@ engine::Json RoostProcess::Record(const std::string& key) const {
     engine::Preferences::Close();
     if (!text) return nullptr;
     return engine::Json::parse(*text, nullptr, false);
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+engine::Json ReadJson(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return engine::Json::parse(in, nullptr, false);
 }
 
 }  // namespace e2e

@@ -50,4 +50,10 @@ private:
     engine::Json remote_ = engine::Json::object();
 };
 
+/// A whole file as text; empty when it cannot be read.
+std::string ReadText(const std::filesystem::path& file);
+/// A JSON file (a dump, a record written by the game), parsed; discarded (is_discarded()) when
+/// absent or not JSON.
+engine::Json ReadJson(const std::filesystem::path& file);
+
 }  // namespace e2e

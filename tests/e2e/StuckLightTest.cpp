@@ -11,16 +11,11 @@
 namespace e2e {
 namespace {
 
-engine::Json ReadJson(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    return engine::Json::parse(in, nullptr, false);
-}
-
 // Levels 1 and 4 as the game ships them at the time of writing; 3 and 5 a board that one
 // move (branch 2 onto the empty branch 3) leaves without a way out. Level 2 (the shipped one
 // cannot be lost) a board its tutorial's two moves play on, which one move after them (branch
 // 3 onto the emptied branch 2) leaves without a way out.
-const char* kSeries = R"({"Series":[{"Rule":"classic"}],"Level":[
+const char* kDeadEndSeries = R"({"Series":[{"Rule":"classic"}],"Level":[
 {"Lv":"1","B1":"2,2,2,5","B2":"5,8,8,8","B3":"8,2,5,5","B4":"x","B5":"x"},
 {"Lv":"2","B1":"6,0,1","B2":"0,0,1","B3":"1,1","B4":"7,7,6,0","B5":"6,6,7,7"},
 {"Lv":"3","B1":"0,2,2,1","B2":"2,1,2,1","B3":"0,1,0,0","B4":"x"},
@@ -32,7 +27,7 @@ protected:
     StuckLightTest() {
         roost.KeepBranchOrder();
         roost.SetRemote("random_bird_each_level", "false");
-        roost.SetRemote("custom_classic_level", kSeries);
+        roost.SetRemote("custom_classic_level", kDeadEndSeries);
     }
     std::string Dump(const std::string& name) const { return "dump " + (roost.dir() / name).string() + "\n"; }
     engine::Json Stuck(const std::string& name) const { return ReadJson(roost.dir() / name)["stuck"]; }

@@ -10,11 +10,6 @@
 namespace e2e {
 namespace {
 
-engine::Json ReadJson(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    return engine::Json::parse(in, nullptr, false);
-}
-
 int Refusals(const engine::Json& dump) {
     int n = 0;
     for (const auto& s : dump["sounds"]) n += s["name"] == "Sounds/No" ? 1 : 0;

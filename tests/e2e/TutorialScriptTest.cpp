@@ -11,11 +11,6 @@
 namespace e2e {
 namespace {
 
-engine::Json ReadJson(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    return engine::Json::parse(in, nullptr, false);
-}
-
 int CountLines(const std::filesystem::path& file, const std::string& line) {
     std::ifstream in(file);
     int n = 0;
