@@ -1,21 +1,21 @@
 #!/usr/bin/env python3
 """The floor-plan check on small source trees: what it must refuse, and what it must let be."""
-import importlib.machinery
-import importlib.util
 import os
 import subprocess
 import sys
 import tempfile
+import types
 import unittest
 
 TOOL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "check-layers")
 
 
 def load_tool():
-    loader = importlib.machinery.SourceFileLoader("check_layers", TOOL)
-    spec = importlib.util.spec_from_loader("check_layers", loader)
-    module = importlib.util.module_from_spec(spec)
-    loader.exec_module(module)
+    # The tool has no .py name, so it is read and run as a module of its own.
+    module = types.ModuleType("check_layers")
+    module.__file__ = TOOL
+    with open(TOOL) as f:
+        exec(compile(f.read(), TOOL, "exec"), module.__dict__)
     return module
 
 
