@@ -186,21 +186,10 @@ void Normalise(std::vector<float>& s, float peak) {
 // above -50 dBFS), never past `peak`. The effects sit below the music this way: a tweet is a
 // bird in the garden, not a whistle in the ear.
 void NormaliseLoudness(std::vector<float>& s, double db, float peak = 0.9f) {
-    const size_t block = 441;
-    double sum = 0;
-    size_t count = 0;
-    for (size_t at = 0; at + block <= s.size(); at += block) {
-        double p = 0;
-        for (size_t i = at; i < at + block; ++i) p += static_cast<double>(s[i]) * s[i];
-        p /= block;
-        if (p < 1e-5) continue;
-        sum += p;
-        ++count;
-    }
+    const double now = SoundBank::GatedLoudness(s);
     float m = 0;
     for (float v : s) m = std::max(m, std::fabs(v));
-    if (count == 0 || m <= 0) return;
-    const double now = 10 * std::log10(sum / static_cast<double>(count));
+    if (now == SoundBank::kSilent || m <= 0) return;
     const float k = std::min(static_cast<float>(std::pow(10.0, (db - now) / 20)), peak / m);
     for (float& v : s) v *= k;
 }
@@ -528,6 +517,21 @@ const std::vector<std::string>& SoundBank::Names() {
         return out;
     }();
     return names;
+}
+
+double SoundBank::GatedLoudness(const std::vector<float>& s) {
+    const size_t block = kSampleRate / 100;
+    double sum = 0;
+    size_t count = 0;
+    for (size_t at = 0; at + block <= s.size(); at += block) {
+        double p = 0;
+        for (size_t i = at; i < at + block; ++i) p += static_cast<double>(s[i]) * s[i];
+        p /= block;
+        if (p < 1e-5) continue;
+        sum += p;
+        ++count;
+    }
+    return count ? 10 * std::log10(sum / static_cast<double>(count)) : kSilent;
 }
 
 std::shared_ptr<engine::AudioClip> SoundBank::Generate(const std::string& name) {

@@ -24,6 +24,12 @@ public:
     /// The clip AudioClips loads for the name: Generate's, except that a music loop's samples are
     /// made on demand.
     static std::shared_ptr<engine::AudioClip> Load(const std::string& name);
+
+    /// How loud 44.1 kHz mono samples are while they sound, in dBFS: the mean power of their
+    /// 10 ms blocks above -50 dBFS, so silence around a one-shot does not make it read quieter;
+    /// kSilent when no block sounds.
+    static constexpr double kSilent = -200;
+    static double GatedLoudness(const std::vector<float>& s);
 };
 
 }  // namespace Sound

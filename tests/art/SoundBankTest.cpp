@@ -101,23 +101,6 @@ TEST_F(SoundBankTest, SoundsAreTheSameOnEveryRunAndDifferBetweenNames) {
 
 namespace {
 
-// Mean power of the 10 ms blocks that sound (above -50 dBFS), in dBFS: how loud a clip is
-// while it plays, so the silence padding a one-shot does not make it read quieter.
-double GatedLoudness(const std::vector<float>& s) {
-    const size_t block = 441;
-    double sum = 0;
-    size_t count = 0;
-    for (size_t at = 0; at + block <= s.size(); at += block) {
-        double p = 0;
-        for (size_t i = at; i < at + block; ++i) p += static_cast<double>(s[i]) * s[i];
-        p /= block;
-        if (p < 1e-5) continue;
-        sum += p;
-        ++count;
-    }
-    return count ? 10 * std::log10(sum / static_cast<double>(count)) : -200;
-}
-
 // Radix-2 FFT in place (size a power of two).
 void Fft(std::vector<std::complex<double>>& a) {
     const size_t n = a.size();
@@ -169,14 +152,14 @@ double EnergyShareAbove(const std::vector<float>& s, double hz) {
 TEST_F(SoundBankTest, NoEffectIsLouderThanTheMusicAndNothingHissesAbove16kHz) {
     double quietestMusic = 0;
     for (const char* name : {"Sounds/Music1", "Sounds/Music2", "Sounds/Music3"}) {
-        const double l = GatedLoudness(Sound::SoundBank::Generate(name)->samples);
+        const double l = Sound::SoundBank::GatedLoudness(Sound::SoundBank::Generate(name)->samples);
         quietestMusic = quietestMusic == 0 ? l : std::min(quietestMusic, l);
     }
     for (const auto& name : Sound::SoundBank::Names()) {
         const auto clip = Sound::SoundBank::Generate(name);
         const auto& s = clip->samples;
         const bool music = name.rfind("Sounds/Music", 0) == 0;
-        const double loud = GatedLoudness(s), hiss = EnergyShareAbove(s, 16000);
+        const double loud = Sound::SoundBank::GatedLoudness(s), hiss = EnergyShareAbove(s, 16000);
         if (!music) {
             EXPECT_LE(loud, quietestMusic) << name << " is louder than the music (" << quietestMusic << " dBFS)";
         }
